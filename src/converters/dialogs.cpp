@@ -1,0 +1,181 @@
+// The dialogs converter. A dialog line, token by token: the dialog id
+// (input state, ":", output state), the partner word, a number that is not
+// read, the condition block, the text, a number that is not read, the
+// consequence block, the voice-over.
+#include "converters/dialogs.h"
+
+#include "modfile/messages.h"
+#include "modfile/module_frame.h"
+#include "modfile/number_text.h"
+#include "modfile/split_at.h"
+#include "modfile/text_clean.h"
+#include "operations/dataprocess.h"
+#include "platform/console.h"
+
+namespace morvane {
+
+std::vector<DialogRecord> dialogList;
+
+namespace {
+
+constexpr std::string_view kDialogsFile = "conversation.txt";
+constexpr std::string_view kNoVoiceOver = "NO_VOICEOVER";
+
+bool hasVoiceOver(const DialogRecord& record) {
+  return !record.voiceOver.empty() && record.voiceOver != kNoVoiceOver;
+}
+
+// Reads one dialog line; false when it lacks some of its fields.
+bool readDialog(std::span<const std::string_view> tokens,
+                std::vector<std::string_view>& pieces, DialogRecord& record) {
+  bool wellFormed = true;
+  splitAt(tokens[0], ":", pieces);
+  if (pieces.empty()) {
+    wellFormed = false;
+  } else {
+    record.inputState = withoutUniquenessSuffix(dropLeadingBytes(pieces[0], 5));
+  }
+  if (pieces.size() == 2) {
+    record.outputState = withoutUniquenessSuffix(pieces[1]);
+  }
+  if (tokens.size() > 1) {
+    record.partner = tokens[1];
+  }
+  std::size_t k = 3;
+  if (tokens.size() > 3) {
+    const BlockRead conditions = readBlock(tokens.subspan(3), record.conditions);
+    wellFormed = wellFormed && conditions.wellFormed;
+    k += conditions.taken;
+  }
+  if (k < tokens.size()) {
+    record.text = tokens[k];
+  }
+  const BlockRead consequences =
+      readBlock(tokensFrom(tokens, k + 2), record.consequences);
+  wellFormed = wellFormed && consequences.wellFormed;
+  const std::size_t voiceOver = k + 2 + consequences.taken;
+  if (voiceOver < tokens.size()) {
+    record.voiceOver = tokens[voiceOver];
+  } else {
+    wellFormed = false;
+  }
+  return wellFormed;
+}
+
+void appendDialogs(std::string& out) {
+  for (const DialogRecord& record : dialogList) {
+    out.append(kDialogsFrame.banner);
+    out.push_back('[');
+    out.append(record.partner).append(",\"").append(record.inputState);
+    out.append("\",");
+    writeBlock(out, record.conditions);
+    out.append(",\r\n    \"").append(record.text).append("\",");
+    if (!record.outputState.empty()) {
+      out.push_back('"');
+      out.append(record.outputState).append("\",");
+    }
+    writeBlock(out, record.consequences);
+    if (hasVoiceOver(record)) {
+      out.append(",\"").append(record.voiceOver).push_back('"');
+    }
+    out.append("],\r\n");
+  }
+}
+
+} // namespace
+
+std::string_view withoutUniquenessSuffix(std::string_view piece) {
+  std::size_t end = piece.size();
+  while (end > 0 && piece[end - 1] >= '0' && piece[end - 1] <= '9') {
+    --end;
+  }
+  if (end < piece.size() && end > 0 && piece[end - 1] == '.') {
+    return piece.substr(0, end - 1);
+  }
+  return piece;
+}
+
+std::string partnerExpression(std::uint32_t word) {
+  std::string expression;
+  auto addIf = [&](bool test, std::string_view piece) {
+    if (test) {
+      expression.append(piece).push_back('|');
+    }
+  };
+  addIf((word & 0x20000) != 0, "party_tpl");
+  if ((word & 0xfff) == 0xfff) {
+    expression.append("anyone|");
+  } else {
+    appendUnsigned(expression, word & 0xfff);
+    expression.push_back('|');
+  }
+  addIf((word & 0x1000) != 0, "repeat_for_factions");
+  addIf((word & 0x2000) != 0, "repeat_for_parties");
+  addIf((word & 0x3000) == 0x3000, "repeat_for_troops");
+  addIf((word & 0x4000) != 0, "repeat_for_100");
+  addIf((word & 0x5000) == 0x5000, "repeat_for_1000");
+  // The bit has no name in the module system's headers; written as a number
+  // it keeps its place in the word.
+  addIf((word & 0x8000) != 0, "0x8000");
+  addIf((word & 0x10000) != 0, "plyr");
+  addIf((word & 0x40000) != 0, "auto_proceed");
+  addIf((word & 0x80000) != 0, "multi_line");
+  if ((word >> 20) != 0) {
+    expression.append("other(");
+    appendUnsigned(expression, word >> 20);
+    expression.push_back(')');
+  }
+  if (!expression.empty() && expression.back() == '|') {
+    expression.pop_back();
+  }
+  return expression;
+}
+
+LoadStatus loadDialogs() { return loadModuleFile(kDialogsFile, loadDialogsText); }
+
+LoadStatus loadDialogsText(std::string_view text) {
+  printLoading(kDialogsFile);
+  LineReader lines(text);
+  if (!skipHeaderLines(lines)) {
+    printFormatError(kDialogsFile);
+    return LoadStatus::Ended;
+  }
+  std::string scratch;
+  std::vector<std::string_view> tokens;
+  std::vector<std::string_view> pieces;
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::string_view cleaned = cleanLine(line, scratch);
+    if (cleaned.empty()) {
+      return LoadStatus::Loaded;  // the dialogs end here, without "完成"
+    }
+    splitAt(cleaned, " ", tokens);
+    DialogRecord record;
+    if (!readDialog(tokens, pieces, record)) {
+      warnMalformedLine(kDialogsFile, lines.lineNumber());
+    }
+    if (hasVoiceOver(record)) {
+      writeOut(kVoiceOverNotice);
+      writeOut("\n");
+    }
+    dialogList.push_back(std::move(record));
+  }
+  printDone();
+  return LoadStatus::Loaded;
+}
+
+void decodeDialogs() {
+  for (DialogRecord& record : dialogList) {
+    const auto word = static_cast<std::uint32_t>(
+        static_cast<std::uint64_t>(parseInt64(record.partner)));
+    record.partner = partnerExpression(word);
+    decodeBlock(record.conditions);
+    decodeBlock(record.consequences);
+  }
+}
+
+bool writeDialogs(const std::filesystem::path& folder) {
+  return writeModuleFile(folder, kDialogsFrame, appendDialogs);
+}
+
+} // namespace morvane

@@ -1,0 +1,53 @@
+// Dialogs: "conversation.txt" to module_dialogs.py; covered by
+// tests/converters/dialogs_test.cpp.
+#ifndef CONVERTERS_DIALOGS_H_
+#define CONVERTERS_DIALOGS_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "modfile/module_text.h"
+#include "operations/operation_block.h"
+
+namespace morvane {
+
+struct DialogRecord {
+  std::string partner;  // the partner word as read; its expression once decoded
+  std::string inputState;
+  OperationBlock conditions;
+  std::string text;
+  std::string outputState;  // empty when the id names no output state
+  OperationBlock consequences;
+  std::string voiceOver;
+
+  bool operator==(const DialogRecord&) const = default;
+};
+
+extern std::vector<DialogRecord> dialogList;
+
+/// Loads "conversation.txt" of the working folder into dialogList.
+[[nodiscard]] LoadStatus loadDialogs();
+
+/// Loads the text of a conversation file; Ended when it is too short for its
+/// header lines. A blank line ends the dialogs without "完成".
+[[nodiscard]] LoadStatus loadDialogsText(std::string_view text);
+
+/// The dialog-state expression of a partner word's low 32 bits, such as
+/// anyone|plyr or 7|other(3).
+std::string partnerExpression(std::uint32_t word);
+
+/// A dialog-id piece less its final uniqueness suffix ("." and digits).
+std::string_view withoutUniquenessSuffix(std::string_view piece);
+
+/// Decodes every dialog's partner word and blocks.
+void decodeDialogs();
+
+/// Writes module_dialogs.py into `folder`; false when it failed.
+bool writeDialogs(const std::filesystem::path& folder);
+
+} // namespace morvane
+
+#endif // CONVERTERS_DIALOGS_H_

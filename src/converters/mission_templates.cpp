@@ -1,0 +1,238 @@
+// The mission-templates converter. A template in the file, line by line: a
+// header line beginning "mst_"; a description line; one line that is not
+// read; the entry count followed by the first entry (or, when the count is
+// 0, by the trigger count); one line per further entry; when there are
+// entries, the trigger count; one line per trigger. Lines between templates
+// that do not begin "mst_" are skipped.
+#include "converters/mission_templates.h"
+
+#include "modfile/messages.h"
+#include "modfile/module_frame.h"
+#include "modfile/number_text.h"
+#include "modfile/split_at.h"
+#include "modfile/text_clean.h"
+#include "operations/name_lists.h"
+#include "platform/console.h"
+
+namespace morvane {
+
+std::vector<MissionTemplateRecord> missionTemplateList;
+
+namespace {
+
+constexpr std::string_view kMissionTemplatesFile = "mission_templates.txt";
+
+LoadStatus endWith(std::string_view message) {
+  writeOut(message);
+  writeOut("\n");
+  return LoadStatus::Ended;
+}
+
+std::string tokenAt(const std::vector<std::string_view>& tokens,
+                    std::size_t index) {
+  return index < tokens.size() ? std::string(tokens[index]) : std::string();
+}
+
+// Builds an entry from its tokens; false when the line lacks some of the six
+// tokens of an entry.
+bool readEntry(const std::vector<std::string_view>& tokens,
+               MissionEntryRecord& entry) {
+  entry.value1 = tokenAt(tokens, 0);
+  entry.value2 = tokenAt(tokens, 1);
+  entry.value3 = tokenAt(tokens, 2);
+  entry.value4 = tokenAt(tokens, 3);
+  entry.value5 = tokenAt(tokens, 4);
+  for (std::size_t i = 6; i < tokens.size(); ++i) {
+    entry.extraValues.emplace_back(tokens[i]);
+  }
+  return tokens.size() >= 6;
+}
+
+class TemplateReader {
+public:
+  explicit TemplateReader(LineReader& lines) : lines_(lines) {}
+
+  // Reads the body of the template whose header line was just read.
+  LoadStatus read(std::string_view headerLine, MissionTemplateRecord& record);
+
+private:
+  // Reads and cleans the next line of the template's body.
+  bool nextCleaned(std::string_view& cleaned) {
+    std::string_view line;
+    if (!lines_.next(line)) {
+      return false;
+    }
+    cleaned = cleanLine(line, scratch_);
+    return true;
+  }
+
+  void warn() { warnMalformedLine(kMissionTemplatesFile, lines_.lineNumber()); }
+
+  LineReader& lines_;
+  std::string scratch_;
+  std::vector<std::string_view> tokens_;
+};
+
+LoadStatus TemplateReader::read(std::string_view headerLine,
+                                MissionTemplateRecord& record) {
+  splitAt(headerLine, " ", tokens_);
+  record.name = tokenAt(tokens_, 1);
+  record.headerValue1 = tokenAt(tokens_, 2);
+  record.headerValue2 = tokenAt(tokens_, 3);
+  if (tokens_.size() < 4) {
+    warn();
+  }
+
+  std::string_view cleaned;
+  if (!nextCleaned(cleaned)) {
+    return endWith(kMissionUnexpectedEnding);
+  }
+  splitAt(cleaned, " ", tokens_);
+  record.description = tokenAt(tokens_, 0);
+  if (tokens_.empty()) {
+    warn();
+  }
+  std::string_view ignored;
+  if (!lines_.next(ignored) || !nextCleaned(cleaned)) {
+    return endWith(kMissionUnexpectedEnding);
+  }
+
+  // The entry-count line: the count, then the first entry's tokens.
+  splitAt(cleaned, " ", tokens_);
+  bool lineWarned = false;
+  if (tokens_.empty()) {
+    warn();
+    lineWarned = true;
+  } else {
+    record.entryCount = tokens_.front();
+    tokens_.erase(tokens_.begin());
+  }
+  const std::int32_t entryCount = parseInt32(record.entryCount);
+  for (std::int32_t i = 0; i < entryCount; ++i) {
+    MissionEntryRecord entry;
+    if (!readEntry(tokens_, entry) && !lineWarned) {
+      warn();
+    }
+    record.entries.push_back(std::move(entry));
+    if (!nextCleaned(cleaned)) {
+      return endWith(kMissionUnexpectedEnding);
+    }
+    if (i == entryCount - 1) {
+      break;  // the line just read holds the trigger count
+    }
+    splitAt(cleaned, " ", tokens_);
+    lineWarned = false;
+  }
+
+  std::int32_t triggerCount = 0;
+  if (record.entryCount == "0") {
+    // No entries: the trigger count follows the 0 on the same line.
+    if (tokens_.empty()) {
+      warn();  // the line held the 0 alone
+    } else {
+      triggerCount = parseInt32(tokens_.front());
+    }
+  } else {
+    triggerCount = parseInt32(cleaned);
+  }
+
+  for (std::int32_t i = 0; i < triggerCount; ++i) {
+    std::string_view line;
+    if (!lines_.next(line)) {
+      return endWith(kMissionUnexpectedEmptyLine);
+    }
+    // Trigger lines are split as read, without clean-up.
+    splitAt(line, " ", tokens_);
+    TriggerRecord trigger;
+    if (!readTrigger(tokens_, trigger)) {
+      warn();
+    }
+    record.triggers.push_back(std::move(trigger));
+  }
+  return LoadStatus::Loaded;
+}
+
+void appendEntry(std::string& out, const MissionEntryRecord& entry) {
+  out.push_back('(');
+  for (const std::string* value :
+       {&entry.value1, &entry.value2, &entry.value3, &entry.value4,
+        &entry.value5}) {
+    appendUnquoted(out, *value);
+    out.push_back(',');
+  }
+  out.push_back('[');
+  for (const std::string& value : entry.extraValues) {
+    appendUnquoted(out, value);
+    out.push_back(',');
+  }
+  out.append("]),\r\n     ");
+}
+
+void appendMissionTemplates(std::string& out) {
+  for (const MissionTemplateRecord& record : missionTemplateList) {
+    out.append(kMissionTemplatesFrame.banner);
+    out.append("(\r\n\"").append(record.name).append("\",");
+    appendUnquoted(out, record.headerValue1);
+    out.push_back(',');
+    appendUnquoted(out, record.headerValue2);
+    out.append(",\r\n\"").append(record.description).append("\",\r\n     [");
+    for (const MissionEntryRecord& entry : record.entries) {
+      appendEntry(out, entry);
+    }
+    out.append("],\r\n     [\r\n");
+    for (const TriggerRecord& trigger : record.triggers) {
+      writeTrigger(out, trigger);
+    }
+    out.append("    ]\r\n  ),\r\n");
+  }
+}
+
+} // namespace
+
+std::size_t missionTemplateCount() { return missionTemplateList.size(); }
+std::string_view missionTemplateName(std::size_t index) {
+  return missionTemplateList[index].name;
+}
+
+LoadStatus loadMissionTemplates() {
+  return loadModuleFile(kMissionTemplatesFile, loadMissionTemplatesText);
+}
+
+LoadStatus loadMissionTemplatesText(std::string_view text) {
+  printLoading(kMissionTemplatesFile);
+  LineReader lines(text);
+  if (!skipHeaderLines(lines)) {
+    printFormatError(kMissionTemplatesFile);
+    return LoadStatus::Ended;
+  }
+  TemplateReader reader(lines);
+  std::string scratch;
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::string_view cleaned = cleanLine(line, scratch);
+    if (!cleaned.starts_with("mst_")) {
+      continue;
+    }
+    MissionTemplateRecord record;
+    if (reader.read(cleaned, record) == LoadStatus::Ended) {
+      return LoadStatus::Ended;
+    }
+    missionTemplateList.push_back(std::move(record));
+  }
+  printDone();
+  return LoadStatus::Loaded;
+}
+
+void decodeMissionTemplates() {
+  for (MissionTemplateRecord& record : missionTemplateList) {
+    for (TriggerRecord& trigger : record.triggers) {
+      decodeTrigger(trigger);
+    }
+  }
+}
+
+bool writeMissionTemplates(const std::filesystem::path& folder) {
+  return writeModuleFile(folder, kMissionTemplatesFrame, appendMissionTemplates);
+}
+
+} // namespace morvane

@@ -1,0 +1,56 @@
+// Triggers: "triggers.txt" to module_triggers.py, and the trigger record
+// that mission templates reuse; covered by tests/converters/triggers_test.cpp.
+#ifndef CONVERTERS_TRIGGERS_H_
+#define CONVERTERS_TRIGGERS_H_
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "modfile/module_text.h"
+#include "operations/operation_block.h"
+
+namespace morvane {
+
+struct TriggerRecord {
+  std::string checkInterval;  // the three interval texts, exactly as read
+  std::string delayInterval;
+  std::string rearmInterval;
+  OperationBlock conditions;
+  OperationBlock consequences;
+
+  bool operator==(const TriggerRecord&) const = default;
+};
+
+extern std::vector<TriggerRecord> triggerList;
+
+/// Fills an empty `record` from the tokens of one trigger line; false when
+/// the line is malformed (fewer than three tokens, or a block that cannot be
+/// read), the record then keeping what could be read.
+[[nodiscard]] bool readTrigger(std::span<const std::string_view> tokens,
+                               TriggerRecord& record);
+
+/// Appends one trigger: its intervals, both blocks, ")," and a line break.
+void writeTrigger(std::string& out, const TriggerRecord& record);
+
+/// Decodes both blocks of a trigger.
+void decodeTrigger(TriggerRecord& record);
+
+/// Loads "triggers.txt" of the working folder into triggerList.
+[[nodiscard]] LoadStatus loadTriggers();
+
+/// Loads the text of a triggers file; Ended when it is too short for its
+/// header lines.
+[[nodiscard]] LoadStatus loadTriggersText(std::string_view text);
+
+/// Decodes every trigger's blocks.
+void decodeTriggers();
+
+/// Writes module_triggers.py into `folder`; false when it failed.
+bool writeTriggers(const std::filesystem::path& folder);
+
+} // namespace morvane
+
+#endif // CONVERTERS_TRIGGERS_H_

@@ -1,0 +1,237 @@
+// The troops file: six lines per troop (names and header values, inventory,
+// attributes, proficiencies, skills, face words), loaded and written.
+#include "converters/troops.h"
+
+#include <cstdint>
+
+#include "modfile/module_frame.h"
+#include "modfile/number_text.h"
+#include "modfile/split_at.h"
+#include "modfile/text_clean.h"
+#include "operations/name_lists.h"
+#include "platform/files.h"
+
+namespace morvane {
+
+std::vector<TroopRecord> troopList;
+
+namespace {
+
+constexpr std::string_view kTroopsFile = "troops.txt";
+constexpr std::uint64_t kModifierShift = 24;
+constexpr std::uint64_t kItemFlagsMask = (std::uint64_t{1} << 24) - 1;
+constexpr std::string_view kZeroFaceCode =
+    "0x0000000000000000000000000000000000000000000000000000000000000000";
+
+std::string tokenAt(const std::vector<std::string_view>& tokens,
+                    std::size_t index) {
+  return index < tokens.size() ? std::string(tokens[index]) : std::string();
+}
+
+std::vector<std::string> toStrings(const std::vector<std::string_view>& tokens) {
+  return std::vector<std::string>(tokens.begin(), tokens.end());
+}
+
+// An inventory holds pairs of an item and its flags; the flags keep the item
+// modifier in bits 24 and up, and nothing else.
+bool hasOnlyModifierFlags(const std::vector<std::string_view>& inventory) {
+  for (std::size_t i = 1; i < inventory.size(); i += 2) {
+    if ((static_cast<std::uint64_t>(parseInt64(inventory[i])) &
+         kItemFlagsMask) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Where each troop starts in the file, for the warnings on its upgrades.
+struct TroopStart {
+  std::size_t lineNumber = 0;
+  bool warned = false;
+};
+
+// Reads the five lines after a troop's first line; false when the file ends
+// first. Warns about lines with too few numbers.
+bool readTroopLines(LineReader& lines, std::string& scratch,
+                    std::vector<std::string_view>& tokens,
+                    TroopRecord& record) {
+  struct LineField {
+    std::vector<std::string>* field;
+    std::size_t needed;
+  };
+  const LineField fields[] = {{&record.inventory, 0},
+                              {&record.attributes, 5},
+                              {&record.proficiencies, 7},
+                              {&record.skills, 6},
+                              {&record.faceWords, 8}};
+  for (const LineField& lineField : fields) {
+    std::string_view line;
+    if (!lines.next(line)) {
+      return false;
+    }
+    splitAt(cleanLine(line, scratch), " ", tokens);
+    *lineField.field = toStrings(tokens);
+    const bool malformed = lineField.field == &record.inventory
+                               ? !hasOnlyModifierFlags(tokens)
+                               : tokens.size() < lineField.needed;
+    if (malformed) {
+      warnMalformedLine(kTroopsFile, lines.lineNumber());
+    }
+  }
+  return true;
+}
+
+void warnUnknownUpgrades(const std::vector<TroopStart>& starts) {
+  for (std::size_t i = 0; i < troopList.size(); ++i) {
+    const TroopRecord& record = troopList[i];
+    if (starts[i].warned || record.upgrade1.empty() || record.upgrade1 == "0") {
+      continue;
+    }
+    const bool secondKnown = record.upgrade2.empty() ||
+                             record.upgrade2 == "0" ||
+                             upgradeTarget(record.upgrade2) >= 0;
+    if (upgradeTarget(record.upgrade1) < 0 || !secondKnown) {
+      warnMalformedLine(kTroopsFile, starts[i].lineNumber);
+    }
+  }
+}
+
+void appendInventory(std::string& out, const std::vector<std::string>& items) {
+  for (std::size_t i = 0; i < items.size(); i += 2) {
+    const std::string& item = items[i];
+    if (item == "-1") {
+      continue;  // an empty slot
+    }
+    const std::uint64_t flags =
+        i + 1 < items.size()
+            ? static_cast<std::uint64_t>(parseInt64(items[i + 1]))
+            : 0;
+    if (flags == 0) {
+      appendUnquoted(out, item);
+    } else {
+      out.push_back('(');
+      appendUnquoted(out, item);
+      out.push_back(',');
+      appendUnsigned(out, flags >> kModifierShift);
+      out.push_back(')');
+    }
+    if (i + 2 < items.size()) {
+      out.push_back(',');
+    }
+  }
+}
+
+void appendTroop(std::string& out, const TroopRecord& record) {
+  out.append(kTroopsFrame.banner);
+  out.append("  [\"").append(record.id).append("\",\"").append(record.name);
+  out.append("\",\"").append(record.pluralName).append("\",");
+  for (const std::string* value :
+       {&record.headerValue1, &record.headerValue2, &record.headerValue3,
+        &record.headerValue4}) {
+    appendUnquoted(out, *value);
+    out.push_back(',');
+  }
+  out.append("\r\n  [");
+  appendInventory(out, record.inventory);
+  out.append("],\r\n  ").append(record.attributesText).push_back(',');
+  out.append(record.proficienciesText).append(",\r\n  ");
+  out.append(record.skillsText).append(",\r\n  ").append(record.faceCode1);
+  std::string trailing;
+  appendUnquoted(trailing, record.trailingValue);
+  const bool writeTrailing = trailing != "0";
+  // The second code is written when the trailing value needs its own place.
+  if (writeTrailing || record.faceCode2 != kZeroFaceCode) {
+    out.push_back(',');
+    out.append(record.faceCode2);
+  }
+  if (writeTrailing) {
+    out.push_back(',');
+    out.append(trailing);
+  }
+  out.append("],\r\n");
+}
+
+void appendTroops(std::string& out) {
+  for (const TroopRecord& record : troopList) {
+    appendTroop(out, record);
+  }
+}
+
+void appendUpgradeLines(std::string& out) {
+  for (const TroopRecord& record : troopList) {
+    if (!record.upgradeLine.empty()) {
+      out.append(record.upgradeLine).append("\r\n");
+    }
+  }
+}
+
+} // namespace
+
+std::size_t troopCount() { return troopList.size(); }
+std::string_view troopId(std::size_t index) { return troopList[index].id; }
+
+bool isTroopBlockStart(std::string_view line) {
+  const std::size_t found = line.find("trp_");
+  return found != std::string_view::npos && found <= 3;
+}
+
+std::int64_t upgradeTarget(std::string_view token) {
+  const std::int32_t number = parseInt32(token);
+  return number >= 0 && static_cast<std::size_t>(number) < troopList.size()
+             ? number
+             : -1;
+}
+
+LoadStatus loadTroops() {
+  // A missing troops file is no error: the list stays empty.
+  std::string text;
+  (void)readFile(std::filesystem::path(kTroopsFile), text);
+  return loadTroopsText(text);
+}
+
+LoadStatus loadTroopsText(std::string_view text) {
+  printLoading(kTroopsFile);
+  LineReader lines(text);
+  (void)skipHeaderLines(lines);
+  std::string scratch;
+  std::vector<std::string_view> tokens;
+  std::vector<TroopStart> starts;
+  std::string_view line;
+  while (lines.next(line)) {
+    if (!isTroopBlockStart(line)) {
+      continue;
+    }
+    TroopStart start{lines.lineNumber(), false};
+    splitAt(cleanLine(line, scratch), " ", tokens);
+    TroopRecord record;
+    record.id = dropLeadingBytes(tokens[0], 4);
+    record.name = tokenAt(tokens, 1);
+    record.pluralName = tokenAt(tokens, 2);
+    record.trailingValue = tokenAt(tokens, 3);
+    record.headerValue1 = tokenAt(tokens, 4);
+    record.headerValue2 = tokenAt(tokens, 5);
+    record.headerValue3 = tokenAt(tokens, 6);
+    record.headerValue4 = tokenAt(tokens, 7);
+    record.upgrade1 = tokenAt(tokens, 8);
+    record.upgrade2 = tokenAt(tokens, 9);
+    if (tokens.size() < 10) {
+      warnMalformedLine(kTroopsFile, start.lineNumber);
+      start.warned = true;
+    }
+    if (!readTroopLines(lines, scratch, tokens, record) && !start.warned) {
+      warnMalformedLine(kTroopsFile, start.lineNumber);
+      start.warned = true;
+    }
+    troopList.push_back(std::move(record));
+    starts.push_back(start);
+  }
+  warnUnknownUpgrades(starts);
+  printDone();
+  return LoadStatus::Loaded;
+}
+
+bool writeTroops(const std::filesystem::path& folder) {
+  return writeModuleFile(folder, kTroopsFrame, appendTroops, appendUpgradeLines);
+}
+
+} // namespace morvane

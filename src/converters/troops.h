@@ -1,0 +1,66 @@
+// Troops: "troops.txt" to module_troops.py, with the expressions that
+// decodeTroops builds; covered by tests/converters/troops_test.cpp and
+// tests/converters/troop_encoding_test.cpp.
+#ifndef CONVERTERS_TROOPS_H_
+#define CONVERTERS_TROOPS_H_
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "modfile/module_text.h"
+
+namespace morvane {
+
+struct TroopRecord {
+  std::string id;  // token 0 of the first line less its first four bytes
+  std::string name;
+  std::string pluralName;
+  std::string headerValue1;
+  std::string headerValue2;
+  std::string headerValue3;
+  std::string headerValue4;
+  std::vector<std::string> inventory;  // line 2: item and flags, by turns
+  std::vector<std::string> attributes;
+  std::string attributesText;
+  std::string proficienciesText;
+  std::string skillsText;
+  std::string upgradeLine;  // empty when the troop has no upgrade
+  std::vector<std::string> proficiencies;
+  std::vector<std::string> skills;
+  std::vector<std::string> faceWords;
+  std::string faceCode1;
+  std::string faceCode2;
+  std::string trailingValue;
+  std::string upgrade1;  // a troop number as read; its id once decoded
+  std::string upgrade2;
+
+  bool operator==(const TroopRecord&) const = default;
+};
+
+extern std::vector<TroopRecord> troopList;
+
+/// Loads "troops.txt" of the working folder; a missing file gives no troops.
+[[nodiscard]] LoadStatus loadTroops();
+
+/// Loads the text of a troops file into troopList.
+[[nodiscard]] LoadStatus loadTroopsText(std::string_view text);
+
+/// True when a line as read begins a troop block: "trp_" first occurs at
+/// one of its first four positions.
+bool isTroopBlockStart(std::string_view line);
+
+/// The troop number that an upgrade token names, or -1 when it names none
+/// of the list's troops.
+std::int64_t upgradeTarget(std::string_view token);
+
+/// Builds every troop's expressions, face codes and upgrade statement.
+void decodeTroops();
+
+/// Writes module_troops.py into `folder`; false when it failed.
+bool writeTroops(const std::filesystem::path& folder);
+
+} // namespace morvane
+
+#endif // CONVERTERS_TROOPS_H_

@@ -1,0 +1,52 @@
+// The constants module's fixed text and its two steps.
+#include "modfile/constants_module.h"
+
+#include "modfile/module_frame.h"
+#include "platform/files.h"
+
+namespace morvane {
+
+std::string_view constantsModuleText() {
+  // The MUSIC line is aligned with a tab and blanks, unlike the others.
+  return "VAR             =  2<<56\r\n"
+         "STRING          =  3<<56\r\n"
+         "ITEM            =  4<<56\r\n"
+         "TROOP           =  5<<56\r\n"
+         "FACTION         =  6<<56\r\n"
+         "QUEST           =  7<<56\r\n"
+         "PARTY_TPL       =  8<<56\r\n"
+         "PARTY           =  9<<56\r\n"
+         "SCENE           = 10<<56\r\n"
+         "MISSION_TPL     = 11<<56\r\n"
+         "MENU            = 12<<56\r\n"
+         "SCRIPT          = 13<<56\r\n"
+         "PARTICLE_SYS    = 14<<56\r\n"
+         "SCENE_PROP      = 15<<56\r\n"
+         "SOUND           = 16<<56\r\n"
+         "MICON           = 18<<56\r\n"
+         "SKILL           = 19<<56\r\n"
+         "MESH            = 20<<56\r\n"
+         "PRESENTATION    = 21<<56\r\n"
+         "QSTR            = 22<<56\r\n"
+         "MUSIC\t       = 23<<56\r\n"
+         "TABLEAU         = 24<<56\r\n"
+         "ACTION          = 25<<56\r\n"
+         "\r\n"
+         "\r\n";
+}
+
+void createConstantsFile(const std::filesystem::path& folder) {
+  // A failure here shows at the writing step, which then fails as well.
+  (void)createEmptyFile(folder / kConstantsFileName);
+}
+
+bool writeConstants(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / kConstantsFileName;
+  if (!replaceFile(path, constantsModuleText())) {
+    printWriteFailed(path);
+    return false;
+  }
+  return true;
+}
+
+} // namespace morvane

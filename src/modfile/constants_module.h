@@ -1,0 +1,28 @@
+// The constants module that the generated files import, so that a tag name
+// plus an index is valid Python; covered by
+// tests/modfile/constants_module_test.cpp.
+#ifndef MODFILE_CONSTANTS_MODULE_H_
+#define MODFILE_CONSTANTS_MODULE_H_
+
+#include <filesystem>
+#include <string_view>
+
+namespace morvane {
+
+inline constexpr std::string_view kConstantsFileName = "morvane_constant.py";
+
+/// The module's whole text: 23 tag constants, each a tag number shifted left
+/// by 56, and two more line breaks.
+std::string_view constantsModuleText();
+
+/// Creates the constants module empty in `folder` at start-up; failure is
+/// reported later, by writeConstants.
+void createConstantsFile(const std::filesystem::path& folder);
+
+/// Writes the constants module into `folder`; prints nothing unless it fails,
+/// then the write error on a line of its own. False when it failed.
+bool writeConstants(const std::filesystem::path& folder);
+
+} // namespace morvane
+
+#endif // MODFILE_CONSTANTS_MODULE_H_

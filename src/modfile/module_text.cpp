@@ -1,0 +1,75 @@
+// The loading pattern's messages and file access.
+#include "modfile/module_text.h"
+
+#include "modfile/messages.h"
+#include "modfile/number_text.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace morvane {
+
+bool openModuleText(std::string_view fileName, std::string& text) {
+  if (readFile(std::filesystem::path(fileName), text)) {
+    return true;
+  }
+  std::string message;
+  message.append(kOpenFailedPrefix).append(fileName).append(kOpenFailedSuffix);
+  message.append("\n").append(kOpenFailedHint).append("\n");
+  writeOut(message);
+  waitForKey();
+  return false;
+}
+
+LoadStatus loadModuleFile(std::string_view fileName,
+                          LoadStatus (*loadText)(std::string_view)) {
+  std::string text;
+  if (!openModuleText(fileName, text)) {
+    return LoadStatus::Ended;
+  }
+  return loadText(text);
+}
+
+void printLoading(std::string_view fileName) {
+  std::string message;
+  message.append(kLoadingPrefix).append(fileName).append(kProgressDots);
+  writeOut(message);
+}
+
+void printDone() {
+  writeOut(kDone);
+  writeOut("\n");
+}
+
+void printFormatError(std::string_view fileName) {
+  std::string message(fileName);
+  message.append(kFormatErrorSuffix).append("\n");
+  writeOut(message);
+}
+
+void warnMalformedLine(std::string_view fileName, std::size_t lineNumber) {
+  std::string message;
+  message.append(kWarningPrefix).append(fileName).append(kWarningLineWord);
+  appendUnsigned(message, lineNumber);
+  message.append(kWarningSuffix).append("\n");
+  writeOut(message);
+}
+
+bool skipHeaderLines(LineReader& lines) {
+  std::string_view line;
+  return lines.next(line) && lines.next(line);
+}
+
+void checkVariablesFile() {
+  constexpr std::string_view kVariablesFile = "variables.txt";
+  if (canOpenForReading(std::filesystem::path(kVariablesFile))) {
+    return;
+  }
+  std::string message;
+  message.append(kOpenFailedPrefix).append(kVariablesFile);
+  message.append(kVariablesFailedSuffix).append("\n");
+  message.append(kVariablesFailedHint).append("\n");
+  writeOut(message);
+  waitForKey();
+}
+
+} // namespace morvane

@@ -1,0 +1,102 @@
+// Decimal parsing with wrap-around and the one rule for unquoted tokens.
+#include "modfile/number_text.h"
+
+#include <charconv>
+
+#include "modfile/text_clean.h"
+
+namespace morvane {
+namespace {
+
+bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
+bool isCSpace(char byte) {
+  return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+} // namespace
+
+std::int64_t parseInt64(std::string_view text) {
+  std::size_t position = 0;
+  while (position < text.size() && isCSpace(text[position])) {
+    ++position;
+  }
+  bool negative = false;
+  if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+    negative = text[position] == '-';
+    ++position;
+  }
+  std::uint64_t value = 0;
+  while (position < text.size() && isDigit(text[position])) {
+    value = value * 10 + static_cast<std::uint64_t>(text[position] - '0');
+    ++position;
+  }
+  if (negative) {
+    value = 0 - value;
+  }
+  return static_cast<std::int64_t>(value);
+}
+
+std::int32_t parseInt32(std::string_view text) {
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(parseInt64(text))));
+}
+
+void appendDecimal(std::string& out, std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+void appendUnsigned(std::string& out, std::uint64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+bool isPlainNumber(std::string_view token) {
+  std::size_t position = 0;
+  if (position < token.size() && (token[position] == '+' || token[position] == '-')) {
+    ++position;
+  }
+  const std::size_t digitsStart = position;
+  while (position < token.size() && isDigit(token[position])) {
+    ++position;
+  }
+  if (position == digitsStart) {
+    return false;
+  }
+  if (position < token.size() && token[position] == '.') {
+    ++position;
+    while (position < token.size() && isDigit(token[position])) {
+      ++position;
+    }
+  }
+  return position == token.size();
+}
+
+void appendUnquoted(std::string& out, std::string_view token) {
+  if (token.empty()) {
+    out.push_back('0');
+    return;
+  }
+  if (!isPlainNumber(token)) {
+    out.push_back('"');
+    appendEscaped(out, token);
+    out.push_back('"');
+    return;
+  }
+  std::size_t position = 0;
+  if (token[0] == '+' || token[0] == '-') {
+    out.push_back(token[0]);
+    position = 1;
+  }
+  // Keep the last digit of the integer part even when it is a zero.
+  while (position + 1 < token.size() && token[position] == '0' &&
+         isDigit(token[position + 1])) {
+    ++position;
+  }
+  out.append(token.substr(position));
+}
+
+} // namespace morvane

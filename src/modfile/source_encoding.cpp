@@ -1,0 +1,79 @@
+// Encoding detection for generated files: one scan for high bytes, a strict
+// UTF-8 check only when there is one.
+#include "modfile/source_encoding.h"
+
+#include <cstdint>
+
+namespace morvane {
+namespace {
+
+std::size_t firstHighByte(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      return i;
+    }
+  }
+  return text.size();
+}
+
+} // namespace
+
+bool isValidUtf8(std::string_view text) {
+  std::size_t i = firstHighByte(text);
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    std::uint32_t low = 0x80;  // allowed range of the second byte
+    std::uint32_t high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) {
+        low = 0xA0;  // no overlong three-byte forms
+      } else if (lead == 0xED) {
+        high = 0x9F;  // no surrogates
+      }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) {
+        low = 0x90;
+      } else if (lead == 0xF4) {
+        high = 0x8F;  // nothing above U+10FFFF
+      }
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) {
+      return false;
+    }
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    if (second < low || second > high) {
+      return false;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if (next < 0x80 || next > 0xBF) {
+        return false;
+      }
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::string_view encodingLineFor(std::string_view text) {
+  if (firstHighByte(text) == text.size()) {
+    return {};
+  }
+  if (isValidUtf8(text)) {
+    return "# -*- coding: utf-8 -*-\r\n";
+  }
+  return "# -*- coding: latin-1 -*-\r\n";
+}
+
+} // namespace morvane

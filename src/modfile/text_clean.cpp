@@ -1,0 +1,98 @@
+// Escaping by a byte table: one scan decides whether a line needs a copy.
+#include "modfile/text_clean.h"
+
+#include <array>
+
+namespace morvane {
+namespace {
+
+// Bytes that cannot stand for themselves inside a double-quoted literal.
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 32; ++byte) {
+    table[byte] = byte != '\t';
+  }
+  table['"'] = true;
+  table['\\'] = true;
+  table[127] = true;
+  return table;
+}();
+
+bool needsEscape(char byte) {
+  return kNeedsEscape[static_cast<unsigned char>(byte)];
+}
+
+std::string_view trimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+void appendEscapedByte(std::string& out, char byte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto value = static_cast<unsigned char>(byte);
+  if (byte == '"' || byte == '\\') {
+    out.push_back('\\');
+    out.push_back(byte);
+  } else {
+    out.push_back('\\');
+    out.push_back('x');
+    out.push_back(kHex[value >> 4]);
+    out.push_back(kHex[value & 15]);
+  }
+}
+
+} // namespace
+
+void appendEscaped(std::string& out, std::string_view text) {
+  std::size_t plainStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (needsEscape(text[i])) {
+      out.append(text.data() + plainStart, i - plainStart);
+      appendEscapedByte(out, text[i]);
+      plainStart = i + 1;
+    }
+  }
+  out.append(text.data() + plainStart, text.size() - plainStart);
+}
+
+std::string_view cleanLine(std::string_view line, std::string& scratch) {
+  // Escapes hold no blank, so trimming first gives the same result as
+  // escaping first.
+  const std::string_view trimmed = trimBlanks(line);
+  bool plain = true;
+  for (const char byte : trimmed) {
+    if (needsEscape(byte)) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    return trimmed;
+  }
+  scratch.clear();
+  appendEscaped(scratch, trimmed);
+  return scratch;
+}
+
+std::string_view dropLeadingBytes(std::string_view cleaned, std::size_t count) {
+  std::size_t position = 0;
+  for (std::size_t dropped = 0; dropped < count; ++dropped) {
+    if (position >= cleaned.size()) {
+      return {};
+    }
+    if (cleaned[position] != '\\' || position + 1 >= cleaned.size()) {
+      position += 1;
+    } else if (cleaned[position + 1] == 'x') {
+      position += 4;
+    } else {
+      position += 2;
+    }
+  }
+  return position >= cleaned.size() ? std::string_view() : cleaned.substr(position);
+}
+
+} // namespace morvane

@@ -1,0 +1,164 @@
+// Operand and opcode decoding, with the reports for unknown opcodes and
+// record indexes outside their lists.
+#include "operations/dataprocess.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "modfile/messages.h"
+#include "modfile/number_text.h"
+#include "operations/name_lists.h"
+#include "operations/opcode_table.h"
+#include "platform/console.h"
+
+namespace morvane {
+namespace {
+
+struct NamedList {
+  std::string_view prefix;  // the quoted text before the name
+  std::size_t (*count)();
+  std::string_view (*name)(std::size_t);
+  int reportLine;           // the number that the out-of-range report shows
+};
+
+// Tags 3, 5, 11, 12 and 13 name a record of a list by position.
+const NamedList* namedListFor(std::uint64_t tag) {
+  static const NamedList kStrings = {"\"str_", stringCount, stringId, 561};
+  static const NamedList kTroops = {"\"trp_", troopCount, troopId, 565};
+  static const NamedList kMissionTemplates = {
+      "\"mt_", missionTemplateCount, missionTemplateName, 589};
+  static const NamedList kMenus = {"\"mnu_", menuCount, menuId, 593};
+  static const NamedList kScripts = {"\"script_", scriptCount, scriptName, 597};
+  switch (tag) {
+  case 3:
+    return &kStrings;
+  case 5:
+    return &kTroops;
+  case 11:
+    return &kMissionTemplates;
+  case 12:
+    return &kMenus;
+  case 13:
+    return &kScripts;
+  default:
+    return nullptr;
+  }
+}
+
+// The numbered forms, "" for tags written as the plain value or a name.
+constexpr std::string_view kTagPrefixes[kHighestTag + 1] = {
+    "",         "reg",          "VAR+",        "",        "ITEM+",
+    "",         "FACTION+",     "QUEST+",      "PARTY_TPL+", "PARTY+",
+    "SCENE+",   "",             "",            "",        "PARTICLE_SYS+",
+    "SCENE_PROP+", "SOUND+",    "",            "MICON+",  "SKILL+",
+    "MESH+",    "PRESENTATION+", "QSTR+",      "MUSIC+",  "TABLEAU+",
+    "ACTION+",  "END_UNRECOGNIZED+"};
+
+void reportIndexOutOfRange(int reportLine, std::int64_t index) {
+  std::string console(kIndexOutOfRange);
+  console.append("\n");
+  writeOut(console);
+  std::string error(kSubscriptError);
+  error.append("\n").append(kSubscriptLine);
+  appendDecimal(error, reportLine);
+  error.append("\n").append(kSubscriptFile).append("\n").append(kSubscriptValue);
+  appendDecimal(error, index);
+  error.append("\n");
+  writeErr(error);
+  waitForKey();
+}
+
+std::int64_t signedIndexField(std::uint64_t value) {
+  const std::uint64_t field = value & kIndexMask;
+  return (field & kIndexSignBit) != 0
+             ? static_cast<std::int64_t>(field | ~kIndexMask)
+             : static_cast<std::int64_t>(field);
+}
+
+} // namespace
+
+void appendOpcode(std::string& out, std::string_view word) {
+  const std::int64_t value = parseInt64(word);
+  const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
+  const std::string_view name = opcodeTable().nameOf(low & kOpcodeMask);
+  if (name.empty()) {
+    std::string report(kUnknownOpcode);
+    appendDecimal(report, value);
+    writeOut(report);
+    appendDecimal(out, value);
+    return;
+  }
+  if ((low & kNegateFlag) != 0) {
+    out.append("neg|");
+  }
+  if ((low & kThisOrNextFlag) != 0) {
+    out.append("this_or_next|");
+  }
+  out.append(name);
+}
+
+void appendOperand(std::string& out, std::string_view word) {
+  const std::int64_t value = parseInt64(word);
+  if (value < 0) {
+    appendDecimal(out, value);
+    return;
+  }
+  const auto bits = static_cast<std::uint64_t>(value);
+  const std::uint64_t tag = (bits >> kTagShift) & kTagMask;
+  if (tag == 0 || tag > kHighestTag) {
+    appendDecimal(out, value);
+    return;
+  }
+  if (tag == 17) {
+    out.append("\":local_");
+    appendDecimal(out, signedIndexField(bits));
+    out.push_back('"');
+    return;
+  }
+  if (const NamedList* list = namedListFor(tag)) {
+    const std::size_t index = static_cast<std::uint32_t>(bits);
+    if (index >= list->count()) {
+      reportIndexOutOfRange(list->reportLine, signedIndexField(bits));
+      appendDecimal(out, value);
+      return;
+    }
+    out.append(list->prefix).append(list->name(index)).push_back('"');
+    return;
+  }
+  out.append(kTagPrefixes[tag]);
+  appendDecimal(out, signedIndexField(bits));
+}
+
+void decodeOperation(const OperationBlock& source, std::size_t index,
+                     OperationBlock& out) {
+  const std::size_t elements = source.elementCount(index);
+  appendOpcode(out.text, source.element(index, 0));
+  out.endElement();
+  for (std::size_t e = 1; e < elements; ++e) {
+    appendOperand(out.text, source.element(index, e));
+    out.endElement();
+  }
+  out.endOperation();
+}
+
+void decodeBlock(OperationBlock& block) {
+  if (block.count <= 0) {
+    return;
+  }
+  OperationBlock decoded;
+  decoded.count = block.count;
+  decoded.text.reserve(block.text.size() + block.text.size() / 2);
+  decoded.elementEnds.reserve(block.elementEnds.size());
+  decoded.operationEnds.reserve(block.operationEnds.size());
+  assert(block.operationCount() <= static_cast<std::size_t>(block.count) &&
+         "readBlock stops at the count");
+  const std::size_t visited =
+      std::min(block.operationCount(), static_cast<std::size_t>(block.count));
+  for (std::size_t op = 0; op < visited; ++op) {
+    decodeOperation(block, op, decoded);
+  }
+  block = std::move(decoded);
+}
+
+} // namespace morvane

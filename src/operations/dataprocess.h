@@ -1,0 +1,52 @@
+// The operand decoder: an operation's numbers become a statement's text;
+// covered by tests/operations/dataprocess_test.cpp.
+#ifndef OPERATIONS_DATAPROCESS_H_
+#define OPERATIONS_DATAPROCESS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "operations/operation_block.h"
+
+namespace morvane {
+
+// An operand word: bit 63 the sign (a negative word is written as its value),
+// bits 56 to 62 the tag, bits 0 to 55 the index field, read as a signed
+// 56-bit number for the numbered forms and, for the five forms that name a
+// record, as an unsigned 32-bit list index in bits 0 to 31.
+inline constexpr int kTagShift = 56;
+inline constexpr std::uint64_t kTagMask = 0x7f;
+inline constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << 56) - 1;
+inline constexpr std::uint64_t kIndexSignBit = std::uint64_t{1} << 55;
+inline constexpr int kHighestTag = 26;
+
+// An opcode word: of its low 32 bits, bit 31 negates the operation, bit 30
+// ors it with the next one, bits 0 to 29 are the opcode number.
+inline constexpr std::uint32_t kNegateFlag = 0x80000000u;
+inline constexpr std::uint32_t kThisOrNextFlag = 0x40000000u;
+inline constexpr std::uint32_t kOpcodeMask = 0x3fffffffu;
+
+/// Appends the decoded opcode word: its name with "neg|" and
+/// "this_or_next|" as its flags say, or, for a number without a name, the
+/// parsed value in decimal after reporting it on the console.
+void appendOpcode(std::string& out, std::string_view word);
+
+/// Appends the decoded operand: a register, a local, a tag expression, a
+/// quoted record name or a decimal number. An index outside its list is
+/// reported and written as the operand's decimal value.
+void appendOperand(std::string& out, std::string_view word);
+
+/// Appends operation `index` of `source` to `out`, decoded: element 0 as an
+/// opcode word, the rest as operands.
+void decodeOperation(const OperationBlock& source, std::size_t index,
+                     OperationBlock& out);
+
+/// Decodes every operation of a block whose count is positive, in place; a
+/// block with a count of 0 or less keeps its numbers as read.
+void decodeBlock(OperationBlock& block);
+
+} // namespace morvane
+
+#endif // OPERATIONS_DATAPROCESS_H_

@@ -1,0 +1,115 @@
+// Block reading by the count and operand-count tokens, and block writing
+// with the try nesting shown by tabs.
+#include "operations/operation_block.h"
+
+#include "modfile/number_text.h"
+
+namespace morvane {
+
+std::span<const std::string_view>
+tokensFrom(std::span<const std::string_view> tokens, std::size_t start) {
+  return start < tokens.size() ? tokens.subspan(start)
+                               : std::span<const std::string_view>();
+}
+
+BlockRead readBlock(std::span<const std::string_view> tokens,
+                    OperationBlock& block) {
+  const std::size_t n = tokens.size();
+  if (n == 0) {
+    return {0, false};
+  }
+  block.count = parseInt32(tokens[0]);
+  if (block.count == 0) {
+    return {1, true};
+  }
+  if (n == 1) {
+    return {3, true};
+  }
+  std::size_t p = 1;  // position of the next operation's opcode token
+  std::size_t read = 0;
+  for (;;) {
+    if (p + 1 >= n) {
+      return {n, false};
+    }
+    const std::int32_t operandCount = parseInt32(tokens[p + 1]);
+    if (operandCount < 0) {
+      return {n, false};
+    }
+    const auto k = static_cast<std::size_t>(operandCount);
+    if (p + 1 + k >= n) {
+      return {n, false};
+    }
+    block.addElement(tokens[p]);
+    for (std::size_t i = 0; i < k; ++i) {
+      block.addElement(tokens[p + 2 + i]);
+    }
+    block.endOperation();
+    ++read;
+    if (block.count > 0 && read == static_cast<std::size_t>(block.count)) {
+      return {p + k + 2, true};
+    }
+    p += k + 2;
+    if (p >= n) {
+      // The list ran out between two operations: not an error, and the
+      // result points past the list as the format's readers expect.
+      return {p + k + 2, true};
+    }
+  }
+}
+
+namespace {
+
+// Extra tabs stop here: a hostile file of nested openers would otherwise
+// make every line longer than the last, and the output quadratic in size.
+constexpr std::int64_t kMaxShift = 100;
+
+bool isTryOpener(std::string_view name) {
+  return name == "try_begin" || name == "try_for_range" ||
+         name == "try_for_range_backwards" || name == "try_for_parties" ||
+         name == "try_for_agents";
+}
+
+} // namespace
+
+void writeBlock(std::string& out, const OperationBlock& block) {
+  out.append("\r\n\t[");
+  if (block.count == 0) {
+    out.push_back(']');
+    return;
+  }
+  out.append("\r\n");
+  const bool decoded = block.count > 0;
+  std::int64_t depth = 0;
+  std::int64_t shift = 0;
+  for (std::size_t op = 0; op < block.operationCount(); ++op) {
+    const std::string_view name = block.element(op, 0);
+    if (isTryOpener(name)) {
+      ++depth;
+    } else if (name == "else_try") {
+      --shift;
+    } else if (name == "try_end") {
+      --shift;
+      --depth;
+    }
+    for (std::int64_t tab = 0; tab < shift && tab < kMaxShift; ++tab) {
+      out.push_back('\t');
+    }
+    out.append("\t\t(");
+    const std::size_t elements = block.elementCount(op);
+    for (std::size_t e = 0; e < elements; ++e) {
+      if (e > 0) {
+        out.push_back(',');
+      }
+      if (decoded) {
+        out.append(block.element(op, e));
+      } else {
+        appendUnquoted(out, block.element(op, e));
+      }
+    }
+    out.append("),\r\n");
+    shift = depth;
+  }
+  out.append("\t]");
+}
+
+} // namespace morvane

@@ -1,0 +1,41 @@
+// POSIX console set-up and key wait: raw termios mode for one byte, restored
+// afterwards; no wait when standard input is not a terminal.
+#include <errno.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+
+namespace morvane {
+
+void initConsole() {}
+
+void waitForKey() {
+  if (ConsoleCapture* capture = consoleCapture()) {
+    ++capture->keyWaits;
+    return;
+  }
+  flushConsole();
+  if (!isatty(STDIN_FILENO)) {
+    return;
+  }
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+    return;
+  }
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+    return;
+  }
+  char key = 0;
+  ssize_t got = 0;
+  do {
+    got = read(STDIN_FILENO, &key, 1);
+  } while (got < 0 && errno == EINTR);
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+} // namespace morvane

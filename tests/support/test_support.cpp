@@ -1,0 +1,62 @@
+#include "support/test_support.h"
+
+#include "converters/dialogs.h"
+#include "converters/game_menus.h"
+#include "converters/mission_templates.h"
+#include "converters/scripts.h"
+#include "converters/strings.h"
+#include "converters/triggers.h"
+#include "converters/troops.h"
+#include "modfile/split_at.h"
+
+namespace morvane {
+
+void clearAllLists() {
+  troopList.clear();
+  dialogList.clear();
+  scriptList.clear();
+  triggerList.clear();
+  missionTemplateList.clear();
+  gameMenuList.clear();
+  stringList.clear();
+}
+
+OperationBlock makeBlock(int count, const std::vector<Elements>& operations) {
+  OperationBlock block;
+  block.count = count;
+  for (const Elements& operation : operations) {
+    for (const std::string& element : operation) {
+      block.addElement(element);
+    }
+    block.endOperation();
+  }
+  return block;
+}
+
+std::vector<Elements> operationsOf(const OperationBlock& block) {
+  std::vector<Elements> operations;
+  for (std::size_t op = 0; op < block.operationCount(); ++op) {
+    Elements elements;
+    for (std::size_t e = 0; e < block.elementCount(op); ++e) {
+      elements.emplace_back(block.element(op, e));
+    }
+    operations.push_back(std::move(elements));
+  }
+  return operations;
+}
+
+std::vector<std::string_view> tokensOf(std::string_view text) {
+  std::vector<std::string_view> tokens;
+  splitAt(text, " ", tokens);
+  return tokens;
+}
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) {
+    text.append(part);
+  }
+  return text;
+}
+
+} // namespace morvane
