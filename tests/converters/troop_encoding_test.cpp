@@ -141,6 +141,8 @@ TEST(DecodeTroops, NamesUpgradeTargetsByTroopNumber) {
        "guard"},
       {"3", "99", "upgrade2(troops,\"recruit\",\"veteran\",\"99\")", "veteran",
        "99"},
+      // A token that is not a number names no troop, not troop 0.
+      {"abc", "0", "upgrade(troops,\"recruit\",\"abc\")", "abc", "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.upgrade1) + " " + std::string(c.upgrade2));
