@@ -23,7 +23,8 @@ import tempfile
 import time
 import unittest
 
-FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "fixtures" / "windows"
+TESTS = pathlib.Path(__file__).resolve().parent.parent
+FIXTURES = TESTS / "fixtures" / "windows"
 RUN_TIMEOUT = 30  # seconds; a run that waits for a key never ends by itself
 
 PROGRAM = None  # set by main()
@@ -148,8 +149,8 @@ DIALOGS_START = crlf(
     b"from header_operations import *", b"from header_parties import *",
     b"from header_item_modifiers import *", b"from header_skills import *",
     b"from header_triggers import *", b"from ID_troops import *",
-    b"from ID_party_templates import *", b"", b"from morvane_constant import *",
-    b"", b"", b"dialogs = [")
+    b"from ID_party_templates import *", b"",
+    b"from morvane_constant import *", b"", b"", b"dialogs = [")
 TRIGGERS_START = crlf(
     b"from header_common import *", b"from header_operations import *",
     b"from header_parties import *", b"from header_items import *",
@@ -158,7 +159,8 @@ TRIGGERS_START = crlf(
     b"from morvane_constant import *", b"", b"", b"triggers = [")
 MISSIONS_START = crlf(
     b"from header_common import *", b"from header_operations import *",
-    b"from header_mission_templates import *", b"from header_animations import *",
+    b"from header_mission_templates import *",
+    b"from header_animations import *",
     b"from header_sounds import *", b"from header_music import *",
     b"from header_items import *", b"from module_constants import *", b"",
     b"from morvane_constant import *", b"", b"", b"mission_templates = [")
@@ -171,7 +173,8 @@ SCRIPTS_START = crlf(
     b"from header_music import *", b"from header_map_icons import *",
     b"from ID_animations import *", b"", b"from morvane_constant import *",
     b"", b"", b"scripts = [")
-SCRIPT_BANNER = star_banner(b"#*               New Script Begin                 *")
+SCRIPT_BANNER = star_banner(
+    b"#*               New Script Begin                 *")
 
 EMPTY_OUTPUTS = {
     b"module_troops.py": TROOPS_START + b"]\r\n\r\n",
