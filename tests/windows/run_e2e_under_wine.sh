@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
-# Runs an end-to-end test module against morvane.exe under Wine, headless.
+# Runs end-to-end test modules against morvane.exe under Wine, headless.
 #
-# Usage: run_e2e_under_wine.sh EXE MODULE [ARGS...]
+# Usage: run_e2e_under_wine.sh EXE MODULE...
 #
-# MODULE is a Python test module that takes the program's path as its first
-# argument; it gets the path of a launcher that starts `wine EXE`, then ARGS.
-# MORVANE_TARGET=windows tells its helpers that messages name output files
-# with "\". The Wine prefix lives in build/wine-prefix unless WINEPREFIX says
-# otherwise, and is created on first use.
+# Each MODULE is a Python test module that takes the program's path as its
+# argument; it gets the path of a launcher that starts `wine EXE`.
+# MORVANE_TARGET=windows tells the test helpers that messages name output
+# files with "\"; MORVANE_REFERENCE, when set by the caller, names a native
+# build to compare with. The Wine prefix lives in build/wine-prefix unless
+# WINEPREFIX says otherwise, and is created on first use. Exits non-zero when
+# any module fails, after running them all.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
-  echo "usage: $0 EXE MODULE [ARGS...]" >&2
+  echo "usage: $0 EXE MODULE..." >&2
   exit 2
 fi
 exe=$(realpath "$1")
-module=$2
-shift 2
+shift
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$repo/build/wine-prefix}
@@ -39,7 +40,7 @@ trap cleanup EXIT
 mkdir -p "$WINEPREFIX"
 wineboot --init </dev/null >/dev/null 2>&1
 wineserver --wait
-# One server for every run of the module, instead of one started per run.
+# One server for every run of the modules, instead of one started per run.
 # The first program started in it also starts Wine's background services,
 # which would inherit that program's output pipes and keep them open after
 # it ends; a first program with no pipes takes that part.
@@ -50,4 +51,9 @@ launcher=$scratch/morvane
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$launcher"
 chmod +x "$launcher"
 
-python3 "$module" "$launcher" "$@"
+status=0
+for module in "$@"; do
+  echo "== $module under Wine"
+  python3 "$module" "$launcher" || status=1
+done
+exit $status
