@@ -15,14 +15,14 @@ import subprocess
 import unittest
 
 import support
-from support import (CLOSING, CONSTANTS_FILE, CONSTANTS_MODULE, DIALOGS_START,
-                     DONE, GAME_MENUS_START, HEADERS_ONLY, HEADERS_ONLY_TRANSCRIPT,
-                     LOADING_ORDER, MISSION_TEMPLATES_START, SCRIPT_BANNER,
-                     SCRIPTS_START, STRINGS_START, TRIGGERS_START, TROOPS_START,
-                     VARIABLES_MISSING, WRITING_LINES, WRITING_ORDER,
-                     MorvaneTest, crlf, gbk, loading, loading_lines,
-                     open_failure, output_path, unknown_opcode, warning,
-                     write_failure, writing)
+from support import (
+    CLOSING, CONSTANTS_FILE, CONSTANTS_MODULE, DIALOGS_START, DONE,
+    GAME_MENUS_START, HEADERS_ONLY, HEADERS_ONLY_TRANSCRIPT, LOADING_ORDER,
+    MISSION_TEMPLATES_START, SCRIPT_BANNER, SCRIPTS_START, STRINGS_START,
+    TRIGGERS_START, TROOPS_START, VARIABLES_MISSING, WRITING_LINES,
+    WRITING_ORDER, MorvaneTest, crlf, gbk, loading, loading_lines,
+    open_failure, output_path, unknown_opcode, warning, write_failure,
+    writing)
 
 HEADERS_ONLY_FILES = {
     CONSTANTS_FILE: CONSTANTS_MODULE,
@@ -129,7 +129,9 @@ def lay_out(folder, tree):
 def with_outputs(tree, outputs):
     tree = dict(tree, reserved=None)
     for name, data in outputs.items():
-        tree["reserved/" + name] = data if isinstance(data, bytes) else data.encode()
+        if isinstance(data, str):
+            data = data.encode()
+        tree["reserved/" + name] = data
     return tree
 
 
@@ -142,11 +144,13 @@ class PlatformParityTest(MorvaneTest):
 
     def test_line_ends_control_bytes_and_gbk(self):
         before = line_ends_mod()
-        after = with_outputs(before, dict(
-            LINE_ENDS_FILES, **{"module_strings.py": LINE_ENDS_STRINGS_MODULE}))
+        outputs = dict(LINE_ENDS_FILES)
+        outputs["module_strings.py"] = LINE_ENDS_STRINGS_MODULE
+        after = with_outputs(before, outputs)
         lay_out(self.folder, before)
         run = support.run_morvane(self.folder)
-        self.assertEqual(run.out, gbk(LINE_ENDS_OUT_BEFORE + LINE_ENDS_OUT_AFTER))
+        self.assertEqual(run.out,
+                         gbk(LINE_ENDS_OUT_BEFORE + LINE_ENDS_OUT_AFTER))
         self.assertEqual(run.err, gbk(LINE_ENDS_ERR))
         self.assertEqual(run.status, 0)
         self.assertTree(self.folder, after)
@@ -167,9 +171,9 @@ class PlatformParityTest(MorvaneTest):
         del outputs["module_scripts.py"]
         lay_out(self.folder, before)
         run = support.run_morvane(self.folder)
+        scripts = writing("module_scripts.py")
         self.assertEqual(run.out, gbk(HEADERS_ONLY_TRANSCRIPT.replace(
-            writing("module_scripts.py") + DONE,
-            writing("module_scripts.py") + write_failure("module_scripts.py"))))
+            scripts + DONE, scripts + write_failure("module_scripts.py"))))
         self.assertEqual(run.err, b"")
         self.assertEqual(run.status, 1)
         # Nothing left behind: no temporary file, the folder as it was.
@@ -235,7 +239,7 @@ class SameAsReferenceTest(MorvaneTest):
             "header lines only": headers_only(),
             "line ends": line_ends_mod(),
             "sample": sample,
-            "sample, reserved a file": dict(sample, reserved=b"not a folder\n"),
+            "sample, reserved a file": dict(sample, reserved=b"a file\n"),
             "output name taken by a folder": in_the_way,
         }
         for name, tree in cases.items():
