@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <utility>
 
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
@@ -146,11 +145,14 @@ void decodeBlock(OperationBlock& block) {
   if (block.count <= 0) {
     return;
   }
-  OperationBlock decoded;
+  // Decoded into one scratch block whose storage stays from block to block
+  // (the run has one thread); the block then takes an exact-size copy of the
+  // text and, in place, the new offsets: decoding keeps every element.
+  static OperationBlock decoded;
   decoded.count = block.count;
-  decoded.text.reserve(block.text.size() + block.text.size() / 2);
-  decoded.elementEnds.reserve(block.elementEnds.size());
-  decoded.operationEnds.reserve(block.operationEnds.size());
+  decoded.text.clear();
+  decoded.elementEnds.clear();
+  decoded.operationEnds.clear();
   assert(block.operationCount() <= static_cast<std::size_t>(block.count) &&
          "readBlock stops at the count");
   const std::size_t visited =
@@ -158,7 +160,11 @@ void decodeBlock(OperationBlock& block) {
   for (std::size_t op = 0; op < visited; ++op) {
     decodeOperation(block, op, decoded);
   }
-  block = std::move(decoded);
+  block.text = std::string(decoded.text);
+  block.elementEnds.assign(decoded.elementEnds.begin(),
+                           decoded.elementEnds.end());
+  block.operationEnds.assign(decoded.operationEnds.begin(),
+                             decoded.operationEnds.end());
 }
 
 } // namespace morvane
