@@ -20,9 +20,14 @@ bool openModuleText(std::string_view fileName, std::string& text) {
   return false;
 }
 
+std::string& fileBuffer() {
+  static std::string buffer;
+  return buffer;
+}
+
 LoadStatus loadModuleFile(std::string_view fileName,
                           LoadStatus (*loadText)(std::string_view)) {
-  std::string text;
+  std::string& text = fileBuffer();
   if (!openModuleText(fileName, text)) {
     return LoadStatus::Ended;
   }
