@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
@@ -99,20 +100,10 @@ void appendOpcode(std::string& out, std::string_view word) {
 
 void appendOperand(std::string& out, std::string_view word) {
   const std::int64_t value = parseInt64(word);
-  if (value < 0) {
-    appendDecimal(out, value);
-    return;
-  }
   const auto bits = static_cast<std::uint64_t>(value);
   const std::uint64_t tag = (bits >> kTagShift) & kTagMask;
-  if (tag == 0 || tag > kHighestTag) {
+  if (value < 0 || tag == 0 || tag > kHighestTag) {
     appendDecimal(out, value);
-    return;
-  }
-  if (tag == 17) {
-    out.append("\":local_");
-    appendDecimal(out, signedIndexField(bits));
-    out.push_back('"');
     return;
   }
   if (const NamedList* list = namedListFor(tag)) {
@@ -125,8 +116,19 @@ void appendOperand(std::string& out, std::string_view word) {
     out.append(list->prefix).append(list->name(index)).push_back('"');
     return;
   }
-  out.append(kTagPrefixes[tag]);
-  appendDecimal(out, signedIndexField(bits));
+  // A numbered form, built in place and appended at once: the prefix (at
+  // most 18 bytes), the signed index field (at most 20) and, for a local,
+  // the closing quote.
+  char text[48];
+  const std::string_view prefix = tag == 17 ? "\":local_" : kTagPrefixes[tag];
+  prefix.copy(text, prefix.size());
+  char* end = std::to_chars(text + prefix.size(), text + sizeof text,
+                            signedIndexField(bits))
+                  .ptr;
+  if (tag == 17) {
+    *end++ = '"';
+  }
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 void decodeOperation(const OperationBlock& source, std::size_t index,
