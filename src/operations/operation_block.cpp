@@ -2,6 +2,8 @@
 // with the try nesting shown by tabs.
 #include "operations/operation_block.h"
 
+#include <algorithm>
+
 #include "modfile/number_text.h"
 
 namespace morvane {
@@ -67,15 +69,24 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
     }
   }
 
-  block.text.reserve(block.text.size() + textSize);
+  // Then copy the tokens into the text, sized once.
+  const std::size_t textStart = block.text.size();
+  block.text.resize(textStart + textSize);
   block.elementEnds.reserve(block.elementEnds.size() + elements);
   block.operationEnds.reserve(block.operationEnds.size() + operations);
+  char* const text = block.text.data();
+  std::size_t end = textStart;
+  const auto copyElement = [&](std::string_view token) {
+    std::copy(token.begin(), token.end(), text + end);
+    end += token.size();
+    block.elementEnds.push_back(end);
+  };
   p = 1;
   for (std::size_t op = 0; op < operations; ++op) {
     const auto k = static_cast<std::size_t>(parseInt32(tokens[p + 1]));
-    block.addElement(tokens[p]);
+    copyElement(tokens[p]);
     for (std::size_t i = 0; i < k; ++i) {
-      block.addElement(tokens[p + 2 + i]);
+      copyElement(tokens[p + 2 + i]);
     }
     block.endOperation();
     p += k + 2;
