@@ -162,6 +162,7 @@ def main():
     kind = build_type(morvane)
     sizes = [int(s) for s in args.sizes.split(",")]
 
+    load_before = os.getloadavg()[0]
     results = []
     for size in sizes:
         folder = os.path.join(os.path.abspath(args.data), "%dmb" % size)
@@ -170,8 +171,10 @@ def main():
         results.append((size, measure_size(morvane, folder, args.runs)))
 
     print()
-    print("morvane %s build, %s, nproc %d, median of %d runs, single thread"
-          % (kind, cpu_model(), os.cpu_count(), args.runs))
+    print("morvane %s build, %s, nproc %d, median of %d runs, single thread, "
+          "load average %.1f before and %.1f after"
+          % (kind, cpu_model(), os.cpu_count(), args.runs, load_before,
+             os.getloadavg()[0]))
     header = ("| set | input MB | output MB | wall s | CPU s | peak RSS MB | MB/s "
               "| floor s | morvane/floor | RSS/input | time growth | RSS growth |")
     print(header)
