@@ -175,6 +175,8 @@ def main():
           "load average %.1f before and %.1f after"
           % (kind, cpu_model(), os.cpu_count(), args.runs, load_before,
              os.getloadavg()[0]))
+    print("floor: cat of the files the program reads > /dev/null, then dd from "
+          "/dev/zero of one file per output file, of the same size")
     header = ("| set | input MB | output MB | wall s | CPU s | peak RSS MB | MB/s "
               "| floor s | morvane/floor | RSS/input | time growth | RSS growth |")
     print(header)
