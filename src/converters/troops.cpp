@@ -183,7 +183,7 @@ std::int64_t upgradeTarget(std::string_view token) {
 
 LoadStatus loadTroops() {
   // A missing troops file is no error: the list stays empty.
-  std::string text;
+  std::string& text = fileBuffer();
   (void)readFile(std::filesystem::path(kTroopsFile), text);
   return loadTroopsText(text);
 }

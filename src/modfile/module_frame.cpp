@@ -158,7 +158,8 @@ bool writeModuleFile(const std::filesystem::path& folder,
   progress.append(kWritingPrefix).append(frame.progressName).append(kProgressDots);
   writeOut(progress);
 
-  std::string buffer = newSourceBuffer();
+  std::string& buffer = fileBuffer();
+  buffer.assign(kEncodingLineRoom, ' ');
   appendFrameStart(buffer, frame);
   writeRecords(buffer);
   buffer.append(frame.closing);

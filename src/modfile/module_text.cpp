@@ -1,6 +1,9 @@
 // The loading pattern's messages and file access.
 #include "modfile/module_text.h"
 
+#include <cstdint>
+#include <system_error>
+
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
 #include "platform/console.h"
@@ -9,7 +12,17 @@
 namespace morvane {
 
 bool openModuleText(std::string_view fileName, std::string& text) {
-  if (readFile(std::filesystem::path(fileName), text)) {
+  const std::filesystem::path path(fileName);
+  // The module file built later in the same buffer is rarely more than
+  // twice the size of its text: room for it now spares moving the buffer
+  // while the module file grows.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size < text.max_size() / 2) {
+    text.clear();
+    text.reserve(2 * static_cast<std::size_t>(size));
+  }
+  if (readFile(path, text)) {
     return true;
   }
   std::string message;
@@ -20,9 +33,14 @@ bool openModuleText(std::string_view fileName, std::string& text) {
   return false;
 }
 
+std::string& fileBuffer() {
+  static std::string buffer;
+  return buffer;
+}
+
 LoadStatus loadModuleFile(std::string_view fileName,
                           LoadStatus (*loadText)(std::string_view)) {
-  std::string text;
+  std::string& text = fileBuffer();
   if (!openModuleText(fileName, text)) {
     return LoadStatus::Ended;
   }

@@ -21,6 +21,11 @@ enum class LoadStatus : unsigned char { Loaded, Ended };
 /// returns false.
 [[nodiscard]] bool openModuleText(std::string_view fileName, std::string& text);
 
+/// The one buffer that holds each module text file while it loads and each
+/// module file while it is built. Fresh memory costs a page fault per page,
+/// so the files share the pages taken for the largest of them.
+std::string& fileBuffer();
+
 /// Opens `fileName` with openModuleText and hands its text to `loadText`;
 /// Ended when the file cannot be opened or `loadText` ended the run.
 [[nodiscard]] LoadStatus loadModuleFile(std::string_view fileName,

@@ -14,21 +14,57 @@ bool isCSpace(char byte) {
   return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
+// Eight bytes as one word, the first in the lowest byte, on any machine.
+std::uint64_t loadEight(const char* bytes) {
+  std::uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  }
+  return word;
+}
+
+// True when every byte of the word is a decimal digit: its high half is 3,
+// and adding 6 to it does not carry into the high half.
+bool isEightDigits(std::uint64_t word) {
+  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+  const std::uint64_t high = word & kHighHalves;
+  const std::uint64_t carried = (word + 0x0606060606060606) & kHighHalves;
+  return (high | carried >> 4) == 0x3333333333333333;
+}
+
+// The value of eight digits loaded by loadEight: pairs of digits, then
+// pairs of pairs, each combined in one multiplication.
+std::uint64_t eightDigitsValue(std::uint64_t word) {
+  constexpr std::uint64_t kLanes = 0x000000FF000000FF;
+  word -= 0x3030303030303030;
+  word = word * 10 + (word >> 8);
+  return (((word & kLanes) * (100 + (1000000ULL << 32))) +
+          (((word >> 16) & kLanes) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
 } // namespace
 
 std::int64_t parseInt64(std::string_view text) {
-  std::size_t position = 0;
-  while (position < text.size() && isCSpace(text[position])) {
+  const char* position = text.data();
+  const char* const end = position + text.size();
+  while (position < end && isCSpace(*position)) {
     ++position;
   }
   bool negative = false;
-  if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-    negative = text[position] == '-';
+  if (position < end && (*position == '+' || *position == '-')) {
+    negative = *position == '-';
     ++position;
   }
+  // Operands run to 19 digits: eight at a time while they last. The sum
+  // wraps modulo 2^64 exactly as taking one digit at a time would.
   std::uint64_t value = 0;
-  while (position < text.size() && isDigit(text[position])) {
-    value = value * 10 + static_cast<std::uint64_t>(text[position] - '0');
+  while (end - position >= 8 && isEightDigits(loadEight(position))) {
+    value = value * 100000000 + eightDigitsValue(loadEight(position));
+    position += 8;
+  }
+  while (position < end && isDigit(*position)) {
+    value = value * 10 + static_cast<std::uint64_t>(*position - '0');
     ++position;
   }
   if (negative) {

@@ -8,7 +8,20 @@ namespace morvane {
 namespace {
 
 std::size_t firstHighByte(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Whole blocks are or-ed together first, in a loop that compilers turn
+  // into vector instructions; only a block with a high byte is searched.
+  constexpr std::size_t kBlock = 64;
+  std::size_t i = 0;
+  for (; text.size() - i >= kBlock; i += kBlock) {
+    unsigned char bits = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      bits |= static_cast<unsigned char>(text[i + k]);
+    }
+    if (bits >= 0x80) {
+      break;
+    }
+  }
+  for (; i < text.size(); ++i) {
     if (static_cast<unsigned char>(text[i]) >= 0x80) {
       return i;
     }
@@ -23,7 +36,7 @@ bool isValidUtf8(std::string_view text) {
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
-      ++i;
+      i += firstHighByte(text.substr(i));
       continue;
     }
     std::size_t length = 0;

@@ -1,4 +1,5 @@
-// Escaping by a byte table: one scan decides whether a line needs a copy.
+// Escaping by a byte table: one scan, mostly in vector instructions,
+// decides whether a line needs a copy.
 #include "modfile/text_clean.h"
 
 #include <array>
@@ -20,6 +21,32 @@ constexpr std::array<bool, 256> kNeedsEscape = [] {
 
 bool needsEscape(char byte) {
   return kNeedsEscape[static_cast<unsigned char>(byte)];
+}
+
+// True when no byte of `text` needs an escape. Nearly every line is plain:
+// whole blocks are tested in a loop without early exit, which compilers turn
+// into vector instructions, and only the rest byte by byte.
+bool isPlain(std::string_view text) {
+  constexpr std::size_t kBlock = 64;
+  std::size_t i = 0;
+  for (; text.size() - i >= kBlock; i += kBlock) {
+    unsigned char escaped = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      escaped |= static_cast<unsigned char>(((byte < 32) & (byte != '\t')) |
+                                            (byte == '"') | (byte == '\\') |
+                                            (byte == 127));
+    }
+    if (escaped != 0) {
+      return false;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (needsEscape(text[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -63,14 +90,7 @@ std::string_view cleanLine(std::string_view line, std::string& scratch) {
   // Escapes hold no blank, so trimming first gives the same result as
   // escaping first.
   const std::string_view trimmed = trimBlanks(line);
-  bool plain = true;
-  for (const char byte : trimmed) {
-    if (needsEscape(byte)) {
-      plain = false;
-      break;
-    }
-  }
-  if (plain) {
+  if (isPlain(trimmed)) {
     return trimmed;
   }
   scratch.clear();

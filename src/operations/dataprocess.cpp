@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
-#include <utility>
+#include <charconv>
 
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
@@ -100,20 +100,10 @@ void appendOpcode(std::string& out, std::string_view word) {
 
 void appendOperand(std::string& out, std::string_view word) {
   const std::int64_t value = parseInt64(word);
-  if (value < 0) {
-    appendDecimal(out, value);
-    return;
-  }
   const auto bits = static_cast<std::uint64_t>(value);
   const std::uint64_t tag = (bits >> kTagShift) & kTagMask;
-  if (tag == 0 || tag > kHighestTag) {
+  if (value < 0 || tag == 0 || tag > kHighestTag) {
     appendDecimal(out, value);
-    return;
-  }
-  if (tag == 17) {
-    out.append("\":local_");
-    appendDecimal(out, signedIndexField(bits));
-    out.push_back('"');
     return;
   }
   if (const NamedList* list = namedListFor(tag)) {
@@ -126,8 +116,19 @@ void appendOperand(std::string& out, std::string_view word) {
     out.append(list->prefix).append(list->name(index)).push_back('"');
     return;
   }
-  out.append(kTagPrefixes[tag]);
-  appendDecimal(out, signedIndexField(bits));
+  // A numbered form, built in place and appended at once: the prefix (at
+  // most 18 bytes), the signed index field (at most 20) and, for a local,
+  // the closing quote.
+  char text[48];
+  const std::string_view prefix = tag == 17 ? "\":local_" : kTagPrefixes[tag];
+  prefix.copy(text, prefix.size());
+  char* end = std::to_chars(text + prefix.size(), text + sizeof text,
+                            signedIndexField(bits))
+                  .ptr;
+  if (tag == 17) {
+    *end++ = '"';
+  }
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 void decodeOperation(const OperationBlock& source, std::size_t index,
@@ -146,11 +147,14 @@ void decodeBlock(OperationBlock& block) {
   if (block.count <= 0) {
     return;
   }
-  OperationBlock decoded;
+  // Decoded into one scratch block whose storage stays from block to block
+  // (the run has one thread); the block then takes an exact-size copy of the
+  // text and, in place, the new offsets: decoding keeps every element.
+  static OperationBlock decoded;
   decoded.count = block.count;
-  decoded.text.reserve(block.text.size() + block.text.size() / 2);
-  decoded.elementEnds.reserve(block.elementEnds.size());
-  decoded.operationEnds.reserve(block.operationEnds.size());
+  decoded.text.clear();
+  decoded.elementEnds.clear();
+  decoded.operationEnds.clear();
   assert(block.operationCount() <= static_cast<std::size_t>(block.count) &&
          "readBlock stops at the count");
   const std::size_t visited =
@@ -158,7 +162,11 @@ void decodeBlock(OperationBlock& block) {
   for (std::size_t op = 0; op < visited; ++op) {
     decodeOperation(block, op, decoded);
   }
-  block = std::move(decoded);
+  block.text = std::string(decoded.text);
+  block.elementEnds.assign(decoded.elementEnds.begin(),
+                           decoded.elementEnds.end());
+  block.operationEnds.assign(decoded.operationEnds.begin(),
+                             decoded.operationEnds.end());
 }
 
 } // namespace morvane

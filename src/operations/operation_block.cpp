@@ -2,6 +2,8 @@
 // with the try nesting shown by tabs.
 #include "operations/operation_block.h"
 
+#include <algorithm>
+
 #include "modfile/number_text.h"
 
 namespace morvane {
@@ -25,36 +27,71 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
   if (n == 1) {
     return {3, true};
   }
-  std::size_t p = 1;  // position of the next operation's opcode token
-  std::size_t read = 0;
+  // First find the operations that the list holds completely, so that the
+  // block's text and offsets are allocated once, at their final size.
+  BlockRead result;
+  std::size_t operations = 0;
+  std::size_t elements = 0;
+  std::size_t textSize = 0;
+  std::size_t p = 1; // position of the next operation's opcode token
   for (;;) {
     if (p + 1 >= n) {
-      return {n, false};
+      result = {n, false};
+      break;
     }
     const std::int32_t operandCount = parseInt32(tokens[p + 1]);
     if (operandCount < 0) {
-      return {n, false};
+      result = {n, false};
+      break;
     }
     const auto k = static_cast<std::size_t>(operandCount);
     if (p + 1 + k >= n) {
-      return {n, false};
+      result = {n, false};
+      break;
     }
-    block.addElement(tokens[p]);
+    textSize += tokens[p].size();
     for (std::size_t i = 0; i < k; ++i) {
-      block.addElement(tokens[p + 2 + i]);
+      textSize += tokens[p + 2 + i].size();
     }
-    block.endOperation();
-    ++read;
-    if (block.count > 0 && read == static_cast<std::size_t>(block.count)) {
-      return {p + k + 2, true};
+    elements += k + 1;
+    ++operations;
+    if (block.count > 0 &&
+        operations == static_cast<std::size_t>(block.count)) {
+      result = {p + k + 2, true};
+      break;
     }
     p += k + 2;
     if (p >= n) {
       // The list ran out between two operations: not an error, and the
       // result points past the list as the format's readers expect.
-      return {p + k + 2, true};
+      result = {p + k + 2, true};
+      break;
     }
   }
+
+  // Then copy the tokens into the text, sized once.
+  const std::size_t textStart = block.text.size();
+  block.text.resize(textStart + textSize);
+  block.elementEnds.reserve(block.elementEnds.size() + elements);
+  block.operationEnds.reserve(block.operationEnds.size() + operations);
+  char* const text = block.text.data();
+  std::size_t end = textStart;
+  const auto copyElement = [&](std::string_view token) {
+    std::copy(token.begin(), token.end(), text + end);
+    end += token.size();
+    block.elementEnds.push_back(end);
+  };
+  p = 1;
+  for (std::size_t op = 0; op < operations; ++op) {
+    const auto k = static_cast<std::size_t>(parseInt32(tokens[p + 1]));
+    copyElement(tokens[p]);
+    for (std::size_t i = 0; i < k; ++i) {
+      copyElement(tokens[p + 2 + i]);
+    }
+    block.endOperation();
+    p += k + 2;
+  }
+  return result;
 }
 
 namespace {

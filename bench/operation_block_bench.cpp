@@ -1,0 +1,65 @@
+// readBlock from a script's tokens, and writeBlock of the block decoded and
+// as read.
+#include "bench_support.h"
+#include "modfile/split_at.h"
+#include "operations/dataprocess.h"
+#include "operations/operation_block.h"
+
+#include <benchmark/benchmark.h>
+
+namespace morvane {
+namespace {
+
+void BM_ReadBlock(benchmark::State& state) {
+  const std::string line = blockLine(static_cast<std::size_t>(state.range(0)));
+  std::vector<std::string_view> tokens;
+  splitAt(line, " ", tokens);
+  for (auto _ : state) {
+    OperationBlock block;
+    benchmark::DoNotOptimize(readBlock(tokens, block));
+    benchmark::DoNotOptimize(block.text.data());
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_ReadBlock)->Arg(10)->Arg(200)->Arg(5000);
+
+OperationBlock readLine(const std::string& line) {
+  std::vector<std::string_view> tokens;
+  splitAt(line, " ", tokens);
+  OperationBlock block;
+  (void)readBlock(tokens, block);
+  return block;
+}
+
+void BM_WriteBlockDecoded(benchmark::State& state) {
+  prepareDecoding();
+  OperationBlock block = readLine(blockLine(200));
+  decodeBlock(block);
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    writeBlock(out, block);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_WriteBlockDecoded);
+
+void BM_WriteBlockUndecoded(benchmark::State& state) {
+  OperationBlock block = readLine(blockLine(200));
+  block.count = -1; // a negative count leaves the numbers as read
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    writeBlock(out, block);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_WriteBlockUndecoded);
+
+} // namespace
+} // namespace morvane
