@@ -21,18 +21,23 @@ void BM_DecodeOperation(benchmark::State& state) {
   prepareDecoding();
   const std::string line = blockLine(200);
   const OperationBlock source = readLine(line);
+  std::size_t elements = 0;
+  OperationCursor counter(source.text);
+  Operation counted;
+  while (counter.next(counted)) {
+    elements += 1 + counted.operandCount;
+  }
   OperationBlock out;
   for (auto _ : state) {
     out.text.clear();
-    out.elementEnds.clear();
-    out.operationEnds.clear();
-    for (std::size_t op = 0; op < source.operationCount(); ++op) {
-      decodeOperation(source, op, out);
+    std::string_view operations = source.text;
+    while (!operations.empty()) {
+      decodeOperation(operations, out);
     }
     benchmark::DoNotOptimize(out.text.data());
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() *
-                                                    source.elementEnds.size()));
+  state.SetItemsProcessed(
+      static_cast<std::int64_t>(state.iterations() * elements));
   state.SetBytesProcessed(
       static_cast<std::int64_t>(state.iterations() * line.size()));
 }

@@ -2,8 +2,6 @@
 // record indexes outside their lists.
 #include "operations/dataprocess.h"
 
-#include <algorithm>
-#include <cassert>
 #include <charconv>
 
 #include "modfile/messages.h"
@@ -131,16 +129,19 @@ void appendOperand(std::string& out, std::string_view word) {
   out.append(text, static_cast<std::size_t>(end - text));
 }
 
-void decodeOperation(const OperationBlock& source, std::size_t index,
-                     OperationBlock& out) {
-  const std::size_t elements = source.elementCount(index);
-  appendOpcode(out.text, source.element(index, 0));
-  out.endElement();
-  for (std::size_t e = 1; e < elements; ++e) {
-    appendOperand(out.text, source.element(index, e));
-    out.endElement();
+void decodeOperation(std::string_view& operations, OperationBlock& out) {
+  std::string& text = out.text;
+  if (!text.empty()) {
+    text.push_back(' ');
   }
-  out.endOperation();
+  appendOpcode(text, takeElement(operations));
+  const std::string_view count = takeElement(operations);
+  text.push_back(' ');
+  text.append(count);
+  for (std::int32_t i = parseInt32(count); i > 0; --i) {
+    text.push_back(' ');
+    appendOperand(text, takeElement(operations));
+  }
 }
 
 void decodeBlock(OperationBlock& block) {
@@ -148,25 +149,15 @@ void decodeBlock(OperationBlock& block) {
     return;
   }
   // Decoded into one scratch block whose storage stays from block to block
-  // (the run has one thread); the block then takes an exact-size copy of the
-  // text and, in place, the new offsets: decoding keeps every element.
+  // (the run has one thread); the block then takes an exact-size copy.
+  // readBlock stops at the count, so every operation is decoded.
   static OperationBlock decoded;
-  decoded.count = block.count;
   decoded.text.clear();
-  decoded.elementEnds.clear();
-  decoded.operationEnds.clear();
-  assert(block.operationCount() <= static_cast<std::size_t>(block.count) &&
-         "readBlock stops at the count");
-  const std::size_t visited =
-      std::min(block.operationCount(), static_cast<std::size_t>(block.count));
-  for (std::size_t op = 0; op < visited; ++op) {
-    decodeOperation(block, op, decoded);
+  std::string_view operations = block.text;
+  while (!operations.empty()) {
+    decodeOperation(operations, decoded);
   }
   block.text = std::string(decoded.text);
-  block.elementEnds.assign(decoded.elementEnds.begin(),
-                           decoded.elementEnds.end());
-  block.operationEnds.assign(decoded.operationEnds.begin(),
-                             decoded.operationEnds.end());
 }
 
 } // namespace morvane

@@ -38,10 +38,10 @@ void appendOpcode(std::string& out, std::string_view word);
 /// reported and written as the operand's decimal value.
 void appendOperand(std::string& out, std::string_view word);
 
-/// Appends operation `index` of `source` to `out`, decoded: element 0 as an
-/// opcode word, the rest as operands.
-void decodeOperation(const OperationBlock& source, std::size_t index,
-                     OperationBlock& out);
+/// Decodes the operation at the front of `operations`, a block's text
+/// (its opcode word as a name, its operands as their texts), appends it to
+/// the operations of `out` and drops it from `operations`.
+void decodeOperation(std::string_view& operations, OperationBlock& out);
 
 /// Decodes every operation of a block whose count is positive, in place; a
 /// block with a count of 0 or less keeps its numbers as read.

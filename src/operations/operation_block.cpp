@@ -3,10 +3,74 @@
 #include "operations/operation_block.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "modfile/number_text.h"
 
 namespace morvane {
+namespace {
+
+// The end of the element that starts at `start`: the next blank or the end.
+std::size_t elementEnd(std::string_view text, std::size_t start) {
+  if (start >= text.size()) {
+    return text.size();
+  }
+  const std::size_t blank = text.find(' ', start);
+  return blank == std::string_view::npos ? text.size() : blank;
+}
+
+std::string_view slice(std::string_view text, std::size_t start,
+                       std::size_t end) {
+  return start < end ? text.substr(start, end - start) : std::string_view();
+}
+
+} // namespace
+
+std::size_t OperationBlock::operationCount() const {
+  OperationCursor cursor(text);
+  Operation operation;
+  std::size_t operations = 0;
+  while (cursor.next(operation)) {
+    ++operations;
+  }
+  return operations;
+}
+
+bool OperationCursor::next(Operation& operation) {
+  if (position_ >= text_.size()) {
+    return false;
+  }
+  const std::size_t opcodeEnd = elementEnd(text_, position_);
+  operation.opcode = slice(text_, position_, opcodeEnd);
+  const std::size_t countEnd = elementEnd(text_, opcodeEnd + 1);
+  const std::int32_t operandCount =
+      parseInt32(slice(text_, opcodeEnd + 1, countEnd));
+  assert(operandCount >= 0 && "readBlock keeps no negative operand count");
+  operation.operandCount = static_cast<std::size_t>(operandCount);
+  std::size_t operandsEnd = countEnd;
+  for (std::size_t i = 0; i < operation.operandCount; ++i) {
+    operandsEnd = elementEnd(text_, operandsEnd + 1);
+  }
+  operation.operands = slice(text_, countEnd + 1, operandsEnd);
+  position_ = operandsEnd + 1;
+  return true;
+}
+
+std::string_view takeElement(std::string_view& elements) {
+  const std::size_t end = elementEnd(elements, 0);
+  const std::string_view element = elements.substr(0, end);
+  elements.remove_prefix(std::min(end + 1, elements.size()));
+  return element;
+}
+
+void appendOperationStart(std::string& text, std::string_view opcode,
+                          std::size_t operandCount) {
+  if (!text.empty()) {
+    text.push_back(' ');
+  }
+  text.append(opcode).push_back(' ');
+  appendUnsigned(text, operandCount);
+}
 
 std::span<const std::string_view>
 tokensFrom(std::span<const std::string_view> tokens, std::size_t start) {
@@ -27,69 +91,56 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
   if (n == 1) {
     return {3, true};
   }
-  // First find the operations that the list holds completely, so that the
-  // block's text and offsets are allocated once, at their final size.
+  // First find the operations that the list holds completely: tokens 1 up
+  // to `end`.
   BlockRead result;
   std::size_t operations = 0;
-  std::size_t elements = 0;
-  std::size_t textSize = 0;
-  std::size_t p = 1; // position of the next operation's opcode token
+  std::size_t end = 1;
   for (;;) {
-    if (p + 1 >= n) {
+    if (end + 1 >= n) {
       result = {n, false};
       break;
     }
-    const std::int32_t operandCount = parseInt32(tokens[p + 1]);
+    const std::int32_t operandCount = parseInt32(tokens[end + 1]);
     if (operandCount < 0) {
       result = {n, false};
       break;
     }
     const auto k = static_cast<std::size_t>(operandCount);
-    if (p + 1 + k >= n) {
+    if (end + 1 + k >= n) {
       result = {n, false};
       break;
     }
-    textSize += tokens[p].size();
-    for (std::size_t i = 0; i < k; ++i) {
-      textSize += tokens[p + 2 + i].size();
-    }
-    elements += k + 1;
+    end += k + 2;
     ++operations;
     if (block.count > 0 &&
         operations == static_cast<std::size_t>(block.count)) {
-      result = {p + k + 2, true};
+      result = {end, true};
       break;
     }
-    p += k + 2;
-    if (p >= n) {
+    if (end >= n) {
       // The list ran out between two operations: not an error, and the
       // result points past the list as the format's readers expect.
-      result = {p + k + 2, true};
+      result = {end + k + 2, true};
       break;
     }
   }
 
-  // Then copy the tokens into the text, sized once.
-  const std::size_t textStart = block.text.size();
-  block.text.resize(textStart + textSize);
-  block.elementEnds.reserve(block.elementEnds.size() + elements);
-  block.operationEnds.reserve(block.operationEnds.size() + operations);
-  char* const text = block.text.data();
-  std::size_t end = textStart;
-  const auto copyElement = [&](std::string_view token) {
-    std::copy(token.begin(), token.end(), text + end);
-    end += token.size();
-    block.elementEnds.push_back(end);
-  };
-  p = 1;
-  for (std::size_t op = 0; op < operations; ++op) {
-    const auto k = static_cast<std::size_t>(parseInt32(tokens[p + 1]));
-    copyElement(tokens[p]);
-    for (std::size_t i = 0; i < k; ++i) {
-      copyElement(tokens[p + 2 + i]);
+  // Then copy those tokens into the text, sized once.
+  if (end == 1) {
+    return result;
+  }
+  std::size_t size = end - 2; // the blanks between the tokens
+  for (std::size_t i = 1; i < end; ++i) {
+    size += tokens[i].size();
+  }
+  block.text.resize(size);
+  char* out = block.text.data();
+  for (std::size_t i = 1; i < end; ++i) {
+    if (i > 1) {
+      *out++ = ' ';
     }
-    block.endOperation();
-    p += k + 2;
+    out = std::copy(tokens[i].begin(), tokens[i].end(), out);
   }
   return result;
 }
@@ -118,8 +169,10 @@ void writeBlock(std::string& out, const OperationBlock& block) {
   const bool decoded = block.count > 0;
   std::int64_t depth = 0;
   std::int64_t shift = 0;
-  for (std::size_t op = 0; op < block.operationCount(); ++op) {
-    const std::string_view name = block.element(op, 0);
+  OperationCursor cursor(block.text);
+  Operation operation;
+  while (cursor.next(operation)) {
+    const std::string_view name = operation.opcode;
     if (isTryOpener(name)) {
       ++depth;
     } else if (name == "else_try") {
@@ -132,15 +185,23 @@ void writeBlock(std::string& out, const OperationBlock& block) {
       out.push_back('\t');
     }
     out.append("\t\t(");
-    const std::size_t elements = block.elementCount(op);
-    for (std::size_t e = 0; e < elements; ++e) {
-      if (e > 0) {
+    if (decoded) {
+      // The elements are written as they are, a comma in place of each
+      // blank.
+      out.append(name);
+      if (operation.operandCount > 0) {
         out.push_back(',');
+        const std::size_t start = out.size();
+        out.append(operation.operands);
+        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start),
+                     out.end(), ' ', ',');
       }
-      if (decoded) {
-        out.append(block.element(op, e));
-      } else {
-        appendUnquoted(out, block.element(op, e));
+    } else {
+      appendUnquoted(out, name);
+      std::string_view operands = operation.operands;
+      for (std::size_t i = 0; i < operation.operandCount; ++i) {
+        out.push_back(',');
+        appendUnquoted(out, takeElement(operands));
       }
     }
     out.append("),\r\n");

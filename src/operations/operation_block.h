@@ -13,50 +13,51 @@
 
 namespace morvane {
 
-/// A block of statements. Each operation is a list of element texts (element
-/// 0 the opcode word, then the operands), as read or as decoded. The texts
-/// are stored back to back in one string, so a block costs a few bytes per
-/// element beyond its text.
+/// A block of statements, kept as one text in the file's own layout: for
+/// each operation its opcode word, its operand count and its operands, every
+/// element separated from the next by one blank, so a block costs nothing
+/// beyond its text. No token of a line and no decoded element holds a blank.
+/// Decoding puts the opcode's name in place of its word and each operand's
+/// text in place of its number.
 struct OperationBlock {
-  std::int32_t count = 0;                  // the block's count token
-  std::string text;                        // every element's text in order
-  std::vector<std::size_t> elementEnds;    // end of each element in `text`
-  std::vector<std::size_t> operationEnds;  // end of each operation in
-                                           // `elementEnds`
+  std::int32_t count = 0; // the block's count token
+  std::string text;       // the operations; empty when there are none
 
-  std::size_t operationCount() const { return operationEnds.size(); }
-
-  /// How many elements operation `operation` has (at least 1 when read).
-  std::size_t elementCount(std::size_t operation) const {
-    return operationEnds[operation] - firstElement(operation);
-  }
-
-  /// Element `element` of operation `operation`.
-  std::string_view element(std::size_t operation, std::size_t element) const {
-    const std::size_t index = firstElement(operation) + element;
-    const std::size_t start = index == 0 ? 0 : elementEnds[index - 1];
-    return std::string_view(text).substr(start, elementEnds[index] - start);
-  }
-
-  /// Ends the element whose text was appended to `text` last.
-  void endElement() { elementEnds.push_back(text.size()); }
-
-  /// Appends one element.
-  void addElement(std::string_view value) {
-    text.append(value);
-    endElement();
-  }
-
-  /// Ends the operation made of the elements added since the last one.
-  void endOperation() { operationEnds.push_back(elementEnds.size()); }
+  /// How many operations the text holds.
+  std::size_t operationCount() const;
 
   bool operator==(const OperationBlock&) const = default;
+};
+
+/// One operation of a block's text, as views into it.
+struct Operation {
+  std::string_view opcode; // the opcode word, or its name once decoded
+  std::size_t operandCount = 0;
+  std::string_view operands; // the operands, separated by blanks
+};
+
+/// Walks the operations of a block's text in order.
+class OperationCursor {
+public:
+  explicit OperationCursor(std::string_view text) : text_(text) {}
+
+  /// Sets `operation` to the next operation; false at the end.
+  bool next(Operation& operation);
 
 private:
-  std::size_t firstElement(std::size_t operation) const {
-    return operation == 0 ? 0 : operationEnds[operation - 1];
-  }
+  std::string_view text_;
+  std::size_t position_ = 0;
 };
+
+/// Takes the element at the front of `elements`, up to the first blank, and
+/// drops it and the blank from `elements`.
+std::string_view takeElement(std::string_view& elements);
+
+/// Appends the start of an operation to a block's text: the separating
+/// blank when the text holds operations already, the opcode and the operand
+/// count. Each operand then follows after a blank.
+void appendOperationStart(std::string& text, std::string_view opcode,
+                          std::size_t operandCount);
 
 /// What readBlock took from a token list.
 struct BlockRead {

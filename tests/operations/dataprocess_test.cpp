@@ -62,8 +62,10 @@ using DecodeBlock = DecodeOperation;
 
 Elements decoded(const Elements& operation) {
   const OperationBlock source = makeBlock(1, {operation});
+  std::string_view operations = source.text;
   OperationBlock out;
-  decodeOperation(source, 0, out);
+  decodeOperation(operations, out);
+  EXPECT_EQ(operations, "");
   return operationsOf(out).at(0);
 }
 

@@ -25,20 +25,24 @@ OperationBlock makeBlock(int count, const std::vector<Elements>& operations) {
   OperationBlock block;
   block.count = count;
   for (const Elements& operation : operations) {
-    for (const std::string& element : operation) {
-      block.addElement(element);
+    appendOperationStart(block.text, operation.at(0), operation.size() - 1);
+    for (std::size_t e = 1; e < operation.size(); ++e) {
+      block.text.push_back(' ');
+      block.text.append(operation[e]);
     }
-    block.endOperation();
   }
   return block;
 }
 
 std::vector<Elements> operationsOf(const OperationBlock& block) {
   std::vector<Elements> operations;
-  for (std::size_t op = 0; op < block.operationCount(); ++op) {
-    Elements elements;
-    for (std::size_t e = 0; e < block.elementCount(op); ++e) {
-      elements.emplace_back(block.element(op, e));
+  OperationCursor cursor(block.text);
+  Operation operation;
+  while (cursor.next(operation)) {
+    Elements elements{std::string(operation.opcode)};
+    std::string_view operands = operation.operands;
+    for (std::size_t i = 0; i < operation.operandCount; ++i) {
+      elements.emplace_back(takeElement(operands));
     }
     operations.push_back(std::move(elements));
   }
