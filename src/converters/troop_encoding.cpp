@@ -4,26 +4,22 @@
 
 #include "converters/troops.h"
 #include "modfile/number_text.h"
+#include "modfile/split_at.h"
 
 namespace morvane {
 namespace {
 
-std::string_view entryAt(const std::vector<std::string>& list,
-                         std::size_t index) {
-  return index < list.size() ? std::string_view(list[index])
-                             : std::string_view();
-}
+using Entries = std::vector<std::string_view>;
 
 // Appends `before`, the list's entry `index` as an unquoted number, `after`.
-void appendPiece(std::string& out, std::string_view before,
-                 const std::vector<std::string>& list, std::size_t index,
-                 std::string_view after) {
+void appendPiece(std::string& out, std::string_view before, const Entries& list,
+                 std::size_t index, std::string_view after) {
   out.append(before);
-  appendUnquoted(out, entryAt(list, index));
+  appendUnquoted(out, tokenAt(list, index));
   out.append(after);
 }
 
-std::string proficienciesExpression(const std::vector<std::string>& values) {
+std::string proficienciesExpression(const Entries& values) {
   std::string text;
   appendPiece(text, "wp_one_handed(", values, 0, ")");
   appendPiece(text, "|wp_two_handed(", values, 1, ")");
@@ -35,7 +31,7 @@ std::string proficienciesExpression(const std::vector<std::string>& values) {
   return text;
 }
 
-std::string attributesExpression(const std::vector<std::string>& values) {
+std::string attributesExpression(const Entries& values) {
   std::string text;
   appendPiece(text, "(", values, 0, ")");
   appendPiece(text, "|(", values, 1, "<<8)");
@@ -45,7 +41,7 @@ std::string attributesExpression(const std::vector<std::string>& values) {
   return text;
 }
 
-std::string skillsExpression(const std::vector<std::string>& values) {
+std::string skillsExpression(const Entries& values) {
   std::string text;
   appendPiece(text, "(", values, 0, ")");
   appendPiece(text, "|(", values, 1, "<<32)");
@@ -57,11 +53,11 @@ std::string skillsExpression(const std::vector<std::string>& values) {
 }
 
 // "0x" and four face words from `first` on, 16 upper-case hex digits each.
-std::string faceCode(const std::vector<std::string>& words, std::size_t first) {
+std::string faceCode(const Entries& words, std::size_t first) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string code = "0x";
   for (std::size_t w = first; w < first + 4; ++w) {
-    const auto bits = static_cast<std::uint64_t>(parseInt64(entryAt(words, w)));
+    const auto bits = static_cast<std::uint64_t>(parseInt64(tokenAt(words, w)));
     for (int shift = 60; shift >= 0; shift -= 4) {
       code.push_back(kHex[(bits >> shift) & 15]);
     }
@@ -96,12 +92,17 @@ void decodeUpgrades(TroopRecord& record) {
 } // namespace
 
 void decodeTroops() {
+  Entries entries;
   for (TroopRecord& record : troopList) {
-    record.proficienciesText = proficienciesExpression(record.proficiencies);
-    record.attributesText = attributesExpression(record.attributes);
-    record.skillsText = skillsExpression(record.skills);
-    record.faceCode1 = faceCode(record.faceWords, 0);
-    record.faceCode2 = faceCode(record.faceWords, 4);
+    splitAt(record.proficiencies, " ", entries);
+    record.proficienciesText = proficienciesExpression(entries);
+    splitAt(record.attributes, " ", entries);
+    record.attributesText = attributesExpression(entries);
+    splitAt(record.skills, " ", entries);
+    record.skillsText = skillsExpression(entries);
+    splitAt(record.faceWords, " ", entries);
+    record.faceCode1 = faceCode(entries, 0);
+    record.faceCode2 = faceCode(entries, 4);
     decodeUpgrades(record);
   }
 }

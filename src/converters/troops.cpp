@@ -23,10 +23,6 @@ constexpr std::uint64_t kItemFlagsMask = (std::uint64_t{1} << 24) - 1;
 constexpr std::string_view kZeroFaceCode =
     "0x0000000000000000000000000000000000000000000000000000000000000000";
 
-std::vector<std::string> toStrings(const std::vector<std::string_view>& tokens) {
-  return std::vector<std::string>(tokens.begin(), tokens.end());
-}
-
 // An inventory holds pairs of an item and its flags; the flags are a number
 // that keeps the item modifier in bits 24 and up, and nothing else.
 bool hasOnlyModifierFlags(const std::vector<std::string_view>& inventory) {
@@ -52,7 +48,7 @@ bool readTroopLines(LineReader& lines, std::string& scratch,
                     std::vector<std::string_view>& tokens,
                     TroopRecord& record) {
   struct LineField {
-    std::vector<std::string>* field;
+    std::string* field;
     std::size_t needed;
   };
   const LineField fields[] = {{&record.inventory, 0},
@@ -65,8 +61,9 @@ bool readTroopLines(LineReader& lines, std::string& scratch,
     if (!lines.next(line)) {
       return false;
     }
-    splitAt(cleanLine(line, scratch), " ", tokens);
-    *lineField.field = toStrings(tokens);
+    const std::string_view cleaned = cleanLine(line, scratch);
+    splitAt(cleaned, " ", tokens);
+    *lineField.field = cleaned;
     const bool malformed = lineField.field == &record.inventory
                                ? !hasOnlyModifierFlags(tokens)
                                : tokens.size() < lineField.needed;
@@ -92,9 +89,10 @@ void warnUnknownUpgrades(const std::vector<TroopStart>& starts) {
   }
 }
 
-void appendInventory(std::string& out, const std::vector<std::string>& items) {
+void appendInventory(std::string& out,
+                     const std::vector<std::string_view>& items) {
   for (std::size_t i = 0; i < items.size(); i += 2) {
-    const std::string& item = items[i];
+    const std::string_view item = items[i];
     if (item == "-1") {
       continue;  // an empty slot
     }
@@ -117,7 +115,8 @@ void appendInventory(std::string& out, const std::vector<std::string>& items) {
   }
 }
 
-void appendTroop(std::string& out, const TroopRecord& record) {
+void appendTroop(std::string& out, const TroopRecord& record,
+                 std::vector<std::string_view>& items) {
   out.append(kTroopsFrame.banner);
   out.append("  [\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",\"").append(record.pluralName).append("\",");
@@ -128,7 +127,8 @@ void appendTroop(std::string& out, const TroopRecord& record) {
     out.push_back(',');
   }
   out.append("\r\n  [");
-  appendInventory(out, record.inventory);
+  splitAt(record.inventory, " ", items);
+  appendInventory(out, items);
   out.append("],\r\n  ").append(record.attributesText).push_back(',');
   out.append(record.proficienciesText).append(",\r\n  ");
   out.append(record.skillsText).append(",\r\n  ").append(record.faceCode1);
@@ -148,8 +148,9 @@ void appendTroop(std::string& out, const TroopRecord& record) {
 }
 
 void appendTroops(std::string& out) {
+  std::vector<std::string_view> items;
   for (const TroopRecord& record : troopList) {
-    appendTroop(out, record);
+    appendTroop(out, record, items);
   }
 }
 

@@ -21,15 +21,17 @@ struct TroopRecord {
   std::string headerValue2;
   std::string headerValue3;
   std::string headerValue4;
-  std::vector<std::string> inventory;  // line 2: item and flags, by turns
-  std::vector<std::string> attributes;
+  // Lines 2 to 6 as cleaned, their entries separated by blanks: items and
+  // their flags by turns, attributes, proficiencies, skills, face words.
+  std::string inventory;
+  std::string attributes;
   std::string attributesText;
   std::string proficienciesText;
   std::string skillsText;
   std::string upgradeLine;  // empty when the troop has no upgrade
-  std::vector<std::string> proficiencies;
-  std::vector<std::string> skills;
-  std::vector<std::string> faceWords;
+  std::string proficiencies;
+  std::string skills;
+  std::string faceWords;
   std::string faceCode1;
   std::string faceCode2;
   std::string trailingValue;

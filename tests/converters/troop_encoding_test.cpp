@@ -7,15 +7,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace morvane {
 namespace {
-
-std::vector<std::string> entriesOf(std::string_view line) {
-  const std::vector<std::string_view> tokens = tokensOf(line);
-  return std::vector<std::string>(tokens.begin(), tokens.end());
-}
 
 // A troop with an id and two upgrade tokens, and every other field empty.
 TroopRecord troopWithUpgrades(std::string id, std::string upgrade1,
@@ -33,10 +27,10 @@ TroopRecord decodedTroop(std::string_view attributes,
                          std::string_view skills, std::string_view faceWords) {
   clearAllLists();
   TroopRecord record = troopWithUpgrades("t", "0", "0");
-  record.attributes = entriesOf(attributes);
-  record.proficiencies = entriesOf(proficiencies);
-  record.skills = entriesOf(skills);
-  record.faceWords = entriesOf(faceWords);
+  record.attributes = attributes;
+  record.proficiencies = proficiencies;
+  record.skills = skills;
+  record.faceWords = faceWords;
   troopList.push_back(record);
   decodeTroops();
   return troopList[0];

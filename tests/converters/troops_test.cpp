@@ -92,15 +92,14 @@ TEST(LoadTroops, BeginsATroopAtTrpInTheFirstFourPositions) {
   a.headerValue4 = "4";
   a.upgrade1 = "2";
   a.upgrade2 = "1";
-  a.inventory = {"12", "0", "45", "16777216"};
-  a.attributes = {"6", "5", "4", "4", "3"};
-  a.proficiencies = {"60", "10", "10", "10", "10", "10", "10"};
-  a.skills = {"1", "2", "3", "4", "5", "6"};
-  a.faceWords = {"1", "2", "3", "4", "5", "6", "7", "8"};
+  a.inventory = "12 0 45 16777216";
+  a.attributes = "6 5 4 4 3";
+  a.proficiencies = "60 10 10 10 10 10 10";
+  a.skills = "1 2 3 4 5 6";
+  a.faceWords = "1 2 3 4 5 6 7 8";
   EXPECT_EQ(troopList[0], a);
   EXPECT_EQ(troopList[1].id, "b");
-  EXPECT_EQ(troopList[1].inventory,
-            (std::vector<std::string>{"trp_taken_as_the_inventory", "0"}));
+  EXPECT_EQ(troopList[1].inventory, "trp_taken_as_the_inventory 0");
   EXPECT_EQ(troopList[2].id, "c");
   EXPECT_EQ(troopList[2].name, "C");
 }
@@ -188,8 +187,8 @@ TEST(LoadTroops, KeepsWhatACutShortBlockHolds) {
   TroopRecord expected;
   expected.id = "a";
   expected.name = "A";
-  expected.inventory = {"-1", "0"};
-  expected.attributes = {"1", "2", "3", "4", "5"};
+  expected.inventory = "-1 0";
+  expected.attributes = "1 2 3 4 5";
   EXPECT_EQ(troopList[0], expected);
 }
 
