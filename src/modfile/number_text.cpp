@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "modfile/byte_scan.h"
 #include "modfile/text_clean.h"
 
 namespace morvane {
@@ -12,15 +13,6 @@ bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
 bool isCSpace(char byte) {
   return byte == ' ' || (byte >= '\t' && byte <= '\r');
-}
-
-// Eight bytes as one word, the first in the lowest byte, on any machine.
-std::uint64_t loadEight(const char* bytes) {
-  std::uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) {
-    word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
-  }
-  return word;
 }
 
 // True when every byte of the word is a decimal digit: its high half is 3,
@@ -71,6 +63,37 @@ std::int64_t parseInt64(std::string_view text) {
     value = 0 - value;
   }
   return static_cast<std::int64_t>(value);
+}
+
+std::int64_t takeInt64(std::string_view& text) {
+  // Nearly every token is an optional "-" and digits: read in one pass, as
+  // parseInt64 would read them. Anything else is cut at its blank first.
+  const char* const start = text.data();
+  const char* const end = start + text.size();
+  const char* position = start;
+  const bool negative = position < end && *position == '-';
+  if (negative) {
+    ++position;
+  }
+  const char* const digits = position;
+  std::uint64_t value = 0;
+  while (end - position >= 8 && isEightDigits(loadEight(position))) {
+    value = value * 100000000 + eightDigitsValue(loadEight(position));
+    position += 8;
+  }
+  while (position < end && isDigit(*position)) {
+    value = value * 10 + static_cast<std::uint64_t>(*position - '0');
+    ++position;
+  }
+  if (position > digits && (position == end || *position == ' ')) {
+    const auto taken = static_cast<std::size_t>(position - start);
+    text.remove_prefix(position == end ? taken : taken + 1);
+    return static_cast<std::int64_t>(negative ? 0 - value : value);
+  }
+  const std::size_t blank = findByte(text, 0, ' ');
+  const std::int64_t parsed = parseInt64(text.substr(0, blank));
+  text.remove_prefix(blank == text.size() ? blank : blank + 1);
+  return parsed;
 }
 
 std::int32_t parseInt32(std::string_view text) {

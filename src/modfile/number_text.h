@@ -15,6 +15,10 @@ namespace morvane {
 /// digits gives 0.
 std::int64_t parseInt64(std::string_view text);
 
+/// Reads the token at the front of `text`, which ends at the first blank, as
+/// parseInt64 reads it, and drops the token and that blank from `text`.
+std::int64_t takeInt64(std::string_view& text);
+
 /// The low 32 bits of parseInt64, as a signed number.
 std::int32_t parseInt32(std::string_view text);
 

@@ -76,8 +76,7 @@ std::int64_t signedIndexField(std::uint64_t value) {
 
 } // namespace
 
-void appendOpcode(std::string& out, std::string_view word) {
-  const std::int64_t value = parseInt64(word);
+void appendOpcode(std::string& out, std::int64_t value) {
   const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
   const std::string_view name = opcodeTable().nameOf(low & kOpcodeMask);
   if (name.empty()) {
@@ -96,8 +95,7 @@ void appendOpcode(std::string& out, std::string_view word) {
   out.append(name);
 }
 
-void appendOperand(std::string& out, std::string_view word) {
-  const std::int64_t value = parseInt64(word);
+void appendOperand(std::string& out, std::int64_t value) {
   const auto bits = static_cast<std::uint64_t>(value);
   const std::uint64_t tag = (bits >> kTagShift) & kTagMask;
   if (value < 0 || tag == 0 || tag > kHighestTag) {
@@ -134,13 +132,13 @@ void decodeOperation(std::string_view& operations, OperationBlock& out) {
   if (!text.empty()) {
     text.push_back(' ');
   }
-  appendOpcode(text, takeElement(operations));
+  appendOpcode(text, takeInt64(operations));
   const std::string_view count = takeElement(operations);
   text.push_back(' ');
   text.append(count);
   for (std::int32_t i = parseInt32(count); i > 0; --i) {
     text.push_back(' ');
-    appendOperand(text, takeElement(operations));
+    appendOperand(text, takeInt64(operations));
   }
 }
 

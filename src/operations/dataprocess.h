@@ -30,13 +30,13 @@ inline constexpr std::uint32_t kOpcodeMask = 0x3fffffffu;
 
 /// Appends the decoded opcode word: its name with "neg|" and
 /// "this_or_next|" as its flags say, or, for a number without a name, the
-/// parsed value in decimal after reporting it on the console.
-void appendOpcode(std::string& out, std::string_view word);
+/// value in decimal after reporting it on the console.
+void appendOpcode(std::string& out, std::int64_t value);
 
 /// Appends the decoded operand: a register, a local, a tag expression, a
 /// quoted record name or a decimal number. An index outside its list is
 /// reported and written as the operand's decimal value.
-void appendOperand(std::string& out, std::string_view word);
+void appendOperand(std::string& out, std::int64_t value);
 
 /// Decodes the operation at the front of `operations`, a block's text
 /// (its opcode word as a name, its operands as their texts), appends it to

@@ -49,6 +49,39 @@ TEST(ParseInt64, ReadsLikeTheCLibraryAndWrapsModulo2To64) {
   }
 }
 
+TEST(TakeInt64, ReadsTheTokenBeforeTheFirstBlankAndDropsBoth) {
+  struct Case {
+    std::string_view text;
+    std::int64_t value;
+    std::string_view rest;
+  };
+  constexpr Case kCases[] = {
+      {"12 34", 12, "34"},
+      {"-1", -1, ""},
+      {"007 x", 7, "x"},
+      {"1224979098644774947 5", 1224979098644774947, "5"},
+      {"18446744073709551615 ", -1, ""},
+      {"-9223372036854775808  1", std::numeric_limits<std::int64_t>::min(),
+       " 1"},
+      // Not an optional "-" and digits up to the blank: read as parseInt64
+      // reads the token alone.
+      {"+5 6", 5, "6"},
+      {"12abc 7", 12, "7"},
+      {"1234567890x 7", 1234567890, "7"},
+      {"\t9 1", 9, "1"},
+      {"- 1", 0, "1"},
+      {"abc", 0, ""},
+      {" 5", 0, "5"},
+      {"", 0, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    std::string_view text = c.text;
+    EXPECT_EQ(takeInt64(text), c.value);
+    EXPECT_EQ(text, c.rest);
+  }
+}
+
 struct Int32Case {
   std::string_view text;
   std::int32_t value;

@@ -1,0 +1,57 @@
+// Scans of text eight bytes at a time, for the loops that run over every
+// byte of a file; covered by tests/modfile/byte_scan_test.cpp.
+#ifndef MODFILE_BYTE_SCAN_H_
+#define MODFILE_BYTE_SCAN_H_
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace morvane {
+
+/// Eight bytes as one word, the first in the lowest byte, on any machine.
+inline std::uint64_t loadEight(const char* bytes) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, bytes, sizeof word);
+  } else {
+    for (int i = 0; i < 8; ++i) {
+      word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    }
+  }
+  return word;
+}
+
+/// A word whose byte i has its high bit set, and no other bit, exactly when
+/// byte i of `word` equals `byte`: the equal bytes become zero after the xor,
+/// and only a zero byte has neither its high bit nor a carry out of its low
+/// seven bits.
+inline std::uint64_t bytesEqualTo(std::uint64_t word, char byte) {
+  constexpr std::uint64_t kLowSeven = 0x7f7f7f7f7f7f7f7f;
+  const std::uint64_t x =
+      word ^ (0x0101010101010101 * static_cast<unsigned char>(byte));
+  return ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven);
+}
+
+/// The position of the first `byte` in `text` at or after `start`, or the
+/// text's size when there is none.
+inline std::size_t findByte(std::string_view text, std::size_t start,
+                            char byte) {
+  std::size_t i = start;
+  for (; i < text.size() && text.size() - i >= 8; i += 8) {
+    const std::uint64_t found = bytesEqualTo(loadEight(text.data() + i), byte);
+    if (found != 0) {
+      return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+  }
+  while (i < text.size() && text[i] != byte) {
+    ++i;
+  }
+  return i < text.size() ? i : text.size();
+}
+
+} // namespace morvane
+
+#endif // MODFILE_BYTE_SCAN_H_
