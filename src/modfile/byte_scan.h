@@ -52,6 +52,33 @@ inline std::size_t findByte(std::string_view text, std::size_t start,
   return i < text.size() ? i : text.size();
 }
 
+/// The position of the `count`-th `byte` in `text` at or after `start`
+/// (`count` at least 1), or the text's size when there are fewer.
+inline std::size_t findNthByte(std::string_view text, std::size_t start,
+                               std::size_t count, char byte) {
+  std::size_t i = start;
+  for (; i < text.size() && text.size() - i >= 8; i += 8) {
+    std::uint64_t found = bytesEqualTo(loadEight(text.data() + i), byte);
+    // One bit per found byte, in the byte's top bit: the product sums them
+    // into the highest byte.
+    const auto inWord =
+        static_cast<std::size_t>(((found >> 7) * 0x0101010101010101) >> 56);
+    if (inWord >= count) {
+      for (; count > 1; --count) {
+        found &= found - 1;
+      }
+      return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+    count -= inWord;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == byte && --count == 0) {
+      return i;
+    }
+  }
+  return text.size();
+}
+
 } // namespace morvane
 
 #endif // MODFILE_BYTE_SCAN_H_

@@ -5,18 +5,26 @@
 #include <algorithm>
 #include <cassert>
 
+#include "modfile/byte_scan.h"
 #include "modfile/number_text.h"
+#include "modfile/text_builder.h"
 
 namespace morvane {
 namespace {
 
 // The end of the element that starts at `start`: the next blank or the end.
 std::size_t elementEnd(std::string_view text, std::size_t start) {
-  if (start >= text.size()) {
-    return text.size();
+  return findByte(text, start, ' ');
+}
+
+// The operand count of an operation, nearly always one digit.
+std::size_t operandCountOf(std::string_view token) {
+  if (token.size() == 1 && token[0] >= '0' && token[0] <= '9') {
+    return static_cast<std::size_t>(token[0] - '0');
   }
-  const std::size_t blank = text.find(' ', start);
-  return blank == std::string_view::npos ? text.size() : blank;
+  const std::int32_t count = parseInt32(token);
+  assert(count >= 0 && "readBlock keeps no negative operand count");
+  return static_cast<std::size_t>(count);
 }
 
 std::string_view slice(std::string_view text, std::size_t start,
@@ -43,13 +51,12 @@ bool OperationCursor::next(Operation& operation) {
   const std::size_t opcodeEnd = elementEnd(text_, position_);
   operation.opcode = slice(text_, position_, opcodeEnd);
   const std::size_t countEnd = elementEnd(text_, opcodeEnd + 1);
-  const std::int32_t operandCount =
-      parseInt32(slice(text_, opcodeEnd + 1, countEnd));
-  assert(operandCount >= 0 && "readBlock keeps no negative operand count");
-  operation.operandCount = static_cast<std::size_t>(operandCount);
+  operation.operandCount =
+      operandCountOf(slice(text_, opcodeEnd + 1, countEnd));
+  // The last operand ends at the blank that ends the count-th operand.
   std::size_t operandsEnd = countEnd;
-  for (std::size_t i = 0; i < operation.operandCount; ++i) {
-    operandsEnd = elementEnd(text_, operandsEnd + 1);
+  if (operation.operandCount > 0) {
+    operandsEnd = findNthByte(text_, countEnd + 1, operation.operandCount, ' ');
   }
   operation.operands = slice(text_, countEnd + 1, operandsEnd);
   position_ = operandsEnd + 1;
@@ -167,6 +174,11 @@ void writeBlock(std::string& out, const OperationBlock& block) {
   }
   out.append("\r\n");
   const bool decoded = block.count > 0;
+  // The statements are built in a scratch text that stays from block to
+  // block (the run has one thread), each with one check for room.
+  static TextBuilder statements;
+  statements.clear();
+  std::string undecoded;
   std::int64_t depth = 0;
   std::int64_t shift = 0;
   OperationCursor cursor(block.text);
@@ -181,32 +193,41 @@ void writeBlock(std::string& out, const OperationBlock& block) {
       --shift;
       --depth;
     }
-    for (std::int64_t tab = 0; tab < shift && tab < kMaxShift; ++tab) {
-      out.push_back('\t');
-    }
-    out.append("\t\t(");
-    if (decoded) {
-      // The elements are written as they are, a comma in place of each
-      // blank.
-      out.append(name);
-      if (operation.operandCount > 0) {
-        out.push_back(',');
-        const std::size_t start = out.size();
-        out.append(operation.operands);
-        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start),
-                     out.end(), ' ', ',');
-      }
-    } else {
-      appendUnquoted(out, name);
+    const auto tabs =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(shift, 0, kMaxShift));
+    shift = depth;
+    if (!decoded) {
+      // Never decoded: each element goes through the unquoted-token rule.
+      undecoded.clear();
+      appendUnquoted(undecoded, name);
       std::string_view operands = operation.operands;
       for (std::size_t i = 0; i < operation.operandCount; ++i) {
-        out.push_back(',');
-        appendUnquoted(out, takeElement(operands));
+        undecoded.push_back(',');
+        appendUnquoted(undecoded, takeElement(operands));
       }
     }
-    out.append("),\r\n");
-    shift = depth;
+    const std::size_t elementsSize =
+        decoded ? name.size() + 1 + operation.operands.size()
+                : undecoded.size();
+    // Tabs, "\t\t(", the elements separated by commas, "),\r\n".
+    char* line = statements.room(tabs + elementsSize + 7);
+    line = std::fill_n(line, tabs + 2, '\t');
+    *line++ = '(';
+    if (decoded) {
+      line = copyText(line, name);
+      if (operation.operandCount > 0) {
+        *line++ = ',';
+        for (const char byte : operation.operands) {
+          *line++ = byte == ' ' ? ',' : byte;
+        }
+      }
+    } else {
+      line = copyText(line, undecoded);
+    }
+    line = copyText(line, "),\r\n");
+    statements.commit(line);
   }
+  out.append(statements.text());
   out.append("\t]");
 }
 
