@@ -27,14 +27,14 @@ void BM_DecodeOperation(benchmark::State& state) {
   while (counter.next(counted)) {
     elements += 1 + counted.operandCount;
   }
-  OperationBlock out;
+  TextBuilder out;
   for (auto _ : state) {
-    out.text.clear();
+    out.clear();
     std::string_view operations = source.text;
     while (!operations.empty()) {
       decodeOperation(operations, out);
     }
-    benchmark::DoNotOptimize(out.text.data());
+    benchmark::DoNotOptimize(out.text().data());
   }
   state.SetItemsProcessed(
       static_cast<std::int64_t>(state.iterations() * elements));

@@ -101,6 +101,10 @@ std::int32_t parseInt32(std::string_view text) {
       static_cast<std::uint32_t>(static_cast<std::uint64_t>(parseInt64(text))));
 }
 
+char* writeDecimal(char* out, std::int64_t value) {
+  return std::to_chars(out, out + kMaxDecimalSize, value).ptr;
+}
+
 void appendDecimal(std::string& out, std::int64_t value) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);

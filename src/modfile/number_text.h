@@ -3,6 +3,7 @@
 #ifndef MODFILE_NUMBER_TEXT_H_
 #define MODFILE_NUMBER_TEXT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ std::int64_t takeInt64(std::string_view& text);
 
 /// The low 32 bits of parseInt64, as a signed number.
 std::int32_t parseInt32(std::string_view text);
+
+/// The most bytes that writeDecimal writes.
+inline constexpr std::size_t kMaxDecimalSize = 20;
+
+/// Writes `value` in decimal at `out`, with a leading "-" when negative, and
+/// returns the position after it.
+char* writeDecimal(char* out, std::int64_t value);
 
 /// Appends `value` in decimal, with a leading "-" when negative.
 void appendDecimal(std::string& out, std::int64_t value);

@@ -2,8 +2,6 @@
 // record indexes outside their lists.
 #include "operations/dataprocess.h"
 
-#include <charconv>
-
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
 #include "operations/name_lists.h"
@@ -76,69 +74,72 @@ std::int64_t signedIndexField(std::uint64_t value) {
 
 } // namespace
 
-void appendOpcode(std::string& out, std::int64_t value) {
+void appendOpcode(TextBuilder& out, std::int64_t value) {
   const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
   const std::string_view name = opcodeTable().nameOf(low & kOpcodeMask);
   if (name.empty()) {
     std::string report(kUnknownOpcode);
     appendDecimal(report, value);
     writeOut(report);
-    appendDecimal(out, value);
+    out.commit(writeDecimal(out.room(kMaxDecimalSize), value));
     return;
   }
+  constexpr std::string_view kNegate = "neg|";
+  constexpr std::string_view kThisOrNext = "this_or_next|";
+  char* text = out.room(kNegate.size() + kThisOrNext.size() + name.size());
   if ((low & kNegateFlag) != 0) {
-    out.append("neg|");
+    text = copyText(text, kNegate);
   }
   if ((low & kThisOrNextFlag) != 0) {
-    out.append("this_or_next|");
+    text = copyText(text, kThisOrNext);
   }
-  out.append(name);
+  out.commit(copyText(text, name));
 }
 
-void appendOperand(std::string& out, std::int64_t value) {
+void appendOperand(TextBuilder& out, std::int64_t value) {
   const auto bits = static_cast<std::uint64_t>(value);
   const std::uint64_t tag = (bits >> kTagShift) & kTagMask;
   if (value < 0 || tag == 0 || tag > kHighestTag) {
-    appendDecimal(out, value);
+    out.commit(writeDecimal(out.room(kMaxDecimalSize), value));
     return;
   }
   if (const NamedList* list = namedListFor(tag)) {
     const std::size_t index = static_cast<std::uint32_t>(bits);
     if (index >= list->count()) {
       reportIndexOutOfRange(list->reportLine, signedIndexField(bits));
-      appendDecimal(out, value);
+      out.commit(writeDecimal(out.room(kMaxDecimalSize), value));
       return;
     }
-    out.append(list->prefix).append(list->name(index)).push_back('"');
+    const std::string_view name = list->name(index);
+    char* text = out.room(list->prefix.size() + name.size() + 1);
+    text = copyText(copyText(text, list->prefix), name);
+    *text++ = '"';
+    out.commit(text);
     return;
   }
-  // A numbered form, built in place and appended at once: the prefix (at
-  // most 18 bytes), the signed index field (at most 20) and, for a local,
-  // the closing quote.
-  char text[48];
+  // A numbered form: the prefix (at most 18 bytes), the signed index field
+  // and, for a local, the closing quote.
   const std::string_view prefix = tag == 17 ? "\":local_" : kTagPrefixes[tag];
-  prefix.copy(text, prefix.size());
-  char* end = std::to_chars(text + prefix.size(), text + sizeof text,
-                            signedIndexField(bits))
-                  .ptr;
+  char* text = out.room(prefix.size() + kMaxDecimalSize + 1);
+  text = writeDecimal(copyText(text, prefix), signedIndexField(bits));
   if (tag == 17) {
-    *end++ = '"';
+    *text++ = '"';
   }
-  out.append(text, static_cast<std::size_t>(end - text));
+  out.commit(text);
 }
 
-void decodeOperation(std::string_view& operations, OperationBlock& out) {
-  std::string& text = out.text;
-  if (!text.empty()) {
-    text.push_back(' ');
+void decodeOperation(std::string_view& operations, TextBuilder& out) {
+  if (!out.text().empty()) {
+    out.commit(copyText(out.room(1), " "));
   }
-  appendOpcode(text, takeInt64(operations));
+  appendOpcode(out, takeInt64(operations));
   const std::string_view count = takeElement(operations);
-  text.push_back(' ');
-  text.append(count);
+  char* text = out.room(count.size() + 1);
+  *text++ = ' ';
+  out.commit(copyText(text, count));
   for (std::int32_t i = parseInt32(count); i > 0; --i) {
-    text.push_back(' ');
-    appendOperand(text, takeInt64(operations));
+    out.commit(copyText(out.room(1), " "));
+    appendOperand(out, takeInt64(operations));
   }
 }
 
@@ -146,16 +147,16 @@ void decodeBlock(OperationBlock& block) {
   if (block.count <= 0) {
     return;
   }
-  // Decoded into one scratch block whose storage stays from block to block
+  // Decoded into one scratch text whose storage stays from block to block
   // (the run has one thread); the block then takes an exact-size copy.
   // readBlock stops at the count, so every operation is decoded.
-  static OperationBlock decoded;
-  decoded.text.clear();
+  static TextBuilder decoded;
+  decoded.clear();
   std::string_view operations = block.text;
   while (!operations.empty()) {
     decodeOperation(operations, decoded);
   }
-  block.text = std::string(decoded.text);
+  block.text = std::string(decoded.text());
 }
 
 } // namespace morvane

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "modfile/text_builder.h"
 #include "operations/operation_block.h"
 
 namespace morvane {
@@ -31,17 +32,18 @@ inline constexpr std::uint32_t kOpcodeMask = 0x3fffffffu;
 /// Appends the decoded opcode word: its name with "neg|" and
 /// "this_or_next|" as its flags say, or, for a number without a name, the
 /// value in decimal after reporting it on the console.
-void appendOpcode(std::string& out, std::int64_t value);
+void appendOpcode(TextBuilder& out, std::int64_t value);
 
 /// Appends the decoded operand: a register, a local, a tag expression, a
 /// quoted record name or a decimal number. An index outside its list is
 /// reported and written as the operand's decimal value.
-void appendOperand(std::string& out, std::int64_t value);
+void appendOperand(TextBuilder& out, std::int64_t value);
 
 /// Decodes the operation at the front of `operations`, a block's text
 /// (its opcode word as a name, its operands as their texts), appends it to
-/// the operations of `out` and drops it from `operations`.
-void decodeOperation(std::string_view& operations, OperationBlock& out);
+/// the operations of a block's text being built in `out`, and drops it from
+/// `operations`.
+void decodeOperation(std::string_view& operations, TextBuilder& out);
 
 /// Decodes every operation of a block whose count is positive, in place; a
 /// block with a count of 0 or less keeps its numbers as read.

@@ -63,9 +63,11 @@ using DecodeBlock = DecodeOperation;
 Elements decoded(const Elements& operation) {
   const OperationBlock source = makeBlock(1, {operation});
   std::string_view operations = source.text;
-  OperationBlock out;
-  decodeOperation(operations, out);
+  TextBuilder text;
+  decodeOperation(operations, text);
   EXPECT_EQ(operations, "");
+  OperationBlock out;
+  out.text = text.text();
   return operationsOf(out).at(0);
 }
 
