@@ -1,25 +1,44 @@
-// Splitting with a memchr fast path for the one-byte separator that nearly
-// every line uses.
+// Splitting with a fast path, eight bytes at a time, for the one-byte
+// separator that nearly every line uses.
 #include "modfile/split_at.h"
 
+#include <bit>
 #include <cassert>
-#include <cstring>
+#include <cstdint>
+
+#include "modfile/byte_scan.h"
 
 namespace morvane {
 namespace {
 
 void splitAtByte(std::string_view text, char separator,
                  std::vector<std::string_view>& tokens) {
-  const char* position = text.data();
-  const char* const end = text.data() + text.size();
-  while (position < end) {
-    const void* found =
-        std::memchr(position, separator, static_cast<std::size_t>(end - position));
-    const char* pieceEnd = found != nullptr ? static_cast<const char*>(found) : end;
-    if (pieceEnd > position) {
-      tokens.emplace_back(position, static_cast<std::size_t>(pieceEnd - position));
+  // Eight bytes at a time: each separator in a word ends a piece.
+  const char* const data = text.data();
+  std::size_t start = 0; // where the current piece begins
+  std::size_t i = 0;
+  for (; text.size() - i >= 8; i += 8) {
+    std::uint64_t found = bytesEqualTo(loadEight(data + i), separator);
+    while (found != 0) {
+      const std::size_t end =
+          i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+      if (end > start) {
+        tokens.emplace_back(data + start, end - start);
+      }
+      start = end + 1;
+      found &= found - 1;
     }
-    position = pieceEnd + 1;
+  }
+  for (; i < text.size(); ++i) {
+    if (data[i] == separator) {
+      if (i > start) {
+        tokens.emplace_back(data + start, i - start);
+      }
+      start = i + 1;
+    }
+  }
+  if (text.size() > start) {
+    tokens.emplace_back(data + start, text.size() - start);
   }
 }
 

@@ -36,6 +36,15 @@ TEST(SplitAt, KeepsNonEmptyPiecesBetweenSeparators) {
       {"a:b::c:", ":", {"a", "b", "c"}},
       {":", ":", {}},
       {"a b", ":", {"a b"}},
+      // Pieces and separators across the eight-byte words that are scanned
+      // at once.
+      {"abcdefg hijklmno  pqrstuvwxyz0123456789 ",
+       " ",
+       {"abcdefg", "hijklmno", "pqrstuvwxyz0123456789"}},
+      {"        x       y", " ", {"x", "y"}},
+      {"1 2 3 4 5 6 7 8 9 10 11",
+       " ",
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},
   };
   expectSplits(kCases);
 }
