@@ -17,12 +17,16 @@ std::size_t elementEnd(std::string_view text, std::size_t start) {
   return findByte(text, start, ' ');
 }
 
-// The operand count of an operation, nearly always one digit.
-std::size_t operandCountOf(std::string_view token) {
+// A count token as parseInt32 reads it; nearly always one digit.
+std::int32_t countOf(std::string_view token) {
   if (token.size() == 1 && token[0] >= '0' && token[0] <= '9') {
-    return static_cast<std::size_t>(token[0] - '0');
+    return token[0] - '0';
   }
-  const std::int32_t count = parseInt32(token);
+  return parseInt32(token);
+}
+
+std::size_t operandCountOf(std::string_view token) {
+  const std::int32_t count = countOf(token);
   assert(count >= 0 && "readBlock keeps no negative operand count");
   return static_cast<std::size_t>(count);
 }
@@ -108,7 +112,7 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
       result = {n, false};
       break;
     }
-    const std::int32_t operandCount = parseInt32(tokens[end + 1]);
+    const std::int32_t operandCount = countOf(tokens[end + 1]);
     if (operandCount < 0) {
       result = {n, false};
       break;
@@ -133,7 +137,9 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
     }
   }
 
-  // Then copy those tokens into the text, sized once.
+  // Then copy those tokens into the text, sized once. Tokens that follow
+  // each other in their line with one blank between are copied as one run:
+  // usually the whole block is one.
   if (end == 1) {
     return result;
   }
@@ -141,14 +147,18 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
   for (std::size_t i = 1; i < end; ++i) {
     size += tokens[i].size();
   }
-  block.text.resize(size);
-  char* out = block.text.data();
-  for (std::size_t i = 1; i < end; ++i) {
-    if (i > 1) {
-      *out++ = ' ';
+  block.text.reserve(size);
+  const char* runStart = tokens[1].data();
+  const char* runEnd = runStart + tokens[1].size();
+  for (std::size_t i = 2; i < end; ++i) {
+    const std::string_view token = tokens[i];
+    if (token.data() != runEnd + 1 || *runEnd != ' ') {
+      block.text.append(runStart, runEnd).push_back(' ');
+      runStart = token.data();
     }
-    out = std::copy(tokens[i].begin(), tokens[i].end(), out);
+    runEnd = token.data() + token.size();
   }
+  block.text.append(runStart, runEnd);
   return result;
 }
 
