@@ -1,6 +1,7 @@
 // Decimal parsing with wrap-around and the one rule for unquoted tokens.
 #include "modfile/number_text.h"
 
+#include <bit>
 #include <charconv>
 
 #include "modfile/byte_scan.h"
@@ -35,6 +36,29 @@ std::uint64_t eightDigitsValue(std::uint64_t word) {
          32;
 }
 
+// How many of the word's bytes, from the first, are decimal digits. Below
+// the first byte that is not a digit, no borrow or carry of the sums reaches
+// a byte, so that byte is found exactly.
+std::size_t leadingDigits(std::uint64_t word) {
+  const std::uint64_t values = word - 0x3030303030303030;
+  const std::uint64_t notDigits =
+      ((values + 0x7676767676767676) | values) & 0x8080808080808080;
+  return notDigits == 0
+             ? 8
+             : static_cast<std::size_t>(std::countr_zero(notDigits)) / 8;
+}
+
+// The value of the first `count` bytes of the word, all digits (`count`
+// from 1 to 7): moved to the last places, behind zeros.
+std::uint64_t leadingDigitsValue(std::uint64_t word, std::size_t count) {
+  const std::uint64_t zeros = 0x3030303030303030;
+  const int shift = static_cast<int>(8 * (8 - count));
+  return eightDigitsValue(word << shift | (zeros >> (64 - shift)));
+}
+
+constexpr std::uint64_t kPowersOfTen[8] = {1,     10,     100,     1000,
+                                           10000, 100000, 1000000, 10000000};
+
 } // namespace
 
 std::int64_t parseInt64(std::string_view text) {
@@ -66,8 +90,9 @@ std::int64_t parseInt64(std::string_view text) {
 }
 
 std::int64_t takeInt64(std::string_view& text) {
-  // Nearly every token is an optional "-" and digits: read in one pass, as
-  // parseInt64 would read them. Anything else is cut at its blank first.
+  // Nearly every token is an optional "-" and digits: read eight bytes at a
+  // time, as parseInt64 would read them. Anything else is cut at its blank
+  // first.
   const char* const start = text.data();
   const char* const end = start + text.size();
   const char* position = start;
@@ -77,13 +102,25 @@ std::int64_t takeInt64(std::string_view& text) {
   }
   const char* const digits = position;
   std::uint64_t value = 0;
-  while (end - position >= 8 && isEightDigits(loadEight(position))) {
-    value = value * 100000000 + eightDigitsValue(loadEight(position));
-    position += 8;
+  while (end - position >= 8) {
+    const std::uint64_t word = loadEight(position);
+    const std::size_t count = leadingDigits(word);
+    if (count == 8) {
+      value = value * 100000000 + eightDigitsValue(word);
+      position += 8;
+      continue;
+    }
+    if (count > 0) {
+      value = value * kPowersOfTen[count] + leadingDigitsValue(word, count);
+      position += count;
+    }
+    break;
   }
-  while (position < end && isDigit(*position)) {
-    value = value * 10 + static_cast<std::uint64_t>(*position - '0');
-    ++position;
+  if (end - position < 8) {
+    while (position < end && isDigit(*position)) {
+      value = value * 10 + static_cast<std::uint64_t>(*position - '0');
+      ++position;
+    }
   }
   if (position > digits && (position == end || *position == ' ')) {
     const auto taken = static_cast<std::size_t>(position - start);
