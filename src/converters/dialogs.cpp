@@ -18,7 +18,6 @@ std::vector<DialogRecord> dialogList;
 
 namespace {
 
-constexpr std::string_view kDialogsFile = "conversation.txt";
 constexpr std::string_view kNoVoiceOver = "NO_VOICEOVER";
 
 bool hasVoiceOver(const DialogRecord& record) {

@@ -14,6 +14,9 @@
 
 namespace morvane {
 
+/// The module text file that this converter reads.
+inline constexpr std::string_view kDialogsFile = "conversation.txt";
+
 struct DialogRecord {
   std::string partner;  // the partner word as read; its expression once decoded
   std::string inputState;

@@ -18,8 +18,6 @@ std::vector<MenuRecord> gameMenuList;
 
 namespace {
 
-constexpr std::string_view kMenusFile = "menus.txt";
-
 // Fills a menu from its cleaned menu line; false when the line lacks a field.
 bool readMenuLine(std::string_view line, std::vector<std::string_view>& tokens,
                   MenuRecord& record) {

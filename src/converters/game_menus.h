@@ -13,6 +13,9 @@
 
 namespace morvane {
 
+/// The module text file that this converter reads.
+inline constexpr std::string_view kMenusFile = "menus.txt";
+
 struct MenuOptionRecord {
   std::string id;  // token 0 of the option's piece, after " mno_"
   OperationBlock conditions;

@@ -20,8 +20,6 @@ std::vector<MissionTemplateRecord> missionTemplateList;
 
 namespace {
 
-constexpr std::string_view kMissionTemplatesFile = "mission_templates.txt";
-
 LoadStatus endWith(std::string_view message) {
   writeOut(message);
   writeOut("\n");

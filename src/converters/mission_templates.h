@@ -14,6 +14,10 @@
 
 namespace morvane {
 
+/// The module text file that this converter reads.
+inline constexpr std::string_view kMissionTemplatesFile =
+    "mission_templates.txt";
+
 struct MissionEntryRecord {
   std::string value1;  // tokens 0 to 4 of the entry, as read
   std::string value2;

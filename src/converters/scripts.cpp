@@ -13,8 +13,6 @@ std::vector<ScriptRecord> scriptList;
 
 namespace {
 
-constexpr std::string_view kScriptsFile = "scripts.txt";
-
 void appendScripts(std::string& out) {
   for (const ScriptRecord& record : scriptList) {
     out.append(kScriptsFrame.banner);

@@ -13,6 +13,9 @@
 
 namespace morvane {
 
+/// The module text file that this converter reads.
+inline constexpr std::string_view kScriptsFile = "scripts.txt";
+
 struct ScriptRecord {
   std::string name;  // token 0 of the name line
   OperationBlock block;

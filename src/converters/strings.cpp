@@ -10,12 +10,6 @@ namespace morvane {
 
 std::vector<StringRecord> stringList;
 
-namespace {
-
-constexpr std::string_view kStringsFile = "strings.txt";
-
-} // namespace
-
 std::size_t stringCount() { return stringList.size(); }
 std::string_view stringId(std::size_t index) { return stringList[index].id; }
 

@@ -12,6 +12,9 @@
 
 namespace morvane {
 
+/// The module text file that this converter reads.
+inline constexpr std::string_view kStringsFile = "strings.txt";
+
 struct StringRecord {
   std::string id;    // the identifier less its first four bytes ("str_")
   std::string text;  // token 1, when the line has exactly two tokens

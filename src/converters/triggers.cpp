@@ -14,8 +14,6 @@ std::vector<TriggerRecord> triggerList;
 
 namespace {
 
-constexpr std::string_view kTriggersFile = "triggers.txt";
-
 void appendTriggers(std::string& out) {
   for (const TriggerRecord& record : triggerList) {
     out.append(kTriggersFrame.banner);

@@ -14,6 +14,9 @@
 
 namespace morvane {
 
+/// The module text file that this converter reads.
+inline constexpr std::string_view kTriggersFile = "triggers.txt";
+
 struct TriggerRecord {
   std::string checkInterval;  // the three interval texts, exactly as read
   std::string delayInterval;

@@ -17,7 +17,6 @@ std::vector<TroopRecord> troopList;
 
 namespace {
 
-constexpr std::string_view kTroopsFile = "troops.txt";
 constexpr std::uint64_t kModifierShift = 24;
 constexpr std::uint64_t kItemFlagsMask = (std::uint64_t{1} << 24) - 1;
 constexpr std::string_view kZeroFaceCode =

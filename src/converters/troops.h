@@ -13,6 +13,9 @@
 
 namespace morvane {
 
+/// The module text file that this converter reads.
+inline constexpr std::string_view kTroopsFile = "troops.txt";
+
 struct TroopRecord {
   std::string id;  // token 0 of the first line less its first four bytes
   std::string name;

@@ -25,6 +25,8 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
 bool loadAll() {
+  reserveFileBuffer({kTroopsFile, kDialogsFile, kScriptsFile, kTriggersFile,
+                     kMissionTemplatesFile, kMenusFile, kStringsFile});
   using Loader = LoadStatus (*)();
   for (const Loader load :
        {loadTroops, loadDialogs, loadScripts, loadTriggers,

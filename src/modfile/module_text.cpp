@@ -38,6 +38,22 @@ std::string& fileBuffer() {
   return buffer;
 }
 
+void reserveFileBuffer(std::initializer_list<std::string_view> fileNames) {
+  std::uintmax_t largest = 0;
+  for (const std::string_view fileName : fileNames) {
+    std::error_code error;
+    const std::uintmax_t size =
+        std::filesystem::file_size(std::filesystem::path(fileName), error);
+    if (!error && size > largest) {
+      largest = size;
+    }
+  }
+  std::string& buffer = fileBuffer();
+  if (largest < buffer.max_size() / 2) {
+    buffer.reserve(2 * static_cast<std::size_t>(largest));
+  }
+}
+
 LoadStatus loadModuleFile(std::string_view fileName,
                           LoadStatus (*loadText)(std::string_view)) {
   std::string& text = fileBuffer();

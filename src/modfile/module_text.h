@@ -5,6 +5,7 @@
 #define MODFILE_MODULE_TEXT_H_
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ enum class LoadStatus : unsigned char { Loaded, Ended };
 /// module file while it is built. Fresh memory costs a page fault per page,
 /// so the files share the pages taken for the largest of them.
 std::string& fileBuffer();
+
+/// Gives the file buffer room, once, for the largest of the files
+/// `fileNames` of the working folder and a module file twice its size, so
+/// that every file the run reads and writes uses the same pages.
+void reserveFileBuffer(std::initializer_list<std::string_view> fileNames);
 
 /// Opens `fileName` with openModuleText and hands its text to `loadText`;
 /// Ended when the file cannot be opened or `loadText` ended the run.
