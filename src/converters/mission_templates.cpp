@@ -30,13 +30,14 @@ LoadStatus endWith(std::string_view message) {
 // tokens of an entry.
 bool readEntry(const std::vector<std::string_view>& tokens,
                MissionEntryRecord& entry) {
-  entry.value1 = tokenAt(tokens, 0);
-  entry.value2 = tokenAt(tokens, 1);
-  entry.value3 = tokenAt(tokens, 2);
-  entry.value4 = tokenAt(tokens, 3);
-  entry.value5 = tokenAt(tokens, 4);
-  for (std::size_t i = 6; i < tokens.size(); ++i) {
-    entry.extraValues.emplace_back(tokens[i]);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (i == 5) {
+      continue;
+    }
+    if (!entry.values.empty()) {
+      entry.values.push_back(' ');
+    }
+    entry.values.append(tokens[i]);
   }
   return tokens.size() >= 6;
 }
@@ -145,23 +146,24 @@ LoadStatus TemplateReader::read(std::string_view headerLine,
   return LoadStatus::Loaded;
 }
 
-void appendEntry(std::string& out, const MissionEntryRecord& entry) {
+void appendEntry(std::string& out, const MissionEntryRecord& entry,
+                 std::vector<std::string_view>& values) {
+  splitAt(entry.values, " ", values);
   out.push_back('(');
-  for (const std::string* value :
-       {&entry.value1, &entry.value2, &entry.value3, &entry.value4,
-        &entry.value5}) {
-    appendUnquoted(out, *value);
+  for (std::size_t i = 0; i < 5; ++i) {
+    appendUnquoted(out, tokenAt(values, i));
     out.push_back(',');
   }
   out.push_back('[');
-  for (const std::string& value : entry.extraValues) {
-    appendUnquoted(out, value);
+  for (std::size_t i = 5; i < values.size(); ++i) {
+    appendUnquoted(out, values[i]);
     out.push_back(',');
   }
   out.append("]),\r\n     ");
 }
 
 void appendMissionTemplates(std::string& out) {
+  std::vector<std::string_view> values;
   for (const MissionTemplateRecord& record : missionTemplateList) {
     out.append(kMissionTemplatesFrame.banner);
     out.append("(\r\n\"").append(record.name).append("\",");
@@ -170,7 +172,7 @@ void appendMissionTemplates(std::string& out) {
     appendUnquoted(out, record.headerValue2);
     out.append(",\r\n\"").append(record.description).append("\",\r\n     [");
     for (const MissionEntryRecord& entry : record.entries) {
-      appendEntry(out, entry);
+      appendEntry(out, entry, values);
     }
     out.append("],\r\n     [\r\n");
     for (const TriggerRecord& trigger : record.triggers) {

@@ -19,12 +19,9 @@ inline constexpr std::string_view kMissionTemplatesFile =
     "mission_templates.txt";
 
 struct MissionEntryRecord {
-  std::string value1;  // tokens 0 to 4 of the entry, as read
-  std::string value2;
-  std::string value3;
-  std::string value4;
-  std::string value5;
-  std::vector<std::string> extraValues;  // tokens 6 on; token 5 is not kept
+  // The entry's tokens 0 to 4 and then its extra values, tokens 6 on, as
+  // read and separated by blanks; token 5 is not kept.
+  std::string values;
 
   bool operator==(const MissionEntryRecord&) const = default;
 };
