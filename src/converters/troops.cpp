@@ -26,6 +26,9 @@ constexpr std::string_view kZeroFaceCode =
 // that keeps the item modifier in bits 24 and up, and nothing else.
 bool hasOnlyModifierFlags(const std::vector<std::string_view>& inventory) {
   for (std::size_t i = 1; i < inventory.size(); i += 2) {
+    if (inventory[i] == "0") {
+      continue; // nearly every item: no flags at all
+    }
     if (!isInteger(inventory[i]) ||
         (static_cast<std::uint64_t>(parseInt64(inventory[i])) &
          kItemFlagsMask) != 0) {
