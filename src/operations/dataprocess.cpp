@@ -148,7 +148,8 @@ void decodeBlock(OperationBlock& block) {
     return;
   }
   // Decoded into one scratch text whose storage stays from block to block
-  // (the run has one thread); the block then takes an exact-size copy.
+  // (the run has one thread); the block then takes a copy, in its own
+  // storage when the text fits, else in storage of the exact size.
   // readBlock stops at the count, so every operation is decoded.
   static TextBuilder decoded;
   decoded.clear();
@@ -156,7 +157,11 @@ void decodeBlock(OperationBlock& block) {
   while (!operations.empty()) {
     decodeOperation(operations, decoded);
   }
-  block.text = std::string(decoded.text());
+  if (decoded.text().size() <= block.text.capacity()) {
+    block.text.assign(decoded.text());
+  } else {
+    block.text = std::string(decoded.text());
+  }
 }
 
 } // namespace morvane
