@@ -39,5 +39,18 @@ TEST(TextBuilder, CommitsOnlyUpToTheGivenEnd) {
   EXPECT_EQ(builder.text(), "de");
 }
 
+TEST(CopyText, CopiesEveryLengthExactly) {
+  const std::string_view source = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (std::size_t length = 0; length <= source.size(); ++length) {
+    SCOPED_TRACE(length);
+    std::string out(40, '.');
+    char* end = copyText(out.data() + 1, source.substr(0, length));
+    EXPECT_EQ(end, out.data() + 1 + length);
+    std::string expected(40, '.');
+    expected.replace(1, length, source.substr(0, length));
+    EXPECT_EQ(out, expected);
+  }
+}
+
 } // namespace
 } // namespace morvane
