@@ -1,5 +1,6 @@
 // Scans of text eight bytes at a time, for the loops that run over every
-// byte of a file; covered by tests/modfile/byte_scan_test.cpp.
+// byte of a file, and the digits of such a word; covered by
+// tests/modfile/byte_scan_test.cpp.
 #ifndef MODFILE_BYTE_SCAN_H_
 #define MODFILE_BYTE_SCAN_H_
 
@@ -78,6 +79,49 @@ inline std::size_t findNthByte(std::string_view text, std::size_t start,
   }
   return text.size();
 }
+
+/// True when every byte of the word is a decimal digit: its high half is 3,
+/// and adding 6 to it does not carry into the high half.
+inline bool isEightDigits(std::uint64_t word) {
+  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+  const std::uint64_t high = word & kHighHalves;
+  const std::uint64_t carried = (word + 0x0606060606060606) & kHighHalves;
+  return (high | carried >> 4) == 0x3333333333333333;
+}
+
+/// The value of eight digits loaded by loadEight: pairs of digits, then
+/// pairs of pairs, each combined in one multiplication.
+inline std::uint64_t eightDigitsValue(std::uint64_t word) {
+  constexpr std::uint64_t kLanes = 0x000000FF000000FF;
+  word -= 0x3030303030303030;
+  word = word * 10 + (word >> 8);
+  return (((word & kLanes) * (100 + (1000000ULL << 32))) +
+          (((word >> 16) & kLanes) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
+/// How many of the word's bytes, from the first, are decimal digits. Below
+/// the first byte that is not a digit, no borrow or carry of the sums reaches
+/// a byte, so that byte is found exactly.
+inline std::size_t leadingDigits(std::uint64_t word) {
+  const std::uint64_t values = word - 0x3030303030303030;
+  const std::uint64_t notDigits =
+      ((values + 0x7676767676767676) | values) & 0x8080808080808080;
+  return notDigits == 0
+             ? 8
+             : static_cast<std::size_t>(std::countr_zero(notDigits)) / 8;
+}
+
+/// The value of the first `count` bytes of the word, all digits (`count`
+/// from 1 to 7): moved to the last places, behind zeros.
+inline std::uint64_t leadingDigitsValue(std::uint64_t word, std::size_t count) {
+  const std::uint64_t zeros = 0x3030303030303030;
+  const int shift = static_cast<int>(8 * (8 - count));
+  return eightDigitsValue(word << shift | (zeros >> (64 - shift)));
+}
+
+inline constexpr std::uint64_t kPowersOfTen[8] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 } // namespace morvane
 

@@ -1,7 +1,6 @@
 // Decimal parsing with wrap-around and the one rule for unquoted tokens.
 #include "modfile/number_text.h"
 
-#include <bit>
 #include <charconv>
 
 #include "modfile/byte_scan.h"
@@ -15,49 +14,6 @@ bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 bool isCSpace(char byte) {
   return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
-
-// True when every byte of the word is a decimal digit: its high half is 3,
-// and adding 6 to it does not carry into the high half.
-bool isEightDigits(std::uint64_t word) {
-  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
-  const std::uint64_t high = word & kHighHalves;
-  const std::uint64_t carried = (word + 0x0606060606060606) & kHighHalves;
-  return (high | carried >> 4) == 0x3333333333333333;
-}
-
-// The value of eight digits loaded by loadEight: pairs of digits, then
-// pairs of pairs, each combined in one multiplication.
-std::uint64_t eightDigitsValue(std::uint64_t word) {
-  constexpr std::uint64_t kLanes = 0x000000FF000000FF;
-  word -= 0x3030303030303030;
-  word = word * 10 + (word >> 8);
-  return (((word & kLanes) * (100 + (1000000ULL << 32))) +
-          (((word >> 16) & kLanes) * (1 + (10000ULL << 32)))) >>
-         32;
-}
-
-// How many of the word's bytes, from the first, are decimal digits. Below
-// the first byte that is not a digit, no borrow or carry of the sums reaches
-// a byte, so that byte is found exactly.
-std::size_t leadingDigits(std::uint64_t word) {
-  const std::uint64_t values = word - 0x3030303030303030;
-  const std::uint64_t notDigits =
-      ((values + 0x7676767676767676) | values) & 0x8080808080808080;
-  return notDigits == 0
-             ? 8
-             : static_cast<std::size_t>(std::countr_zero(notDigits)) / 8;
-}
-
-// The value of the first `count` bytes of the word, all digits (`count`
-// from 1 to 7): moved to the last places, behind zeros.
-std::uint64_t leadingDigitsValue(std::uint64_t word, std::size_t count) {
-  const std::uint64_t zeros = 0x3030303030303030;
-  const int shift = static_cast<int>(8 * (8 - count));
-  return eightDigitsValue(word << shift | (zeros >> (64 - shift)));
-}
-
-constexpr std::uint64_t kPowersOfTen[8] = {1,     10,     100,     1000,
-                                           10000, 100000, 1000000, 10000000};
 
 } // namespace
 
@@ -87,50 +43,6 @@ std::int64_t parseInt64(std::string_view text) {
     value = 0 - value;
   }
   return static_cast<std::int64_t>(value);
-}
-
-std::int64_t takeInt64(std::string_view& text) {
-  // Nearly every token is an optional "-" and digits: read eight bytes at a
-  // time, as parseInt64 would read them. Anything else is cut at its blank
-  // first.
-  const char* const start = text.data();
-  const char* const end = start + text.size();
-  const char* position = start;
-  const bool negative = position < end && *position == '-';
-  if (negative) {
-    ++position;
-  }
-  const char* const digits = position;
-  std::uint64_t value = 0;
-  while (end - position >= 8) {
-    const std::uint64_t word = loadEight(position);
-    const std::size_t count = leadingDigits(word);
-    if (count == 8) {
-      value = value * 100000000 + eightDigitsValue(word);
-      position += 8;
-      continue;
-    }
-    if (count > 0) {
-      value = value * kPowersOfTen[count] + leadingDigitsValue(word, count);
-      position += count;
-    }
-    break;
-  }
-  if (end - position < 8) {
-    while (position < end && isDigit(*position)) {
-      value = value * 10 + static_cast<std::uint64_t>(*position - '0');
-      ++position;
-    }
-  }
-  if (position > digits && (position == end || *position == ' ')) {
-    const auto taken = static_cast<std::size_t>(position - start);
-    text.remove_prefix(position == end ? taken : taken + 1);
-    return static_cast<std::int64_t>(negative ? 0 - value : value);
-  }
-  const std::size_t blank = findByte(text, 0, ' ');
-  const std::int64_t parsed = parseInt64(text.substr(0, blank));
-  text.remove_prefix(blank == text.size() ? blank : blank + 1);
-  return parsed;
 }
 
 std::int32_t parseInt32(std::string_view text) {

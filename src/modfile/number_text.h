@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "modfile/byte_scan.h"
+
 namespace morvane {
 
 /// Reads a decimal number as the C library does (leading white space, an
@@ -15,10 +17,6 @@ namespace morvane {
 /// low 64 bits of the value: longer numbers wrap modulo 2^64. A text without
 /// digits gives 0.
 std::int64_t parseInt64(std::string_view text);
-
-/// Reads the token at the front of `text`, which ends at the first blank, as
-/// parseInt64 reads it, and drops the token and that blank from `text`.
-std::int64_t takeInt64(std::string_view& text);
 
 /// The low 32 bits of parseInt64, as a signed number.
 std::int32_t parseInt32(std::string_view text);
@@ -47,6 +45,52 @@ bool isPlainNumber(std::string_view token);
 /// (which Python reads as octal or rejects); an empty token as 0; anything
 /// else as a double-quoted literal, escaped, so no input becomes code.
 void appendUnquoted(std::string& out, std::string_view token);
+
+/// Reads the token at the front of `text`, which ends at the first blank, as
+/// parseInt64 reads it, and drops the token and that blank from `text`.
+inline std::int64_t takeInt64(std::string_view& text) {
+  // Nearly every token is an optional "-" and digits: read eight bytes at a
+  // time, as parseInt64 would read them. Anything else is cut at its blank
+  // first.
+  const char* const start = text.data();
+  const char* const end = start + text.size();
+  const char* position = start;
+  const bool negative = position < end && *position == '-';
+  if (negative) {
+    ++position;
+  }
+  const char* const digits = position;
+  std::uint64_t value = 0;
+  while (end - position >= 8) {
+    const std::uint64_t word = loadEight(position);
+    const std::size_t count = leadingDigits(word);
+    if (count == 8) {
+      value = value * 100000000 + eightDigitsValue(word);
+      position += 8;
+      continue;
+    }
+    if (count > 0) {
+      value = value * kPowersOfTen[count] + leadingDigitsValue(word, count);
+      position += count;
+    }
+    break;
+  }
+  if (end - position < 8) {
+    while (position < end && *position >= '0' && *position <= '9') {
+      value = value * 10 + static_cast<std::uint64_t>(*position - '0');
+      ++position;
+    }
+  }
+  if (position > digits && (position == end || *position == ' ')) {
+    const auto taken = static_cast<std::size_t>(position - start);
+    text.remove_prefix(position == end ? taken : taken + 1);
+    return static_cast<std::int64_t>(negative ? 0 - value : value);
+  }
+  const std::size_t blank = findByte(text, 0, ' ');
+  const std::int64_t parsed = parseInt64(text.substr(0, blank));
+  text.remove_prefix(blank == text.size() ? blank : blank + 1);
+  return parsed;
+}
 
 } // namespace morvane
 
