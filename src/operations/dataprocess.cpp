@@ -133,11 +133,22 @@ void decodeOperation(std::string_view& operations, TextBuilder& out) {
     out.commit(copyText(out.room(1), " "));
   }
   appendOpcode(out, takeInt64(operations));
-  const std::string_view count = takeElement(operations);
+  // Nearly every operand count is one digit and a blank.
+  std::string_view count;
+  std::int32_t operandCount = 0;
+  if (operations.size() >= 2 && operations[0] >= '0' && operations[0] <= '9' &&
+      operations[1] == ' ') {
+    count = operations.substr(0, 1);
+    operandCount = operations[0] - '0';
+    operations.remove_prefix(2);
+  } else {
+    count = takeElement(operations);
+    operandCount = parseInt32(count);
+  }
   char* text = out.room(count.size() + 1);
   *text++ = ' ';
   out.commit(copyText(text, count));
-  for (std::int32_t i = parseInt32(count); i > 0; --i) {
+  for (std::int32_t i = operandCount; i > 0; --i) {
     out.commit(copyText(out.room(1), " "));
     appendOperand(out, takeInt64(operations));
   }
