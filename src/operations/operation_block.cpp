@@ -3,7 +3,9 @@
 #include "operations/operation_block.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstring>
 
 #include "modfile/byte_scan.h"
 #include "modfile/number_text.h"
@@ -174,6 +176,127 @@ bool isTryOpener(std::string_view name) {
          name == "try_for_agents";
 }
 
+// The tabs before each statement beyond the block's own two: the try
+// nesting, where an else_try or try_end stands one tab out.
+class TryNesting {
+public:
+  /// The extra tabs of the statement named `name`.
+  std::size_t tabsFor(std::string_view name) {
+    if (isTryOpener(name)) {
+      ++depth_;
+    } else if (name == "else_try") {
+      --shift_;
+    } else if (name == "try_end") {
+      --shift_;
+      --depth_;
+    }
+    const auto tabs = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(shift_, 0, kMaxShift));
+    shift_ = depth_;
+    return tabs;
+  }
+
+private:
+  std::int64_t depth_ = 0;
+  std::int64_t shift_ = 0;
+};
+
+// Copies the `count` operands at `in` (count at least 1) to `out`, a comma
+// in place of each blank between two of them; `in` ends up at the blank
+// after the last, or at `end`. Eight bytes at a time: the bytes of a word
+// are stored whole, so `out` needs room for eight bytes beyond the copy.
+char* copyOperands(const char*& in, const char* end, std::size_t count,
+                   char* out) {
+  constexpr std::uint64_t kBlankToComma = ',' - ' ';
+  while (end - in >= 8) {
+    const std::uint64_t word = loadEight(in);
+    std::uint64_t blanks = bytesEqualTo(word, ' ');
+    const auto inWord =
+        static_cast<std::size_t>(((blanks >> 7) * 0x0101010101010101) >> 56);
+    const std::uint64_t commas = word + (blanks >> 7) * kBlankToComma;
+    std::memcpy(out, &commas, 8);
+    if (inWord >= count) {
+      for (; count > 1; --count) {
+        blanks &= blanks - 1;
+      }
+      const auto length =
+          static_cast<std::size_t>(std::countr_zero(blanks)) / 8;
+      in += length;
+      return out + length;
+    }
+    count -= inWord;
+    in += 8;
+    out += 8;
+  }
+  for (; in < end; ++in) {
+    if (*in == ' ' && --count == 0) {
+      break;
+    }
+    *out++ = *in == ' ' ? ',' : *in;
+  }
+  return out;
+}
+
+// Writes the statements of a block that was never decoded: each element
+// goes through the unquoted-token rule.
+void writeUndecoded(TextBuilder& statements, const OperationBlock& block) {
+  TryNesting nesting;
+  std::string elements;
+  OperationCursor cursor(block.text);
+  Operation operation;
+  while (cursor.next(operation)) {
+    const std::size_t tabs = nesting.tabsFor(operation.opcode);
+    elements.clear();
+    appendUnquoted(elements, operation.opcode);
+    std::string_view operands = operation.operands;
+    for (std::size_t i = 0; i < operation.operandCount; ++i) {
+      elements.push_back(',');
+      appendUnquoted(elements, takeElement(operands));
+    }
+    char* line = statements.room(tabs + elements.size() + 7);
+    line = std::fill_n(line, tabs + 2, '\t');
+    *line++ = '(';
+    line = copyText(line, elements);
+    statements.commit(copyText(line, "),\r\n"));
+  }
+}
+
+// Writes the statements of a decoded block, walking its text once.
+void writeDecoded(TextBuilder& statements, std::string_view text) {
+  TryNesting nesting;
+  const char* position = text.data();
+  const char* const end = position + text.size();
+  while (position < end) {
+    const std::string_view rest(position,
+                                static_cast<std::size_t>(end - position));
+    const std::size_t nameEnd = findByte(rest, 0, ' ');
+    const std::string_view name = rest.substr(0, nameEnd);
+    const std::size_t countEnd = findByte(rest, nameEnd + 1, ' ');
+    const std::size_t count =
+        operandCountOf(slice(rest, nameEnd + 1, countEnd));
+    const std::size_t tabs = nesting.tabsFor(name);
+    // Tabs, "\t\t(", the name, the operands with commas, "),\r\n"; the
+    // operands are at most the rest of the text, and their copy may store
+    // eight bytes more.
+    char* line = statements.room(tabs + rest.size() + 16);
+    line = std::fill_n(line, tabs + 2, '\t');
+    *line++ = '(';
+    line = copyText(line, name);
+    position += countEnd; // the blank after the count, or the end
+    if (count > 0) {
+      *line++ = ',';
+      if (position < end) {
+        ++position;
+        line = copyOperands(position, end, count, line);
+      }
+    }
+    statements.commit(copyText(line, "),\r\n"));
+    if (position < end) {
+      ++position; // the blank before the next operation
+    }
+  }
+}
+
 } // namespace
 
 void writeBlock(std::string& out, const OperationBlock& block) {
@@ -183,59 +306,14 @@ void writeBlock(std::string& out, const OperationBlock& block) {
     return;
   }
   out.append("\r\n");
-  const bool decoded = block.count > 0;
   // The statements are built in a scratch text that stays from block to
   // block (the run has one thread), each with one check for room.
   static TextBuilder statements;
   statements.clear();
-  std::string undecoded;
-  std::int64_t depth = 0;
-  std::int64_t shift = 0;
-  OperationCursor cursor(block.text);
-  Operation operation;
-  while (cursor.next(operation)) {
-    const std::string_view name = operation.opcode;
-    if (isTryOpener(name)) {
-      ++depth;
-    } else if (name == "else_try") {
-      --shift;
-    } else if (name == "try_end") {
-      --shift;
-      --depth;
-    }
-    const auto tabs =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(shift, 0, kMaxShift));
-    shift = depth;
-    if (!decoded) {
-      // Never decoded: each element goes through the unquoted-token rule.
-      undecoded.clear();
-      appendUnquoted(undecoded, name);
-      std::string_view operands = operation.operands;
-      for (std::size_t i = 0; i < operation.operandCount; ++i) {
-        undecoded.push_back(',');
-        appendUnquoted(undecoded, takeElement(operands));
-      }
-    }
-    const std::size_t elementsSize =
-        decoded ? name.size() + 1 + operation.operands.size()
-                : undecoded.size();
-    // Tabs, "\t\t(", the elements separated by commas, "),\r\n".
-    char* line = statements.room(tabs + elementsSize + 7);
-    line = std::fill_n(line, tabs + 2, '\t');
-    *line++ = '(';
-    if (decoded) {
-      line = copyText(line, name);
-      if (operation.operandCount > 0) {
-        *line++ = ',';
-        for (const char byte : operation.operands) {
-          *line++ = byte == ' ' ? ',' : byte;
-        }
-      }
-    } else {
-      line = copyText(line, undecoded);
-    }
-    line = copyText(line, "),\r\n");
-    statements.commit(line);
+  if (block.count > 0) {
+    writeDecoded(statements, block.text);
+  } else {
+    writeUndecoded(statements, block);
   }
   out.append(statements.text());
   out.append("\t]");

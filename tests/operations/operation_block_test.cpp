@@ -157,6 +157,16 @@ TEST(WriteBlock, IndentsStatementsByTheirTryNesting) {
        "\t\t(Try_begin),\r\n"
        "\t\t(assign,reg0,1),\r\n"
        "\t]"},
+      // Operands over many bytes, which are copied eight at a time.
+      {"long operands",
+       makeBlock(3, {{"assign", "\":local_12345\"", "\"str_a_long_name\""},
+                     {"store_add", "reg10", "reg11", "reg12", "1234567890123"},
+                     {"call_script", "\"script_x\"", "", "7"}}),
+       "\r\n\t[\r\n"
+       "\t\t(assign,\":local_12345\",\"str_a_long_name\"),\r\n"
+       "\t\t(store_add,reg10,reg11,reg12,1234567890123),\r\n"
+       "\t\t(call_script,\"script_x\",,7),\r\n"
+       "\t]"},
       {"an operand decoded empty",
        makeBlock(1, {{"troop_set_slot", "", "1", "2"}}),
        "\r\n\t[\r\n\t\t(troop_set_slot,,1,2),\r\n\t]"},
