@@ -135,7 +135,10 @@ bool writeSourceFile(const std::filesystem::path& path, std::string& buffer) {
   const std::string_view text = std::string_view(buffer).substr(kEncodingLineRoom);
   const std::string_view line = encodingLineFor(text);
   const std::size_t start = kEncodingLineRoom - line.size();
-  std::memcpy(buffer.data() + start, line.data(), line.size());
+  // An ASCII file needs no line, and memcpy must not get its null data.
+  if (!line.empty()) {
+    std::memcpy(buffer.data() + start, line.data(), line.size());
+  }
   return replaceFile(path, std::string_view(buffer).substr(start));
 }
 
