@@ -2,7 +2,11 @@
 // module text files, in loading order, and "variables.txt" (present when the
 // input has an eighth piece); missing pieces are missing files. The run
 // happens in process, in the scratch folder, through runConversion.
-#include <unistd.h>
+#include "driver/conversion.h"
+#include "fuzz_support.h"
+#include "modfile/messages.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 #include <array>
 #include <cstddef>
@@ -11,26 +15,20 @@
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
-
-#include "driver/conversion.h"
-#include "fuzz_support.h"
-#include "modfile/messages.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include <unistd.h>
 
 namespace {
 
 constexpr std::string_view kFileSeparator = "\n@@FILE@@\n";
 
 constexpr std::array<std::string_view, 8> kInputNames = {
-    "troops.txt",    "conversation.txt",      "scripts.txt",
-    "triggers.txt",  "mission_templates.txt", "menus.txt",
-    "strings.txt",   "variables.txt"};
+    "troops.txt",   "conversation.txt",      "scripts.txt",
+    "triggers.txt", "mission_templates.txt", "menus.txt",
+    "strings.txt",  "variables.txt"};
 
 constexpr std::array<std::string_view, 8> kOutputNames = {
-    "module_troops.py",   "module_game_menus.py",
-    "module_dialogs.py",  "module_triggers.py",
-    "module_mission_templates.py", "module_scripts.py",
+    "module_troops.py",   "module_game_menus.py",        "module_dialogs.py",
+    "module_triggers.py", "module_mission_templates.py", "module_scripts.py",
     "module_strings.py",  "morvane_constant.py"};
 
 [[noreturn]] void finding(const char* what) {

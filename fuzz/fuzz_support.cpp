@@ -2,13 +2,6 @@
 // cost nothing and nothing reaches the terminal.
 #include "fuzz_support.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <system_error>
-
 #include "converters/dialogs.h"
 #include "converters/game_menus.h"
 #include "converters/mission_templates.h"
@@ -19,6 +12,12 @@
 #include "operations/opcode_table.h"
 #include "platform/console.h"
 #include "platform/files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace morvane::fuzz {
 namespace {
@@ -32,8 +31,8 @@ void removeScratchFolder() {
 
 [[noreturn]] void finding(const char* what, const std::filesystem::path& path,
                           std::size_t offset) {
-  std::fprintf(stderr, "FINDING: %s in %s at byte %zu\n", what,
-               path.c_str(), offset);
+  std::fprintf(stderr, "FINDING: %s in %s at byte %zu\n", what, path.c_str(),
+               offset);
   std::abort();
 }
 

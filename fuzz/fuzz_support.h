@@ -5,12 +5,12 @@
 #ifndef FUZZ_FUZZ_SUPPORT_H_
 #define FUZZ_FUZZ_SUPPORT_H_
 
+#include "modfile/module_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
-
-#include "modfile/module_text.h"
 
 namespace morvane::fuzz {
 
