@@ -64,17 +64,16 @@ void setUpOnce() {
 }
 
 void resetState() {
-  troopList.clear();
-  dialogList.clear();
-  scriptList.clear();
-  triggerList.clear();
-  missionTemplateList.clear();
-  gameMenuList.clear();
-  stringList.clear();
-  capture.out.clear();
-  capture.err.clear();
-  capture.both.clear();
-  capture.keyWaits = 0;
+  // Freed, not only emptied: memory still held after an input would look
+  // like a leak to the fuzzer and cost a leak check.
+  troopList = {};
+  dialogList = {};
+  scriptList = {};
+  triggerList = {};
+  missionTemplateList = {};
+  gameMenuList = {};
+  stringList = {};
+  capture = {};
 }
 
 void checkGeneratedFile(const std::filesystem::path& path) {
@@ -109,6 +108,7 @@ void runOneKind(const ModuleKind& kind, const std::uint8_t* data,
     finding("a write failed", scratchFolder() / kind.outputName, 0);
   }
   checkGeneratedFile(scratchFolder() / kind.outputName);
+  resetState();
 }
 
 } // namespace morvane::fuzz

@@ -20,7 +20,8 @@ const std::filesystem::path& scratchFolder();
 /// Builds the opcode table and captures the console, once per process.
 void setUpOnce();
 
-/// Empties every record list and the console capture before an input.
+/// Empties every record list and the console capture, freeing their memory;
+/// called before and after each input.
 void resetState();
 
 /// Stops the process (a finding) unless the file at `path` exists and each

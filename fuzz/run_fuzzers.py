@@ -35,7 +35,7 @@ KIND_FILES = {
 # The whole-run target's pieces, in the order it cuts them.
 RUN_FILES = [
     "troops.txt", "conversation.txt", "scripts.txt", "triggers.txt",
-    "mission_templates.txt", "menus.txt", "strings.txt", "variables.txt",
+    "mission_templates.txt", "menus.txt", "strings.txt",
 ]
 SEPARATOR = b"\n@@FILE@@\n"
 TARGETS = list(KIND_FILES) + ["conversion"]
@@ -81,20 +81,27 @@ def gather_seeds(work):
         for name in RUN_FILES:
             if (folder / name).is_file():
                 pieces.append((folder / name).read_bytes())
-            elif name == "variables.txt":
-                pieces.append(b"")
             else:
                 pieces.append(hand_seed(by_kind[name]))
         (seeds / "conversion" / f"folder_{run_count}").write_bytes(
             SEPARATOR.join(pieces))
         run_count += 1
-    # One whole-run seed from the hand-made seeds alone, and one that stops
-    # before the variables file, so that its check fails.
-    pieces = [hand_seed(by_kind[n]) if n in by_kind else b"" for n in RUN_FILES]
+    # One whole-run seed from the hand-made seeds alone, and one that lacks
+    # the last file.
+    pieces = [hand_seed(by_kind[n]) for n in RUN_FILES]
     (seeds / "conversion" / "hand_made").write_bytes(SEPARATOR.join(pieces))
-    (seeds / "conversion" / "hand_made_no_variables").write_bytes(
+    (seeds / "conversion" / "hand_made_no_strings").write_bytes(
         SEPARATOR.join(pieces[:-1]))
     return seeds
+
+
+def target_environment():
+    """The targets write their output files into TMPDIR: a memory file
+    system where there is one, so that the disk does not set the pace."""
+    env = dict(os.environ)
+    if Path("/dev/shm").is_dir() and os.access("/dev/shm", os.W_OK):
+        env["TMPDIR"] = "/dev/shm"
+    return env
 
 
 def final_stat(text, name):
@@ -143,7 +150,8 @@ def main():
                 str(seeds / target),
             ]
             process = subprocess.Popen(command, stdout=log,
-                                       stderr=subprocess.STDOUT, cwd=work)
+                                       stderr=subprocess.STDOUT, cwd=work,
+                                       env=target_environment())
             running[process.pid] = (target, process, log, time.time())
         pid, status, usage = os.wait4(-1, 0)
         if pid not in running:
