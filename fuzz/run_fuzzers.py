@@ -186,7 +186,13 @@ def main():
         if not ok:
             log_text = (work / f"{target}.log").read_text(errors="replace")
             print("\n".join(log_text.splitlines()[-60:]))
-    print(f"logs and corpora in {work}")
+    passed = sum(1 for t in args.targets if results[t]["status"] == 0
+                 and not results[t]["artifacts"] and results[t]["runs"])
+    print(f"fuzz: {passed} passed, {len(args.targets) - passed} failed")
+    if failed or args.work_dir:
+        print(f"logs and corpora in {work}")
+    else:
+        shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0
 
 
