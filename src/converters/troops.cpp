@@ -32,11 +32,12 @@ std::vector<std::string> toStrings(const std::vector<std::string_view>& tokens) 
   return std::vector<std::string>(tokens.begin(), tokens.end());
 }
 
-// An inventory holds pairs of an item and its flags; the flags keep the item
-// modifier in bits 24 and up, and nothing else.
+// An inventory holds pairs of an item and its flags; the flags are a number
+// that keeps the item modifier in bits 24 and up, and nothing else.
 bool hasOnlyModifierFlags(const std::vector<std::string_view>& inventory) {
   for (std::size_t i = 1; i < inventory.size(); i += 2) {
-    if ((static_cast<std::uint64_t>(parseInt64(inventory[i])) &
+    if (!isInteger(inventory[i]) ||
+        (static_cast<std::uint64_t>(parseInt64(inventory[i])) &
          kItemFlagsMask) != 0) {
       return false;
     }
@@ -176,6 +177,9 @@ bool isTroopBlockStart(std::string_view line) {
 }
 
 std::int64_t upgradeTarget(std::string_view token) {
+  if (!isInteger(token)) {
+    return -1;  // a text such as "abc" would otherwise name troop 0
+  }
   const std::int32_t number = parseInt32(token);
   return number >= 0 && static_cast<std::size_t>(number) < troopList.size()
              ? number

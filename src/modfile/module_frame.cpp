@@ -135,7 +135,8 @@ bool writeSourceFile(const std::filesystem::path& path, std::string& buffer) {
   const std::string_view text = std::string_view(buffer).substr(kEncodingLineRoom);
   const std::string_view line = encodingLineFor(text);
   const std::size_t start = kEncodingLineRoom - line.size();
-  // An ASCII file needs no line, and memcpy must not get its null data.
+  // A plain-ASCII file has no line, and an empty view may hold a null
+  // pointer, which memcpy must not get even for zero bytes.
   if (!line.empty()) {
     std::memcpy(buffer.data() + start, line.data(), line.size());
   }

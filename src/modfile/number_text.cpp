@@ -54,6 +54,10 @@ void appendUnsigned(std::string& out, std::uint64_t value) {
   out.append(digits, result.ptr);
 }
 
+bool isInteger(std::string_view token) {
+  return isPlainNumber(token) && token.find('.') == std::string_view::npos;
+}
+
 bool isPlainNumber(std::string_view token) {
   std::size_t position = 0;
   if (position < token.size() && (token[position] == '+' || token[position] == '-')) {

@@ -24,6 +24,9 @@ void appendDecimal(std::string& out, std::int64_t value);
 /// Appends `value` in decimal.
 void appendUnsigned(std::string& out, std::uint64_t value);
 
+/// True for a token of the form [+-]?[0-9]+.
+bool isInteger(std::string_view token);
+
 /// True for a token of the form [+-]?[0-9]+(\.[0-9]*)?.
 bool isPlainNumber(std::string_view token);
 

@@ -1,0 +1,234 @@
+#include "converters/dialogs.h"
+#include "modfile/messages.h"
+#include "operations/opcode_table.h"
+#include "support/test_support.h"
+#include "support/written_module.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kFileStart =
+    "from header_common import *\r\n"
+    "from header_dialogs import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_item_modifiers import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from ID_troops import *\r\n"
+    "from ID_party_templates import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n"
+    "dialogs = [\r\n";
+
+constexpr std::string_view kBanner =
+    "#**************************************************\r\n"
+    "#*               New Dialog Begin                 *\r\n"
+    "#**************************************************\r\n";
+
+std::string loaded(std::string_view rest) {
+  return concat({kLoadingPrefix, "conversation.txt", kProgressDots, rest});
+}
+
+std::string warning(std::string_view line) {
+  return concat({kWarningPrefix, "conversation.txt", kWarningLineWord, line,
+                 kWarningSuffix, "\n"});
+}
+
+// The names that a written dialogs file may use: dialog states, operations and
+// operand forms.
+constexpr std::string_view kNames =
+    "dialogs,anyone,plyr,party_tpl,repeat_for_factions,repeat_for_parties,"
+    "repeat_for_troops,repeat_for_100,repeat_for_1000,auto_proceed,"
+    "multi_line,other,eq,assign,reg0,reg1";
+
+/// The written file, checked with Python 3; `texts` must be whole literals.
+std::string written(const std::vector<std::string>& texts = {}) {
+  return writtenModule(writeDialogs, "module_dialogs.py", kNames, texts);
+}
+
+class Dialogs : public testing::Test {
+protected:
+  void SetUp() override {
+    clearAllLists();
+    buildOpcodeTable();
+  }
+  void TearDown() override { clearAllLists(); }
+};
+
+TEST_F(Dialogs, ConvertsEachLineToOneDialog) {
+  CapturedConsole console;
+  ASSERT_EQ(loadDialogsText(
+                "dialogsfile version 2\n"
+                "3\n"
+                "dlga_start:close_window.1 69631 0 0 Hello_there 0 0 "
+                "NO_VOICEOVER\n"
+                "dlga_close_window.2:talk 4095 7 1 31 2 72057594037927936 1 "
+                "Say_\"hi\" 9 1 2133 2 72057594037927937 5 voice_hello unused\n"
+                "dlga_lone 0 0 0 Alone 0 0 NO_VOICEOVER\n"),
+            LoadStatus::Loaded);
+  ASSERT_EQ(dialogList.size(), 3u);
+  decodeDialogs();
+
+  const std::string expected =
+      concat({kFileStart, kBanner,
+              "[anyone|plyr,\"start\",\r\n\t[],\r\n"
+              "    \"Hello_there\",\"close_window\",\r\n\t[]],\r\n",
+              kBanner,
+              "[anyone,\"close_window\",\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
+              "    \"Say_\\\"hi\\\"\",\"talk\",\r\n"
+              "\t[\r\n\t\t(assign,reg1,5),\r\n\t],\"voice_hello\"],\r\n",
+              kBanner, "[0,\"lone\",\r\n\t[],\r\n    \"Alone\",\r\n\t[]],\r\n",
+              "]\r\n"});
+  EXPECT_EQ(written({"start", "close_window", "Say_\"hi\"", "talk",
+                     "voice_hello", "lone"}),
+            expected);
+  // The notice continues the progress line, as loading meets the line.
+  EXPECT_EQ(console.out(),
+            concat({loaded(kVoiceOverNotice), "\n", kDone, "\n", kWritingPrefix,
+                    "module_dialogs.py", kProgressDots, kDone, "\n"}));
+}
+
+TEST_F(Dialogs, HeaderLinesOnlyGiveTheBareFrame) {
+  CapturedConsole console;
+  ASSERT_EQ(loadDialogsText("h1\nh2\n"), LoadStatus::Loaded);
+  EXPECT_EQ(console.out(), loaded(concat({kDone, "\n"})));
+  EXPECT_EQ(written(), concat({kFileStart, "]\r\n"}));
+}
+
+TEST_F(Dialogs, FileShorterThanItsHeaderEndsTheRun) {
+  for (const std::string_view text : {"", "h1"}) {
+    SCOPED_TRACE(text);
+    CapturedConsole console;
+    EXPECT_EQ(loadDialogsText(text), LoadStatus::Ended);
+    EXPECT_EQ(console.out(),
+              loaded(concat({"conversation.txt", kFormatErrorSuffix, "\n"})));
+    EXPECT_EQ(console.keyWaits(), 0);
+  }
+}
+
+TEST_F(Dialogs, BlankLineEndsTheDialogsWithoutDone) {
+  CapturedConsole console;
+  ASSERT_EQ(loadDialogsText("h1\nh2\n"
+                            "dlga_a:b 0 0 0 A 0 0 NO_VOICEOVER\n"
+                            "  \n"
+                            "dlga_c:d 0 0 0 C 0 0 NO_VOICEOVER\n"),
+            LoadStatus::Loaded);
+  EXPECT_EQ(console.out(), loaded(""));
+  ASSERT_EQ(dialogList.size(), 1u);
+  EXPECT_EQ(dialogList[0].inputState, "a");
+}
+
+// The id's pieces at ":" lose a final "." and digits, which only keep
+// compiled ids apart; a "." inside a state's name stays.
+TEST_F(Dialogs, StatesAreCutFromTheDialogId) {
+  struct Case {
+    std::string_view id;
+    std::string_view inputState;
+    std::string_view outputState;
+  };
+  constexpr Case kCases[] = {
+      {"dlga_start", "start", ""},
+      {"dlga_a:b:c", "a", ""},
+      {"dlga_start:close_window.1", "start", "close_window"},
+      {"dlga_increase_2.2_response_0:increase_2.2_response_1.12",
+       "increase_2.2_response_0", "increase_2.2_response_1"},
+      {"dlga_a.12:b.3", "a", "b"},
+      {"dlga_a.b:c.d", "a.b", "c.d"},
+      {"dlga_a.1x:b.", "a.1x", "b."},
+      {"dlga_.1:x", "", "x"},
+      {"xxxxxstate:next", "state", "next"},
+      {"abc:next", "", "next"},
+      {"abcd\"ef:x", "ef", "x"},
+  };
+  std::string text = "h1\nh2\n";
+  for (const Case& c : kCases) {
+    text.append(c.id).append(" 0 0 0 T 0 0 NO_VOICEOVER\n");
+  }
+  CapturedConsole console;
+  ASSERT_EQ(loadDialogsText(text), LoadStatus::Loaded);
+  EXPECT_EQ(console.out(), loaded(concat({kDone, "\n"})));
+  ASSERT_EQ(dialogList.size(), std::size(kCases));
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].id);
+    EXPECT_EQ(dialogList[i].inputState, kCases[i].inputState);
+    EXPECT_EQ(dialogList[i].outputState, kCases[i].outputState);
+  }
+  decodeDialogs();
+  written({"ef", "increase_2.2_response_0", "increase_2.2_response_1", "a.1x",
+           "b."});
+}
+
+TEST_F(Dialogs, PartnerWordBecomesADialogStateExpression) {
+  struct Case {
+    std::string_view word;
+    std::string_view expression;
+  };
+  constexpr Case kCases[] = {
+      {"4095", "anyone"},
+      {"0", "0"},
+      {"12288", "0|repeat_for_factions|repeat_for_parties|repeat_for_troops"},
+      {"20480", "0|repeat_for_factions|repeat_for_100|repeat_for_1000"},
+      {"32768", "0|0x8000"},
+      {"36864", "0|repeat_for_factions|0x8000"},
+      {"98304", "0|0x8000|plyr"},
+      {"1048576", "0|other(1)"},
+      {"69631", "anyone|plyr"},
+      {"131077", "party_tpl|5"},
+      {"786432", "0|auto_proceed|multi_line"},
+      {"3145735", "7|other(3)"},
+      {"4294967301", "5"},
+      {"-1", "party_tpl|anyone|repeat_for_factions|repeat_for_parties|"
+             "repeat_for_troops|repeat_for_100|repeat_for_1000|0x8000|plyr|"
+             "auto_proceed|multi_line|other(4095)"},
+  };
+  std::string text = "h1\nh2\n";
+  for (const Case& c : kCases) {
+    text.append("dlga_a:b ").append(c.word).append(" 0 0 T 0 0 NO_VOICEOVER\n");
+  }
+  CapturedConsole console;
+  ASSERT_EQ(loadDialogsText(text), LoadStatus::Loaded);
+  ASSERT_EQ(dialogList.size(), std::size(kCases));
+  decodeDialogs();
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].word);
+    EXPECT_EQ(dialogList[i].partner, kCases[i].expression);
+  }
+  written();
+}
+
+TEST_F(Dialogs, ShortLinesAreWarnedAndKept) {
+  CapturedConsole console;
+  ASSERT_EQ(loadDialogsText("h1\nh2\n"
+                            "dlga_a:b\n"
+                            "dlga_a:b 4095 0\n"
+                            "dlga_a:b 4095 0 0 Text\n"
+                            "dlga_a:b 4095 0 0 Text 0 0\n"
+                            ":\n"
+                            "dlga_a:b 4095 0 2 31 2 1\n"
+                            "dlga_a:b 4095 0 0 Text 0 1 31\n"
+                            "dlga_last:b 0 0 0 T 0 0 NO_VOICEOVER\n"),
+            LoadStatus::Loaded);
+  EXPECT_EQ(
+      console.out(),
+      loaded(concat({warning("3"), warning("4"), warning("5"), warning("6"),
+                     warning("7"), warning("8"), warning("9"), kDone, "\n"})));
+  ASSERT_EQ(dialogList.size(), 8u);
+  EXPECT_EQ(dialogList[0].inputState, "a");
+  EXPECT_EQ(dialogList[0].outputState, "b");
+  EXPECT_EQ(dialogList[1].partner, "4095");
+  EXPECT_EQ(dialogList[2].text, "Text");
+  EXPECT_EQ(dialogList[3].text, "Text");
+  EXPECT_EQ(dialogList[4].inputState, "");
+  EXPECT_EQ(dialogList[7].inputState, "last");
+
+  decodeDialogs();
+  written();
+}
+
+} // namespace
+} // namespace morvane

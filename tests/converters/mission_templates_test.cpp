@@ -1,0 +1,226 @@
+#include "converters/mission_templates.h"
+#include "modfile/messages.h"
+#include "operations/opcode_table.h"
+#include "support/test_support.h"
+#include "support/written_module.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kFileStart =
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_animations import *\r\n"
+    "from header_sounds import *\r\n"
+    "from header_music import *\r\n"
+    "from header_items import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n"
+    "mission_templates = [\r\n";
+
+constexpr std::string_view kBanner =
+    "#**************************************************\r\n"
+    "#*          New Mission Templates Begin           *\r\n"
+    "#**************************************************\r\n";
+
+constexpr char kUnexpectedEnding[] =
+    "error in loading mission_templates.txt unexpected ending, there should "
+    "be a line.\n";
+constexpr char kUnexpectedEmptyLine[] =
+    "error in loading mission_templates.txt unexpected empty line\n";
+
+std::string loaded(std::string_view rest) {
+  return concat({kLoadingPrefix, "mission_templates.txt", kProgressDots, rest});
+}
+
+const std::string kLoadedDone = loaded(concat({kDone, "\n"}));
+
+std::string warning(std::string_view line) {
+  return concat({kWarningPrefix, "mission_templates.txt", kWarningLineWord,
+                 line, kWarningSuffix, "\n"});
+}
+
+// The names that a written mission-templates file may use: operations and
+// operand forms.
+constexpr std::string_view kNames =
+    "mission_templates,eq,reg0,set_jump_mission";
+
+/// The written file, checked with Python 3; `texts` must be whole literals.
+std::string written(const std::vector<std::string>& texts = {}) {
+  return writtenModule(writeMissionTemplates, "module_mission_templates.py",
+                       kNames, texts);
+}
+
+class MissionTemplates : public testing::Test {
+protected:
+  void SetUp() override {
+    clearAllLists();
+    buildOpcodeTable();
+  }
+  void TearDown() override { clearAllLists(); }
+};
+
+// Trigger lines are split as read, not cleaned: a quote or backslash in them
+// is escaped once, when written.
+TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
+  CapturedConsole console;
+  ASSERT_EQ(
+      loadMissionTemplatesText("missionsfile version 1\n"
+                               " 3\n"
+                               "mst_town_default town_default 69 0\n"
+                               "Default_town_visit\n"
+                               "the line after the description is not read\n"
+                               "0 3\n"
+                               "0.000000 0.000000 100000000.000000 0 0\n"
+                               "1.0 0 0 1 31 2 72057594037927936 1 0\n"
+                               "2.0 0 0 0 1 1911 1 792633534417207297\n"
+                               "\n"
+                               "not a template line\n"
+                               "xmst_skipped too\n"
+                               "  mst_arena arena 1 2\n"
+                               "Arena\n"
+                               "\n"
+                               "2 0 1 2 3 4 5 6 7\n"
+                               "10 11 12 13 14 15\n"
+                               "1\n"
+                               "-2.0 \"x\\ 0 0 0\n"
+                               "mst_plain plain 0 0\n"
+                               "Plain\n"
+                               "mst_not_a_header\n"
+                               "1 5 6 007 8 9 0\n"
+                               "0"),
+      LoadStatus::Loaded);
+  ASSERT_EQ(missionTemplateList.size(), 3u);
+  decodeMissionTemplates();
+
+  const std::string expected =
+      concat({kFileStart, kBanner,
+              "(\r\n"
+              "\"town_default\",69,0,\r\n"
+              "\"Default_town_visit\",\r\n"
+              "     [],\r\n"
+              "     [\r\n"
+              "(0.000000,0.000000,100000000.000000,\r\n\t[],\r\n\t[]),\r\n"
+              "(1.0,0,0,\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n\t[]),\r\n"
+              "(2.0,0,0,\r\n\t[],\r\n"
+              "\t[\r\n\t\t(set_jump_mission,\"mt_arena\"),\r\n\t]),\r\n"
+              "    ]\r\n"
+              "  ),\r\n",
+              kBanner,
+              "(\r\n"
+              "\"arena\",1,2,\r\n"
+              "\"Arena\",\r\n"
+              "     [(0,1,2,3,4,[6,7,]),\r\n"
+              "     (10,11,12,13,14,[]),\r\n"
+              "     ],\r\n"
+              "     [\r\n"
+              "(-2.0,\"\\\"x\\\\\",0,\r\n\t[],\r\n\t[]),\r\n"
+              "    ]\r\n"
+              "  ),\r\n",
+              kBanner,
+              "(\r\n"
+              "\"plain\",0,0,\r\n"
+              "\"Plain\",\r\n"
+              "     [(5,6,7,8,9,[]),\r\n"
+              "     ],\r\n"
+              "     [\r\n"
+              "    ]\r\n"
+              "  ),\r\n",
+              "]"});
+  EXPECT_EQ(
+      written({"town_default", "Default_town_visit", "mt_arena", "\"x\\"}),
+      expected);
+  EXPECT_EQ(console.out(),
+            concat({kLoadedDone, kWritingPrefix, "module_mission_templates.py",
+                    kProgressDots, kDone, "\n"}));
+}
+
+TEST_F(MissionTemplates, HeaderLinesOnlyGiveTheBareFrame) {
+  CapturedConsole console;
+  ASSERT_EQ(loadMissionTemplatesText("h1\nh2\n"), LoadStatus::Loaded);
+  EXPECT_EQ(console.out(), kLoadedDone);
+  EXPECT_EQ(written(), concat({kFileStart, "]"}));
+}
+
+// A complete template comes first and stays in the list; the second one is
+// cut short.
+TEST_F(MissionTemplates, FileEndingInsideATemplateEndsTheRun) {
+  struct Case {
+    std::string_view text;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {"", concat({"mission_templates.txt", kFormatErrorSuffix, "\n"})},
+      {"h1", concat({"mission_templates.txt", kFormatErrorSuffix, "\n"})},
+      {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\n", kUnexpectedEnding},
+      {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n", kUnexpectedEnding},
+      {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n-\n",
+       kUnexpectedEnding},
+      {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n-\n2 0 1 2 3 4 5\n",
+       kUnexpectedEnding},
+      {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n-\n1 0 1 2 3 4 5",
+       kUnexpectedEnding},
+      {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n-\n0 2\n1 0 0 0 0\n",
+       kUnexpectedEmptyLine},
+      {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n-\n2 0 1 2 3 4 5\n"
+       "0 1 2 3 4 5\n3\n1 0 0 0 0\n",
+       kUnexpectedEmptyLine},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    clearAllLists();
+    CapturedConsole console;
+    EXPECT_EQ(loadMissionTemplatesText(c.text), LoadStatus::Ended);
+    EXPECT_EQ(console.out(), loaded(c.message));
+    EXPECT_EQ(console.keyWaits(), 0);
+    if (c.text.find("mst_a") != std::string_view::npos) {
+      ASSERT_EQ(missionTemplateList.size(), 1u);
+      EXPECT_EQ(missionTemplateList[0].name, "a");
+    } else {
+      EXPECT_TRUE(missionTemplateList.empty());
+    }
+  }
+}
+
+// Each malformed body is warned once, at its line, and kept; the template
+// after it is read as usual.
+TEST_F(MissionTemplates, MalformedBodiesAreWarnedAndKept) {
+  struct Case {
+    std::string_view body;
+    std::string_view line;
+  };
+  constexpr Case kCases[] = {
+      {"mst_b b 0\nB\n-\n0 0\n", "3"},
+      {"mst_b\nB\n-\n0 0\n", "3"},
+      {"mst_b b 0 0\n\n-\n0 0\n", "4"},
+      {"mst_b b 0 0\nB\n-\n\n", "6"},
+      {"mst_b b 0 0\nB\n-\n0\n", "6"},
+      {"mst_b b 0 0\nB\n-\n1 0 1 2 3\n0\n", "6"},
+      {"mst_b b 0 0\nB\n-\n2 0 1 2 3 4 5\n9 9\n0\n", "7"},
+      {"mst_b b 0 0\nB\n-\n0 1\n1.0 2.0\n", "7"},
+      {"mst_b b 0 0\nB\n-\n0 1\n\n", "7"},
+      {"mst_b b 0 0\nB\n-\n0 1\n1 0 0 2 31 2 5\n", "7"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.body);
+    clearAllLists();
+    CapturedConsole console;
+    ASSERT_EQ(loadMissionTemplatesText(
+                  concat({"h1\nh2\n", c.body, "mst_z z 0 0\nZ\n-\n0 0\n"})),
+              LoadStatus::Loaded);
+    EXPECT_EQ(console.out(), loaded(concat({warning(c.line), kDone, "\n"})));
+    ASSERT_EQ(missionTemplateList.size(), 2u);
+    EXPECT_EQ(missionTemplateList[1].name, "z");
+    decodeMissionTemplates();
+    written();
+  }
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,252 @@
+#include "converters/scripts.h"
+#include "converters/strings.h"
+#include "operations/opcode_table.h"
+#include "support/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+// clang-format off
+constexpr std::string_view kLoading = "\xd5\xfd\xd4\xda\xd4\xd8\xc8\xeb" "scripts.txt............";  // 正在载入
+constexpr std::string_view kWriting = "\xd5\xfd\xd4\xda\xb7\xb4\xb1\xe0\xd2\xeb" "module_scripts.py............";  // 正在反编译
+constexpr std::string_view kDone = "\xcd\xea\xb3\xc9\n";                                    // 完成
+constexpr std::string_view kFormatError = "scripts.txt\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n";  // 格式不正确
+constexpr std::string_view kWarning = "\xbe\xaf\xb8\xe6\xa3\xbascripts.txt\xb5\xda";       // 警告：scripts.txt第
+constexpr std::string_view kWarningEnd = "\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n";  // 行格式不正确
+// Vector越界，字符串或TroopID等某种ID无法找到
+constexpr std::string_view kOutOfRange =
+    "Vector\xd4\xbd\xbd\xe7\xa3\xac\xd7\xd6\xb7\xfb\xb4\xae\xbb\xf2TroopID"
+    "\xb5\xc8\xc4\xb3\xd6\xd6ID\xce\xde\xb7\xa8\xd5\xd2\xb5\xbd\n";
+constexpr std::string_view kIndexValue = "\xcf\xc2\xb1\xea\xd6\xb5:";  // 下标值:
+
+constexpr std::string_view kScriptsHead =
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from module_constants import *\r\n"
+    "from module_constants import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_items import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_terrain_types import *\r\n"
+    "from header_music import *\r\n"
+    "from header_map_icons import *\r\n"
+    "from ID_animations import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n"
+    "scripts = [\r\n";
+// clang-format on
+
+const std::string kStars = "#" + std::string(50, '*') + "\r\n";
+const std::string kBanner = kStars + "#*" + std::string(15, ' ') +
+                            "New Script Begin" + std::string(17, ' ') +
+                            "*\r\n" + kStars;
+
+/// A fresh folder for the written file, removed when the test ends.
+class ScriptsConverter : public testing::Test {
+protected:
+  void SetUp() override {
+    buildOpcodeTable();
+    clearAllLists();
+    std::random_device random;
+    do {
+      folder_ = std::filesystem::temp_directory_path() /
+                ("morvane_scripts_" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(folder_));
+  }
+  void TearDown() override {
+    clearAllLists();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::filesystem::path written() const {
+    return folder_ / "module_scripts.py";
+  }
+
+  std::string writtenBytes() const {
+    std::ifstream file(written(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  bool writtenCompiles() const {
+    const std::string command =
+        "\"" MORVANE_PYTHON "\" -c \"import sys; "
+        "compile(open(sys.argv[1], 'rb').read().decode('latin-1'), "
+        "sys.argv[1], 'exec')\" \"" +
+        written().string() + "\"";
+    return std::system(command.c_str()) == 0;
+  }
+
+  std::filesystem::path folder_;
+};
+
+std::vector<std::string> scriptNames() {
+  std::vector<std::string> names;
+  for (const ScriptRecord& record : scriptList) {
+    names.push_back(record.name);
+  }
+  return names;
+}
+
+/// One written script: its banner, its name line, then its block.
+std::string script(std::string_view name, std::string_view block) {
+  return concat({kBanner, "  (\"", name, "\",", block, "),\r\n"});
+}
+
+std::string warning(std::string_view line) {
+  return concat({kWarning, line, kWarningEnd});
+}
+
+TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
+  for (const char* id : {"hello", "bye"}) {
+    StringRecord record;
+    record.id = id;
+    stringList.push_back(record);
+  }
+  CapturedConsole console;
+  ASSERT_EQ(loadScriptsText("scriptsfile version 1\n"
+                            "3\n"
+                            "game_start -1\n"
+                            "4 4 0 2133 2 72057594037927936 936748722493063169"
+                            " 1 2 936748722493063170 216172782113783809 3 0\n"
+                            "init -1\n"
+                            "2 1 1 936748722493063171"
+                            " 2133 2 1224979098644774916 216172782113783808\n"
+                            "tick -1\n"
+                            "0\n"),
+            LoadStatus::Loaded);
+  decodeScripts();
+  ASSERT_TRUE(writeScripts(folder_));
+
+  EXPECT_EQ(
+      writtenBytes(),
+      concat({kScriptsHead,
+              script("game_start",
+                     "\r\n\t[\r\n"
+                     "\t\t(try_begin),\r\n"
+                     "\t\t\t(assign,reg0,\"script_init\"),\r\n"
+                     "\t\t\t(call_script,\"script_tick\",\"str_bye\"),\r\n"
+                     "\t\t(try_end),\r\n"
+                     "\t]"),
+              script("init", "\r\n\t[\r\n"
+                             "\t\t(call_script,936748722493063171),\r\n"
+                             "\t\t(assign,\":local_4\",\"str_hello\"),\r\n"
+                             "\t]"),
+              script("tick", "\r\n\t[]"), "]\r\n"}));
+  EXPECT_EQ(console.out(),
+            concat({kLoading, kDone, kOutOfRange, kWriting, kDone}));
+  EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:597\n"
+                                   " File:dataprocess\n",
+                                   kIndexValue, "3\n"}));
+  EXPECT_EQ(console.keyWaits(), 1);
+  EXPECT_TRUE(writtenCompiles());
+}
+
+TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
+  for (const std::string_view blank : {"", "   "}) {
+    SCOPED_TRACE(testing::Message() << "blank line of " << blank.size());
+    clearAllLists();
+    CapturedConsole console;
+    ASSERT_EQ(loadScriptsText(concat({"h\nh\n"
+                                      "first -1\n"
+                                      "1 1 1 936748722493063169\n",
+                                      blank,
+                                      "\n"
+                                      "second -1\n"
+                                      "0\n"})),
+              LoadStatus::Loaded);
+    EXPECT_EQ(scriptNames(), std::vector<std::string>{"first"});
+    decodeScripts();
+    ASSERT_TRUE(writeScripts(folder_));
+    EXPECT_EQ(
+        writtenBytes(),
+        concat({kScriptsHead,
+                script("first", "\r\n\t[\r\n"
+                                "\t\t(call_script,936748722493063169),\r\n"
+                                "\t]"),
+                "]\r\n"}));
+    EXPECT_EQ(console.out(),
+              concat({kLoading, kDone, kOutOfRange, kWriting, kDone}));
+    EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:597\n"
+                                     " File:dataprocess\n",
+                                     kIndexValue, "1\n"}));
+  }
+}
+
+TEST_F(ScriptsConverter, DropsANameLineAtTheEndOfTheFile) {
+  for (const std::string_view text :
+       {"h\nh\nfirst -1\n0\nlast -1\n", "h\nh\nfirst -1\n0\nlast -1"}) {
+    SCOPED_TRACE(text);
+    clearAllLists();
+    CapturedConsole console;
+    EXPECT_EQ(loadScriptsText(text), LoadStatus::Loaded);
+    EXPECT_EQ(scriptNames(), std::vector<std::string>{"first"});
+    EXPECT_EQ(console.out(), concat({kLoading, kDone}));
+  }
+}
+
+TEST_F(ScriptsConverter, EndsTheRunWhenTheHeaderIsShort) {
+  for (const std::string_view text : {"", "h\n", "h"}) {
+    SCOPED_TRACE(text);
+    CapturedConsole console;
+    EXPECT_EQ(loadScriptsText(text), LoadStatus::Ended);
+    EXPECT_TRUE(scriptList.empty());
+    EXPECT_EQ(console.out(), concat({kLoading, kFormatError}));
+    EXPECT_EQ(console.keyWaits(), 0);
+  }
+  CapturedConsole console;
+  EXPECT_EQ(loadScriptsText("h\nh"), LoadStatus::Loaded);
+  EXPECT_EQ(console.out(), concat({kLoading, kDone}));
+}
+
+TEST_F(ScriptsConverter, WarnsOfMalformedBlocksAndKeepsTheirScripts) {
+  CapturedConsole console;
+  ASSERT_EQ(loadScriptsText("h\n"
+                            "h\n"
+                            "a -1\n"
+                            "2 31 2 1 1 3\n" // line 4: operand count missing
+                            "b -1\n"
+                            "\n" // line 6: no tokens
+                            "c -1\n"
+                            "1 2133 -1 5\n" // line 8: negative operand count
+                            "d -1\n"
+                            "1 2133 2 5\n" // line 10: an operand missing
+                            "e -1\n"
+                            "-1 2133 2 a\"b 007\n"
+                            "f -1\n"
+                            "0\n"),
+            LoadStatus::Loaded);
+  EXPECT_EQ(console.out(), concat({kLoading, warning("4"), warning("6"),
+                                   warning("8"), warning("10"), kDone}));
+  EXPECT_EQ(scriptNames(),
+            (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+  ASSERT_EQ(scriptList.size(), 6u);
+  EXPECT_EQ(operationsOf(scriptList[0].block),
+            (std::vector<Elements>{{"31", "1", "1"}}));
+
+  decodeScripts();
+  ASSERT_TRUE(writeScripts(folder_));
+  EXPECT_EQ(
+      writtenBytes(),
+      concat({kScriptsHead, script("a", "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t]"),
+              script("b", "\r\n\t[]"), script("c", "\r\n\t[\r\n\t]"),
+              script("d", "\r\n\t[\r\n\t]"),
+              // Never decoded: its tokens go through the unquoted rule.
+              script("e", "\r\n\t[\r\n\t\t(2133,\"a\\\\\\\"b\",7),\r\n\t]"),
+              script("f", "\r\n\t[]"), "]\r\n"}));
+  EXPECT_TRUE(writtenCompiles());
+}
+
+} // namespace
+} // namespace morvane

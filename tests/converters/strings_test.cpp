@@ -1,0 +1,135 @@
+#include "converters/strings.h"
+#include "support/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+// clang-format off
+constexpr std::string_view kLoading = "\xd5\xfd\xd4\xda\xd4\xd8\xc8\xeb" "strings.txt............";  // 正在载入
+constexpr std::string_view kWriting = "\xd5\xfd\xd4\xda\xb7\xb4\xb1\xe0\xd2\xeb" "module_strings.py............";  // 正在反编译
+constexpr std::string_view kDone = "\xcd\xea\xb3\xc9\n";                                    // 完成
+constexpr std::string_view kWarning = "\xbe\xaf\xb8\xe6\xa3\xbastrings.txt\xb5\xda";       // 警告：strings.txt第
+constexpr std::string_view kWarningEnd = "\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n";  // 行格式不正确
+// clang-format on
+
+/// A fresh folder for the written file, removed when the test ends.
+class StringsConverter : public testing::Test {
+protected:
+  void SetUp() override {
+    clearAllLists();
+    std::random_device random;
+    do {
+      folder_ = std::filesystem::temp_directory_path() /
+                ("morvane_strings_" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(folder_));
+  }
+  void TearDown() override {
+    clearAllLists();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::filesystem::path written() const {
+    return folder_ / "module_strings.py";
+  }
+
+  std::string writtenBytes() const {
+    std::ifstream file(written(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  bool writtenCompiles() const {
+    const std::string command =
+        "\"" MORVANE_PYTHON "\" -c \"import sys; "
+        "compile(open(sys.argv[1], 'rb').read().decode('latin-1'), "
+        "sys.argv[1], 'exec')\" \"" +
+        written().string() + "\"";
+    return std::system(command.c_str()) == 0;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(StringsConverter, ConvertsEachLineByItsTokens) {
+  CapturedConsole console;
+  ASSERT_EQ(loadStringsText("stringsfile version 1\n"
+                            "9\n"
+                            "str_hello Hello_world\n"
+                            "\n"
+                            "   str_spaced   Spaced_text   \n"
+                            "str_lonely\n"    // line 6: one token
+                            "str_three a b\n" // line 7: three tokens
+                            "str x\n"
+                            "\"ab\"cd escaped_prefix\n"
+                            "str_quote say_\"hi\"\n"
+                            "str_slash C:\\path\n"
+                            "   \n"),
+            LoadStatus::Loaded);
+  ASSERT_TRUE(writeStrings(folder_));
+  EXPECT_EQ(writtenBytes(), "strings = [\r\n"
+                            "\t(\"hello\",\"Hello_world\"),\r\n"
+                            "\t(\"spaced\",\"Spaced_text\"),\r\n"
+                            "\t(\"lonely\",\"\"),\r\n"
+                            "\t(\"three\",\"\"),\r\n"
+                            "\t(\"\",\"x\"),\r\n"
+                            "\t(\"cd\",\"escaped_prefix\"),\r\n"
+                            "\t(\"quote\",\"say_\\\"hi\\\"\"),\r\n"
+                            "\t(\"slash\",\"C:\\\\path\"),\r\n"
+                            "]");
+  EXPECT_EQ(console.out(),
+            concat({kLoading, kWarning, "6", kWarningEnd, kWarning, "7",
+                    kWarningEnd, kDone, kWriting, kDone}));
+  EXPECT_TRUE(writtenCompiles());
+}
+
+TEST_F(StringsConverter, DeclaresTheEncodingOfNonAsciiTexts) {
+  struct Case {
+    std::string_view name;
+    std::string_view text;
+    std::string_view codingLine;
+  };
+  const Case kCases[] = {
+      {"UTF-8", "\xe4\xbd\xa0\xe5\xa5\xbd", "# -*- coding: utf-8 -*-\r\n"},
+      {"GBK", "\xc4\xe3\xba\xc3", "# -*- coding: latin-1 -*-\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    clearAllLists();
+    CapturedConsole console;
+    ASSERT_EQ(loadStringsText(concat({"h\nh\nstr_greet ", c.text, "\n"})),
+              LoadStatus::Loaded);
+    ASSERT_TRUE(writeStrings(folder_));
+    EXPECT_EQ(writtenBytes(), concat({c.codingLine,
+                                      "strings = [\r\n"
+                                      "\t(\"greet\",\"",
+                                      c.text,
+                                      "\"),\r\n"
+                                      "]"}));
+    EXPECT_TRUE(writtenCompiles());
+  }
+}
+
+TEST_F(StringsConverter, WritesAnEmptyListForAFileWithoutStrings) {
+  for (const std::string_view text : {"", "one line", "one line\n", "h\nh\n"}) {
+    SCOPED_TRACE(text);
+    clearAllLists();
+    CapturedConsole console;
+    ASSERT_EQ(loadStringsText(text), LoadStatus::Loaded);
+    ASSERT_TRUE(writeStrings(folder_));
+    EXPECT_EQ(writtenBytes(), "strings = [\r\n]");
+    EXPECT_EQ(console.out(), concat({kLoading, kDone, kWriting, kDone}));
+  }
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,175 @@
+#include "converters/triggers.h"
+#include "modfile/messages.h"
+#include "operations/opcode_table.h"
+#include "support/test_support.h"
+#include "support/written_module.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kFileStart =
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_items import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_troops import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n"
+    "triggers = [\r\n";
+
+constexpr std::string_view kBanner =
+    "#**************************************************\r\n"
+    "#*              New Trigger Begin                 *\r\n"
+    "#**************************************************\r\n";
+
+std::string loaded(std::string_view file) {
+  return concat({kLoadingPrefix, "triggers.txt", kProgressDots, file});
+}
+
+std::string warning(std::string_view line) {
+  return concat({kWarningPrefix, "triggers.txt", kWarningLineWord, line,
+                 kWarningSuffix, "\n"});
+}
+
+const std::string kWritten =
+    concat({kWritingPrefix, "module_triggers.py", kProgressDots, kDone, "\n"});
+
+// The names that a written triggers file may use: operations and operand forms.
+constexpr std::string_view kNames = "triggers,eq,assign,reg0,reg1,VAR";
+
+/// The written file, checked with Python 3; `texts` must be whole literals.
+std::string written(const std::vector<std::string>& texts = {}) {
+  return writtenModule(writeTriggers, "module_triggers.py", kNames, texts);
+}
+
+class Triggers : public testing::Test {
+protected:
+  void SetUp() override {
+    clearAllLists();
+    buildOpcodeTable();
+  }
+  void TearDown() override { clearAllLists(); }
+};
+
+TEST_F(Triggers, ConvertsEachLineToOneTrigger) {
+  CapturedConsole console;
+  // Both blocks as 0 tokens, three tokens only, three tokens and 0, a blank
+  // line, and two decoded blocks followed by a token that is not read.
+  ASSERT_EQ(loadTriggersText("triggersfile version 1\n"
+                             "3\n"
+                             "0.000000 0.000000 100000000.000000 0 0\n"
+                             "1.000000 0.000000 0.000000\n"
+                             "\n"
+                             "   \n"
+                             "-2.0 5 0.000000 0\n"
+                             "0.5 0 0 1 31 2 72057594037927936 1 1 2133 2 "
+                             "72057594037927937 144115188075855879 99\n"),
+            LoadStatus::Loaded);
+  ASSERT_EQ(triggerList.size(), 4u);
+  decodeTriggers();
+
+  const std::string expected =
+      concat({kFileStart, kBanner,
+              "(0.000000,0.000000,100000000.000000,\r\n\t[],\r\n\t[]),\r\n",
+              kBanner, "(1.000000,0.000000,0.000000,\r\n\t[],\r\n\t[]),\r\n",
+              kBanner, "(-2.0,5,0.000000,\r\n\t[],\r\n\t[]),\r\n", kBanner,
+              "(0.5,0,0,\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
+              "\t[\r\n\t\t(assign,reg1,VAR+7),\r\n\t]),\r\n",
+              "]"});
+  EXPECT_EQ(written(), expected);
+  EXPECT_EQ(console.out(), loaded(concat({kDone, "\n", kWritten})));
+}
+
+TEST_F(Triggers, HeaderLinesOnlyGiveTheBareFrame) {
+  CapturedConsole console;
+  ASSERT_EQ(loadTriggersText("triggersfile version 1\r\n0\r\n"),
+            LoadStatus::Loaded);
+  EXPECT_TRUE(triggerList.empty());
+  EXPECT_EQ(written(), concat({kFileStart, "]"}));
+}
+
+TEST_F(Triggers, FileShorterThanItsHeaderEndsTheRun) {
+  for (const std::string_view text : {"", "triggersfile version 1\n"}) {
+    SCOPED_TRACE(text);
+    CapturedConsole console;
+    EXPECT_EQ(loadTriggersText(text), LoadStatus::Ended);
+    EXPECT_TRUE(triggerList.empty());
+    EXPECT_EQ(console.out(),
+              loaded(concat({"triggers.txt", kFormatErrorSuffix, "\n"})));
+    EXPECT_EQ(console.keyWaits(), 0);
+  }
+}
+
+TEST_F(Triggers, MalformedLinesAreWarnedAndKeptInPlace) {
+  CapturedConsole console;
+  // Two tokens, one token, a condition block that ends inside an operation,
+  // a consequence block without its operand count, and one with a negative
+  // operand count.
+  ASSERT_EQ(loadTriggersText("h1\n"
+                             "h2\n"
+                             "1.0 2.0\n"
+                             "7\n"
+                             "1.0 0 0 2 31 2 5\n"
+                             "1.0 0 0 0 1 31\n"
+                             "1.0 0 0 0 1 31 -1\n"
+                             "3.0 0 0 0 0\n"),
+            LoadStatus::Loaded);
+  EXPECT_EQ(console.out(),
+            loaded(concat({warning("3"), warning("4"), warning("5"),
+                           warning("6"), warning("7"), kDone, "\n"})));
+  ASSERT_EQ(triggerList.size(), 6u);
+  EXPECT_EQ(triggerList[0].checkInterval, "1.0");
+  EXPECT_EQ(triggerList[0].delayInterval, "2.0");
+  EXPECT_EQ(triggerList[0].rearmInterval, "");
+  EXPECT_EQ(triggerList[1].checkInterval, "7");
+  EXPECT_EQ(triggerList[2].conditions.count, 2);
+  EXPECT_EQ(triggerList[2].conditions.operationCount(), 0u);
+  EXPECT_EQ(triggerList[5].checkInterval, "3.0");
+
+  decodeTriggers();
+  const std::string file = written();
+  EXPECT_NE(file.find(concat({kBanner, "(1.0,2.0,0,\r\n\t[],\r\n\t[]),\r\n",
+                              kBanner, "(7,0,0,\r\n\t[],\r\n\t[]),\r\n"})),
+            std::string::npos);
+}
+
+// Intervals go through the rule for unquoted tokens: numbers as read but for
+// redundant leading zeros, anything else as a quoted literal.
+TEST(WriteTrigger, WritesIntervalsAsUnquotedTokens) {
+  struct Case {
+    std::string_view interval;
+    std::string_view written;
+  };
+  constexpr Case kCases[] = {
+      {"-2.0", "-2.0"},
+      {"5", "5"},
+      {"0.000000", "0.000000"},
+      {"007", "7"},
+      {"-010.50", "-10.50"},
+      {"00", "0"},
+      {"", "0"},
+      {"1e5", "\"1e5\""},
+      {"x),(y", "\"x),(y\""},
+      {"a\\\"b", "\"a\\\\\\\"b\""}, // a cleaned a"b
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.interval);
+    const std::string_view tokens[] = {c.interval, "0", c.interval};
+    TriggerRecord record;
+    EXPECT_TRUE(readTrigger(tokens, record));
+    std::string out;
+    writeTrigger(out, record);
+    EXPECT_EQ(out, concat({"(", c.written, ",0,", c.written,
+                           ",\r\n\t[],\r\n\t[]),\r\n"}));
+  }
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,421 @@
+// The troops file: which lines begin a troop, the warnings on malformed
+// troops, and module_troops.py byte for byte and as Python.
+#include "converters/troops.h"
+#include "modfile/messages.h"
+#include "platform/files.h"
+#include "support/module_check.h"
+#include "support/test_support.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kHeader = "troopsfile version 2\n3\n";
+
+// The five lines after a troop's first line, each with the numbers it needs.
+constexpr std::string_view kFiveLines = "12 0\n"
+                                        "6 5 4 4 3\n"
+                                        "60 10 10 10 10 10 10\n"
+                                        "0 0 0 0 0 0\n"
+                                        "1 2 0 0 0 0 0 0\n";
+
+// The names that module_troops.py may use.
+constexpr std::string_view kTroopNames =
+    "troops,upgrade,upgrade2,level,wp_one_handed,wp_two_handed,wp_polearm,"
+    "wp_archery,wp_crossbow,wp_throwing,wp_firearm";
+
+const std::string kZeroWord(16, '0');
+
+std::string loadingText(const std::vector<int>& warnedLines) {
+  std::string text = concat({kLoadingPrefix, "troops.txt", kProgressDots});
+  for (const int line : warnedLines) {
+    text += concat({kWarningPrefix, "troops.txt", kWarningLineWord,
+                    std::to_string(line), kWarningSuffix, "\n"});
+  }
+  return text + concat({kDone, "\n"});
+}
+
+std::vector<std::string> linesOf(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != text.npos;
+       start = end + 2) {
+    lines.emplace_back(text.substr(start, end - start));
+  }
+  lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+TEST(LoadTroops, BeginsATroopAtTrpInTheFirstFourPositions) {
+  clearAllLists();
+  CapturedConsole console;
+  const std::string text =
+      concat({"trp_header 1\n"
+              "3\n"
+              "trp_a Name_a Plural_a 7 1 2 3 4 2 1 ignored\n"
+              "12 0 45 16777216\n"
+              "6 5 4 4 3\n"
+              "60 10 10 10 10 10 10\n"
+              "1 2 3 4 5 6\n"
+              "1 2 3 4 5 6 7 8\n"
+              "  trp_b B Bs 0 0 0 0 0 0 0\n"
+              "trp_taken_as_the_inventory 0\n"
+              "6 5 4 4 3\n"
+              "60 10 10 10 10 10 10\n"
+              "0 0 0 0 0 0\n"
+              "1 2 0 0 0 0 0 0\n"
+              "   trp_c C Cs 0 0 0 0 0 0 0\n",
+              kFiveLines,
+              "    trp_skipped S Ss 0 0 0 0 0 0 0\n"
+              "\n"
+              "abc trp_skipped_too\n"});
+  ASSERT_EQ(loadTroopsText(text), LoadStatus::Loaded);
+  EXPECT_EQ(console.out(), loadingText({}));
+  ASSERT_EQ(troopList.size(), 3u);
+
+  TroopRecord a;
+  a.id = "a";
+  a.name = "Name_a";
+  a.pluralName = "Plural_a";
+  a.trailingValue = "7";
+  a.headerValue1 = "1";
+  a.headerValue2 = "2";
+  a.headerValue3 = "3";
+  a.headerValue4 = "4";
+  a.upgrade1 = "2";
+  a.upgrade2 = "1";
+  a.inventory = {"12", "0", "45", "16777216"};
+  a.attributes = {"6", "5", "4", "4", "3"};
+  a.proficiencies = {"60", "10", "10", "10", "10", "10", "10"};
+  a.skills = {"1", "2", "3", "4", "5", "6"};
+  a.faceWords = {"1", "2", "3", "4", "5", "6", "7", "8"};
+  EXPECT_EQ(troopList[0], a);
+  EXPECT_EQ(troopList[1].id, "b");
+  EXPECT_EQ(troopList[1].inventory,
+            (std::vector<std::string>{"trp_taken_as_the_inventory", "0"}));
+  EXPECT_EQ(troopList[2].id, "c");
+  EXPECT_EQ(troopList[2].name, "C");
+}
+
+TEST(LoadTroops, WarnsOncePerMalformedLineAndKeepsEveryTroop) {
+  struct Case {
+    std::string_view what;
+    std::string body; // the lines after the two header lines
+    std::vector<int> warnedLines;
+    std::size_t troops;
+  };
+  const std::string complete =
+      concat({"trp_a A As 0 1 2 3 4 0 0\n", kFiveLines});
+  const Case cases[] = {
+      {"a first line without its last token",
+       concat({"trp_a A As 0 1 2 3 4 0\n", kFiveLines}),
+       {3},
+       1},
+      {"each numbers line one number short",
+       "trp_a A As 0 1 2 3 4 0 0\n12 0\n6 5 4 4\n60 10 10 10 10 10\n"
+       "0 0 0 0 0\n1 2 0 0 0 0 0\n",
+       {5, 6, 7, 8},
+       1},
+      {"two flags words with low bits on one line",
+       "trp_a A As 0 1 2 3 4 0 0\n12 1 13 16777218 -1 0\n6 5 4 4 3\n"
+       "60 10 10 10 10 10 10\n0 0 0 0 0 0\n1 2 0 0 0 0 0 0\n",
+       {4},
+       1},
+      {"a flags word that is not a number",
+       "trp_a A As 0 1 2 3 4 0 0\n12 abc\n6 5 4 4 3\n"
+       "60 10 10 10 10 10 10\n0 0 0 0 0 0\n1 2 0 0 0 0 0 0\n",
+       {4},
+       1},
+      {"an upgrade token that is not a number",
+       concat({"trp_a A As 0 1 2 3 4 x1 0\n", kFiveLines}),
+       {3},
+       1},
+      {"a block cut short by the end of the file",
+       complete + "trp_b B Bs 0 1 2 3 4 0 0\n12 0\n6 5 4 4 3\n",
+       {9},
+       2},
+      {"a cut-short block whose first line is short too",
+       "trp_a A As\n12 0\n",
+       {3},
+       1},
+      {"a first line that ends the file without a line break",
+       "trp_a A As 0 1 2 3 4 0 0",
+       {3},
+       1},
+      // Upgrade numbers are checked once the list is complete: after the
+      // warnings on lines, before "完成".
+      {"an upgrade number past the last troop",
+       concat({"trp_a A As 0 1 2 3 4 2 0\n", kFiveLines,
+               "trp_b B Bs 0 1 2 3 4 0 0\n12 0\n6 5 4\n",
+               "60 10 10 10 10 10 10\n0 0 0 0 0 0\n1 2 0 0 0 0 0 0\n"}),
+       {11, 3},
+       2},
+      {"a later troop, a negative second target, one ignored after 0",
+       concat({"trp_a A As 0 1 2 3 4 1 0\n", kFiveLines,
+               "trp_b B Bs 0 1 2 3 4 2 -1\n", kFiveLines,
+               "trp_c C Cs 0 1 2 3 4 0 7\n", kFiveLines}),
+       {9},
+       3},
+      {"a short first line whose upgrade names no troop",
+       concat({"trp_a A As 0 1 2 3 4 9\n", kFiveLines}),
+       {3},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearAllLists();
+    CapturedConsole console;
+    ASSERT_EQ(loadTroopsText(concat({kHeader, c.body})), LoadStatus::Loaded);
+    EXPECT_EQ(console.out(), loadingText(c.warnedLines));
+    EXPECT_EQ(troopList.size(), c.troops);
+  }
+}
+
+TEST(LoadTroops, KeepsWhatACutShortBlockHolds) {
+  clearAllLists();
+  CapturedConsole console;
+  ASSERT_EQ(loadTroopsText(concat({kHeader, "trp_a A\n-1 0\n1 2 3 4 5\n"})),
+            LoadStatus::Loaded);
+  ASSERT_EQ(troopList.size(), 1u);
+  TroopRecord expected;
+  expected.id = "a";
+  expected.name = "A";
+  expected.inventory = {"-1", "0"};
+  expected.attributes = {"1", "2", "3", "4", "5"};
+  EXPECT_EQ(troopList[0], expected);
+}
+
+TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
+  const std::string text =
+      concat({kHeader, "trp_a A\"q As\\ 35 1 2 3 4 1 9\n",
+              "12 3 45 16777216 7\n6 5\n60\n\n1 -1 18446744073709551615\n",
+              "  trp_b B Bs 0 0 0 0 0 0 0\n", kFiveLines});
+  std::size_t troopsBefore = 0;
+  for (std::size_t size = 0; size <= text.size(); ++size) {
+    SCOPED_TRACE(size);
+    clearAllLists();
+    CapturedConsole console;
+    ASSERT_EQ(loadTroopsText(std::string_view(text).substr(0, size)),
+              LoadStatus::Loaded);
+    decodeTroops();
+    EXPECT_GE(troopList.size(), troopsBefore);
+    troopsBefore = troopList.size();
+  }
+  EXPECT_EQ(troopsBefore, 2u);
+}
+
+// Converts a troops file into module_troops.py in a folder of its own.
+class TroopsFile : public testing::Test {
+protected:
+  void SetUp() override {
+    clearAllLists();
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+      folder_ = base / ("morvane_troops_test_" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(folder_));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+    clearAllLists();
+  }
+
+  std::filesystem::path modulePath() const {
+    return folder_ / "module_troops.py";
+  }
+
+  // Loads, decodes and writes `text`; returns the file written.
+  std::string convert(std::string_view text) {
+    CapturedConsole console;
+    EXPECT_EQ(loadTroopsText(text), LoadStatus::Loaded);
+    decodeTroops();
+    EXPECT_TRUE(writeTroops(folder_));
+    console_ = console.out();
+    std::string written;
+    EXPECT_TRUE(readFile(modulePath(), written));
+    return written;
+  }
+
+  std::string console_; // what the last convert() printed
+
+private:
+  std::filesystem::path folder_;
+};
+
+const std::string kImports = "import random\r\n\r\n"
+                             "from header_common import *\r\n"
+                             "from header_items import *\r\n"
+                             "from header_troops import *\r\n"
+                             "from header_skills import *\r\n"
+                             "from ID_factions import *\r\n"
+                             "from ID_items import *\r\n"
+                             "from ID_scenes import *\r\n\r\n\r\n"
+                             "troops = [\r\n";
+
+const std::string kBanner = "#" + std::string(21, '=') + "New Troop Begin" +
+                            std::string(21, '=') + "\r\n";
+
+std::string writingText() {
+  return concat(
+      {kWritingPrefix, "module_troops.py", kProgressDots, kDone, "\n"});
+}
+
+TEST_F(TroopsFile, WritesOnlyTheFrameForNoTroops) {
+  EXPECT_EQ(convert(""), kImports + "]\r\n\r\n");
+  EXPECT_EQ(console_, loadingText({}) + writingText());
+  EXPECT_TRUE(troopList.empty());
+  EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
+}
+
+TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
+  const std::string written =
+      convert("troopsfile version 2\n"
+              "4\n"
+              "trp_player Player Players 0 136 0 0 1 0 0\n"
+              "-1 0 12 0\n"
+              "4 4 4 4 1\n"
+              "15 15 15 15 15 15 15\n"
+              "0 0 0 0 0 0\n"
+              "0 0 0 0 0 0 0 0\n"
+              "trp_recruit Recruit Recruits 0 0 0 0 3 2 0\n"
+              "12 0 45 16777216\n"
+              "6 5 4 4 3\n"
+              "60 10 10 10 10 10 10\n"
+              "1 0 2 0 0 0\n"
+              "1 2 0 0 0 0 0 255\n"
+              "trp_veteran Veteran Veterans 35 0 0 0 3 0 1\n"
+              "-1 0\n"
+              "8 8 8 8 10\n"
+              "80 80 80 80 80 80 80\n"
+              "2 2 2 2 2 2\n"
+              "0 0 0 0 0 0 0 0\n"
+              "trp_knight Knight Knights 35 4 0 0 3 1 2\n"
+              "-1 0 -1 0\n"
+              "9 9 9 9 20\n"
+              "100 100 100 100 100 100 100\n"
+              "3 3 3 3 3 3\n"
+              "0 0 0 -1 0 0 0 1\n");
+  const std::string& z = kZeroWord;
+  const std::string expected =
+      kImports + kBanner +
+      "  [\"player\",\"Player\",\"Players\",136,0,0,1,\r\n"
+      "  [12],\r\n"
+      "  (4)|(4<<8)|(4<<16)|(4<<24)|level(1),"
+      "wp_one_handed(15)|wp_two_handed(15)|wp_polearm(15)|wp_archery(15)|"
+      "wp_crossbow(15)|wp_throwing(15)|wp_firearm(15),\r\n"
+      "  (0)|(0<<32)|(0<<64)|(0<<96)|(0<<128)|(0<<160),\r\n"
+      "  0x" +
+      z + z + z + z + "],\r\n" + kBanner +
+      "  [\"recruit\",\"Recruit\",\"Recruits\",0,0,0,3,\r\n"
+      "  [12,(45,1)],\r\n"
+      "  (6)|(5<<8)|(4<<16)|(4<<24)|level(3),"
+      "wp_one_handed(60)|wp_two_handed(10)|wp_polearm(10)|wp_archery(10)|"
+      "wp_crossbow(10)|wp_throwing(10)|wp_firearm(10),\r\n"
+      "  (1)|(0<<32)|(2<<64)|(0<<96)|(0<<128)|(0<<160),\r\n"
+      "  0x00000000000000010000000000000002" +
+      z + z + ",0x" + z + z + z + "00000000000000FF],\r\n" + kBanner +
+      "  [\"veteran\",\"Veteran\",\"Veterans\",0,0,0,3,\r\n"
+      "  [],\r\n"
+      "  (8)|(8<<8)|(8<<16)|(8<<24)|level(10),"
+      "wp_one_handed(80)|wp_two_handed(80)|wp_polearm(80)|wp_archery(80)|"
+      "wp_crossbow(80)|wp_throwing(80)|wp_firearm(80),\r\n"
+      "  (2)|(2<<32)|(2<<64)|(2<<96)|(2<<128)|(2<<160),\r\n"
+      "  0x" +
+      z + z + z + z + ",0x" + z + z + z + z + ",35],\r\n" + kBanner +
+      "  [\"knight\",\"Knight\",\"Knights\",4,0,0,3,\r\n"
+      "  [],\r\n"
+      "  (9)|(9<<8)|(9<<16)|(9<<24)|level(20),"
+      "wp_one_handed(100)|wp_two_handed(100)|wp_polearm(100)|"
+      "wp_archery(100)|wp_crossbow(100)|wp_throwing(100)|wp_firearm(100),\r\n"
+      "  (3)|(3<<32)|(3<<64)|(3<<96)|(3<<128)|(3<<160),\r\n"
+      "  0x" +
+      z + z + z + "FFFFFFFFFFFFFFFF,0x" + z + z + z +
+      "0000000000000001,35],\r\n"
+      "]\r\n\r\n"
+      "upgrade(troops,\"recruit\",\"veteran\")\r\n"
+      "upgrade2(troops,\"knight\",\"recruit\",\"veteran\")\r\n";
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(console_, loadingText({}) + writingText());
+  EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
+}
+
+TEST_F(TroopsFile, WritesInventoryPairsAsItemsAndModifiers) {
+  struct Case {
+    std::string_view line;
+    std::string_view written;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"12 0 45 0 -1 0 -1 0", "  [12,45,],", false},
+      {"-1 0 12 0", "  [12],", false},
+      {"12 16777216", "  [(12,1)],", false},
+      // A lone last token is an item with flags 0.
+      {"12 0 45 4278190080 7", "  [12,(45,255),7],", false},
+      {"5 0 0 0 7 0", "  [5,0,7],", false},
+      {"007 0 +3 0", "  [7,+3],", false},
+      {"abc 0 -1", "  [\"abc\",],", false},
+      {"", "  [],", false},
+      {"-1 0 -1 0", "  [],", false},
+      {"-1", "  [],", false},
+      // Flags with any of their low 24 bits set.
+      {"12 3 45 0", "  [(12,0),45],", true},
+      {"12 16777217 13 5", "  [(12,1),(13,0)],", true},
+  };
+  std::string text(kHeader);
+  std::vector<int> warnedLines;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    text += concat({"trp_t", std::to_string(i), " T Ts 0 0 0 0 0 0 0\n",
+                    cases[i].line, "\n6 5 4 4 3\n60 10 10 10 10 10 10\n",
+                    "0 0 0 0 0 0\n1 2 0 0 0 0 0 0\n"});
+    if (cases[i].warns) {
+      warnedLines.push_back(static_cast<int>(4 + 6 * i));
+    }
+  }
+  const std::vector<std::string> lines = linesOf(convert(text));
+  EXPECT_EQ(console_, loadingText(warnedLines) + writingText());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    const std::string troopLine =
+        "  [\"t" + std::to_string(i) + "\",\"T\",\"Ts\",0,0,0,0,";
+    const auto found = std::find(lines.begin(), lines.end(), troopLine);
+    ASSERT_TRUE(found != lines.end() && found + 1 != lines.end());
+    EXPECT_EQ(found[1], cases[i].written);
+  }
+  EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
+}
+
+TEST_F(TroopsFile, KeepsHostileTextInsideStringLiterals) {
+  convert(
+      concat({kHeader,
+              "trp_ev\"il\\\x7f __import__(\"os\").system(\"x\") "
+              "\"+__import__('os').system('x')+\" exec('t') 1+1 a\"b\\c 0x10 "
+              "\"));exec('x')# 9\")+exec('u')+(\" -1\")#\n",
+              "exec('i') 0 \"x 16777216 a\\ 0\n"
+              "exec('a') 1 1 1 1\n"
+              "exec('p') 1 1 1 1 1 1\n"
+              "exec('s') 1 1 1 1 1\n"
+              "exec('f') 1 1 1 1 1 1 1\n",
+              // The first four bytes as read go, whole escapes with them.
+              "\"a\"trp_\"x A As 0 0 0 0 0 0 0\n", kFiveLines}));
+  EXPECT_EQ(console_, loadingText({3}) + writingText());
+  // Quoted fields hold the text as read; unquoted tokens that are no numbers
+  // become literals of their cleaned text.
+  EXPECT_TRUE(passesModuleCheck(
+      modulePath(), kTroopNames,
+      {"ev\"il\\\x7f", "__import__(\"os\").system(\"x\")",
+       "\"+__import__('os').system('x')+\"", "exec('t')", "1+1", "a\\\"b\\\\c",
+       "0x10", "\\\"));exec('x')#", "9\")+exec('u')+(\"", "-1\")#", "exec('i')",
+       "\\\"x", "a\\\\", "exec('a')", "exec('p')", "exec('s')", "rp_\"x"}));
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,89 @@
+"""The key waits: one key, without echo or Enter, when stdin is a terminal;
+none at all when it is a file, a pipe or /dev/null."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+import sample_expected
+import support
+from support import (DONE, VARIABLES_MISSING, MorvaneTest, TerminalRun, gbk,
+                     loading, open_failure)
+
+EMPTY_FOLDER_CONSOLE = (VARIABLES_MISSING + loading("troops.txt") + DONE
+                        + open_failure("conversation.txt"))
+
+
+@unittest.skipUnless(os.name == "posix", "pseudo-terminals are POSIX only")
+class TerminalKeyWaitTest(MorvaneTest):
+    def start(self):
+        terminal = TerminalRun(self, self.folder)
+        self.addCleanup(terminal.close)
+        return terminal
+
+    def assertEndedByTheKey(self, terminal, status):
+        ended, rest, err = terminal.finish()
+        self.assertEqual(ended, status)
+        self.assertEqual(rest, b"")
+        self.assertEqual(err, b"")
+        self.assertEqual(terminal.echoed(), b"")
+        self.assertEqual(terminal.mode(), terminal.initial_mode)
+
+    def test_waits_for_one_key_after_the_closing_block(self):
+        support.copy_sample(self.folder)
+        terminal = self.start()
+        terminal.read_until(gbk(sample_expected.TRANSCRIPT))
+        terminal.assert_waiting()
+        terminal.press_key(b"k")  # no Enter
+        self.assertEndedByTheKey(terminal, 0)
+
+    def test_waits_at_the_missing_variables_and_dialogs_files(self):
+        terminal = self.start()
+        terminal.read_until(gbk(VARIABLES_MISSING))
+        terminal.assert_waiting()
+        terminal.press_key(b" ")
+        terminal.read_until(gbk(EMPTY_FOLDER_CONSOLE))
+        terminal.assert_waiting()
+        terminal.press_key(b"q")
+        self.assertEndedByTheKey(terminal, 1)
+
+
+class OtherInputNeverWaitsTest(MorvaneTest):
+    """A wait here would block on the pipe that stays open, or take a byte
+    of the file."""
+
+    def run_each_input(self, folder, check):
+        with tempfile.TemporaryFile() as keys:
+            keys.write(b"kkk\n")
+            keys.seek(0)
+            run = support.run_morvane(folder, stdin=keys)
+            self.assertEqual(os.lseek(keys.fileno(), 0, os.SEEK_CUR), 0)
+            check(run)
+        read_end, write_end = os.pipe()
+        try:
+            check(support.run_morvane(folder, stdin=read_end))
+        finally:
+            os.close(read_end)
+            os.close(write_end)
+        check(support.run_morvane(folder, stdin=subprocess.DEVNULL))
+
+    def test_sample_run_ends_without_a_key(self):
+        support.copy_sample(self.folder)
+
+        def check(run):
+            self.assertEqual(run.out, gbk(sample_expected.TRANSCRIPT))
+            self.assertEqual(run.status, 0)
+
+        self.run_each_input(self.folder, check)
+
+    def test_early_end_does_not_wait_either(self):
+        def check(run):
+            self.assertEqual(run.out, gbk(EMPTY_FOLDER_CONSOLE))
+            self.assertEqual(run.status, 1)
+
+        self.run_each_input(self.folder, check)
+
+
+if __name__ == "__main__":
+    support.main()

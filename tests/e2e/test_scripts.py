@@ -1,0 +1,83 @@
+"""Scripts that name their own scripts and strings by index, with indexes
+outside both lists: the reports on both streams and the module file."""
+
+import support
+from support import (CLOSING, HEADERS_ONLY, LOADING_ORDER, SCRIPT_BANNER,
+                     SCRIPTS_START, WRITING_LINES, MorvaneTest, crlf, gbk,
+                     loading_lines)
+
+# Operands: 936748726788030465 is script 1 with bit 32 set (a look-up uses
+# the low 32 bits only); 216172786408751106 is string 2 of 2 with bit 32
+# set; 936748722493063171 is script 3 of 3.
+SCRIPTS_TXT = (
+    "scriptsfile version 1\n"
+    "3\n"
+    "first -1\n"
+    " 2 1 1 936748726788030465 2320 2 0 216172782113783809 \n"
+    "second -1\n"
+    " 2 1 1 936748722493063170 2320 2 1 216172786408751106 \n"
+    "third 0\n"
+    " 2 1 1 936748722493063168 1 1 936748722493063171 \n"
+)
+STRINGS_TXT = (
+    "stringsfile version 1\n"
+    "2\n"
+    "str_hello Hello!\n"
+    "str_bye Goodbye!\n"
+)
+
+MODULE_SCRIPTS = (
+    SCRIPTS_START
+    + SCRIPT_BANNER + crlf(
+        '  ("first",',
+        "\t[",
+        '\t\t(call_script,"script_second"),',
+        '\t\t(str_store_string,0,"str_bye"),',
+        "\t]),")
+    + SCRIPT_BANNER + crlf(
+        '  ("second",',
+        "\t[",
+        '\t\t(call_script,"script_third"),',
+        "\t\t(str_store_string,1,216172786408751106),",
+        "\t]),")
+    + SCRIPT_BANNER + crlf(
+        '  ("third",',
+        "\t[",
+        '\t\t(call_script,"script_first"),',
+        "\t\t(call_script,936748722493063171),",
+        "\t]),",
+        "]")
+).encode("ascii")
+
+OUT_OF_RANGE = "Vector越界，字符串或TroopID等某种ID无法找到\n"
+STRING_REPORT = ("invalid vector<T> subscript\n Line:561\n File:dataprocess\n"
+                 "下标值:4294967298\n")
+SCRIPT_REPORT = ("invalid vector<T> subscript\n Line:597\n File:dataprocess\n"
+                 "下标值:3\n")
+
+
+class ScriptIndexTest(MorvaneTest):
+    def setUp(self):
+        super().setUp()
+        support.write_mod(self.folder, {**HEADERS_ONLY, "scripts.txt": SCRIPTS_TXT,
+                                        "strings.txt": STRINGS_TXT})
+
+    def test_reports_each_index_outside_its_list_and_goes_on(self):
+        run = support.run_morvane(self.folder)
+        self.assertEqual(run.out, gbk(loading_lines(LOADING_ORDER) + OUT_OF_RANGE
+                                      + OUT_OF_RANGE + WRITING_LINES + CLOSING))
+        self.assertEqual(run.err, gbk(STRING_REPORT + SCRIPT_REPORT))
+        self.assertEqual(run.status, 0)
+        self.assertEqual(self.read_output("module_scripts.py"), MODULE_SCRIPTS)
+
+    def test_report_lines_follow_their_console_line(self):
+        run = support.run_morvane(self.folder, merge_streams=True)
+        self.assertEqual(run.out, gbk(loading_lines(LOADING_ORDER)
+                                      + OUT_OF_RANGE + STRING_REPORT
+                                      + OUT_OF_RANGE + SCRIPT_REPORT
+                                      + WRITING_LINES + CLOSING))
+        self.assertEqual(run.status, 0)
+
+
+if __name__ == "__main__":
+    support.main()

@@ -1,0 +1,83 @@
+#include "modfile/constants_module.h"
+#include "modfile/messages.h"
+#include "support/temp_folder.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kConstantsText = "VAR             =  2<<56\r\n"
+                                            "STRING          =  3<<56\r\n"
+                                            "ITEM            =  4<<56\r\n"
+                                            "TROOP           =  5<<56\r\n"
+                                            "FACTION         =  6<<56\r\n"
+                                            "QUEST           =  7<<56\r\n"
+                                            "PARTY_TPL       =  8<<56\r\n"
+                                            "PARTY           =  9<<56\r\n"
+                                            "SCENE           = 10<<56\r\n"
+                                            "MISSION_TPL     = 11<<56\r\n"
+                                            "MENU            = 12<<56\r\n"
+                                            "SCRIPT          = 13<<56\r\n"
+                                            "PARTICLE_SYS    = 14<<56\r\n"
+                                            "SCENE_PROP      = 15<<56\r\n"
+                                            "SOUND           = 16<<56\r\n"
+                                            "MICON           = 18<<56\r\n"
+                                            "SKILL           = 19<<56\r\n"
+                                            "MESH            = 20<<56\r\n"
+                                            "PRESENTATION    = 21<<56\r\n"
+                                            "QSTR            = 22<<56\r\n"
+                                            "MUSIC\t       = 23<<56\r\n"
+                                            "TABLEAU         = 24<<56\r\n"
+                                            "ACTION          = 25<<56\r\n"
+                                            "\r\n"
+                                            "\r\n";
+
+TEST(WriteConstants, WritesTheFixedModuleOverTheEmptyFile) {
+  TempFolder folder;
+  createConstantsFile(folder.path());
+  const std::filesystem::path path = folder.path() / "morvane_constant.py";
+  EXPECT_EQ(fileBytes(path), "");
+
+  CapturedConsole console;
+  ASSERT_TRUE(writeConstants(folder.path()));
+  const std::string text = fileBytes(path);
+  EXPECT_EQ(text, kConstantsText);
+  EXPECT_EQ(console.out(), "");
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"morvane_constant.py"});
+
+  // 23 assignments, each 24 bytes before its CR LF but the MUSIC line's 21,
+  // then two empty lines.
+  std::vector<std::size_t> lengths;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lengths.push_back(end - start);
+  }
+  EXPECT_EQ(start, text.size());
+  std::vector<std::size_t> expected(23, 24);
+  expected[20] = 21;
+  expected.insert(expected.end(), {0, 0});
+  EXPECT_EQ(lengths, expected);
+}
+
+TEST(WriteConstants, ReportsTheWriteErrorOnALineOfItsOwn) {
+  TempFolder folder;
+  const std::filesystem::path reserved = folder.path() / "reserved";
+  putFile(reserved, "");
+  CapturedConsole console;
+  createConstantsFile(reserved);
+  EXPECT_FALSE(writeConstants(reserved));
+  EXPECT_EQ(console.out(), concat({kWriteFailedPrefix,
+                                   (reserved / "morvane_constant.py").string(),
+                                   kWriteFailedSuffix, "\n"}));
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"reserved"});
+}
+
+} // namespace
+} // namespace morvane

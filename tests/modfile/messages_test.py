@@ -1,0 +1,129 @@
+"""Checks the console message table: the bytes of every constant, decoded as
+GBK, must be exactly the Chinese text in the comment beside it, and a
+constant without such a comment must be plain ASCII.
+
+Usage: messages_test.py path/to/messages.h
+"""
+
+import re
+import sys
+
+DECLARATION = re.compile(r"inline constexpr std::string_view (k\w+) =")
+
+SIMPLE_ESCAPES = {
+    "n": 10, "t": 9, "r": 13, "a": 7, "b": 8, "f": 12, "v": 11,
+    "\\": 92, '"': 34, "'": 39, "?": 63,
+}
+
+
+def parse_literal(text, start):
+    """Reads the C string literal that opens at text[start]; returns its
+    bytes and the position after its closing quote."""
+    assert text[start] == '"'
+    out = bytearray()
+    i = start + 1
+    while text[i] != '"':
+        char = text[i]
+        if char == "\n":
+            raise ValueError("line break inside a string literal")
+        if char != "\\":
+            out += char.encode("ascii")
+            i += 1
+            continue
+        escape = text[i + 1]
+        if escape == "x":
+            # C takes every hex digit that follows, not just two.
+            digits = re.match(r"[0-9a-fA-F]+", text[i + 2:])
+            if digits is None:
+                raise ValueError("\\x without hex digits")
+            value = int(digits.group(0), 16)
+            if value > 0xFF:
+                raise ValueError("hex escape \\x%s runs into the next "
+                                 "characters" % digits.group(0))
+            out.append(value)
+            i += 2 + len(digits.group(0))
+        elif escape in "01234567":
+            digits = re.match(r"[0-7]{1,3}", text[i + 1:]).group(0)
+            out.append(int(digits, 8))
+            i += 1 + len(digits)
+        elif escape in SIMPLE_ESCAPES:
+            out.append(SIMPLE_ESCAPES[escape])
+            i += 2
+        else:
+            raise ValueError("unknown escape \\" + escape)
+    return bytes(out), i + 1
+
+
+def parse_value(text, start):
+    """Reads adjacent string literals up to the ';' of the declaration;
+    returns their joined bytes and the position after the ';'."""
+    value = b""
+    i = start
+    while True:
+        while text[i].isspace():
+            i += 1
+        if text[i] == ";":
+            return value, i + 1
+        if text[i] != '"':
+            raise ValueError("unexpected %r in the value" % text[i])
+        piece, i = parse_literal(text, i)
+        value += piece
+
+
+def comment_after(text, position):
+    """The comment text ("// " left off, trailing blanks kept) on the rest of
+    the declaration's line, or else on the comment line right below it."""
+    line_end = text.find("\n", position)
+    rest = text[position:line_end]
+    if not rest.strip():
+        next_end = text.find("\n", line_end + 1)
+        rest = text[line_end + 1:next_end]
+        if not rest.lstrip().startswith("//"):
+            return None
+    match = re.match(r"\s*// (.*)$", rest)
+    if match is None:
+        raise ValueError("text after the declaration is not a comment: %r"
+                         % rest)
+    return match.group(1)
+
+
+def main():
+    with open(sys.argv[1], encoding="utf-8") as header:
+        text = header.read()
+    declarations = list(DECLARATION.finditer(text))
+    expected_count = text.count("constexpr std::string_view")
+    failures = []
+    if not declarations or len(declarations) != expected_count:
+        failures.append("found %d constants of %d declarations"
+                        % (len(declarations), expected_count))
+    for declaration in declarations:
+        name = declaration.group(1)
+        try:
+            value, end = parse_value(text, declaration.end())
+            comment = comment_after(text, end)
+        except ValueError as error:
+            failures.append("%s: %s" % (name, error))
+            continue
+        if comment is None:
+            if not value.isascii():
+                failures.append("%s: non-ASCII bytes without their text "
+                                "beside them" % name)
+            continue
+        try:
+            decoded = value.decode("gbk")
+        except UnicodeDecodeError as error:
+            failures.append("%s: not GBK: %s" % (name, error))
+            continue
+        if decoded != comment:
+            failures.append("%s: bytes read %r, comment says %r"
+                            % (name, decoded, comment))
+    for failure in failures:
+        print(failure)
+    if failures:
+        return 1
+    print("%d constants checked" % len(declarations))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,252 @@
+#include "converters/game_menus.h"
+#include "converters/mission_templates.h"
+#include "converters/scripts.h"
+#include "converters/strings.h"
+#include "converters/troops.h"
+#include "operations/dataprocess.h"
+#include "operations/opcode_table.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+// clang-format off
+// ERROR: 未定义的OPCODE!    opcode:
+constexpr std::string_view kUnknownOpcodeText =
+    "ERROR: \xce\xb4\xb6\xa8\xd2\xe5\xb5\xc4OPCODE!    opcode:";
+// Vector越界，字符串或TroopID等某种ID无法找到
+constexpr std::string_view kOutOfRangeText =
+    "Vector\xd4\xbd\xbd\xe7\xa3\xac\xd7\xd6\xb7\xfb\xb4\xae\xbb\xf2TroopID"
+    "\xb5\xc8\xc4\xb3\xd6\xd6ID\xce\xde\xb7\xa8\xd5\xd2\xb5\xbd";
+// 下标值:
+constexpr std::string_view kIndexValueText = "\xcf\xc2\xb1\xea\xd6\xb5:";
+// clang-format on
+
+// Two strings, four troops, one mission template, one menu, three scripts.
+class DecodeOperation : public testing::Test {
+protected:
+  void SetUp() override {
+    buildOpcodeTable();
+    clearAllLists();
+    for (const char* id : {"hello", "bye"}) {
+      StringRecord record;
+      record.id = id;
+      stringList.push_back(record);
+    }
+    for (const char* id : {"player", "guard", "archer", "knight"}) {
+      TroopRecord record;
+      record.id = id;
+      troopList.push_back(record);
+    }
+    MissionTemplateRecord missionTemplate;
+    missionTemplate.name = "town_center";
+    missionTemplateList.push_back(missionTemplate);
+    MenuRecord menu;
+    menu.id = "start";
+    gameMenuList.push_back(menu);
+    for (const char* name : {"game_start", "init", "tick"}) {
+      ScriptRecord record;
+      record.name = name;
+      scriptList.push_back(record);
+    }
+  }
+  void TearDown() override { clearAllLists(); }
+};
+
+using DecodeBlock = DecodeOperation;
+
+Elements decoded(const Elements& operation) {
+  const OperationBlock source = makeBlock(1, {operation});
+  OperationBlock out;
+  decodeOperation(source, 0, out);
+  return operationsOf(out).at(0);
+}
+
+struct OperandCase {
+  std::string_view token;
+  std::string_view text;
+};
+
+TEST_F(DecodeOperation, WritesEachOperandByItsTag) {
+  const OperandCase kCases[] = {
+      // Tag 0 and the plain numbers.
+      {"0", "0"},
+      {"5", "5"},
+      {"007", "7"},
+      {"+5", "5"},
+      {"abc", "0"},
+      {"-1", "-1"},
+      {"-007", "-7"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      // Bit 63 with the register tag below it: negative, so not decoded.
+      {"-9151314442816847872", "-9151314442816847872"},
+      // Wraps modulo 2^64 into a negative value, which stays a number.
+      {"18446744073709551615", "-1"},
+      // The numbered tags, index 7.
+      {"72057594037927936", "reg0"},
+      {"144115188075855874", "VAR+2"},
+      {"288230376151711751", "ITEM+7"},
+      {"432345564227567623", "FACTION+7"},
+      {"504403158265495559", "QUEST+7"},
+      {"576460752303423495", "PARTY_TPL+7"},
+      {"648518346341351431", "PARTY+7"},
+      {"720575940379279367", "SCENE+7"},
+      {"1008806316530991111", "PARTICLE_SYS+7"},
+      {"1080863910568919047", "SCENE_PROP+7"},
+      {"1152921504606846983", "SOUND+7"},
+      {"1224979098644774916", "\":local_4\""},
+      {"1297036692682702855", "MICON+7"},
+      {"1369094286720630791", "SKILL+7"},
+      {"1441151880758558727", "MESH+7"},
+      {"1513209474796486663", "PRESENTATION+7"},
+      {"1585267068834414599", "QSTR+7"},
+      {"1657324662872342535", "MUSIC+7"},
+      {"1729382256910270471", "TABLEAU+7"},
+      {"1801439850948198407", "ACTION+7"},
+      {"1873497444986126343", "END_UNRECOGNIZED+7"},
+      // Bit 55 makes the index field negative.
+      {"180143985094819840", "VAR+-36028797018963968"},
+      {"1261007895663738885", "\":local_-36028797018963963\""},
+      {"1945555039024054271", "END_UNRECOGNIZED+-1"},
+      // The names, at the last index of each list.
+      {"216172782113783808", "\"str_hello\""},
+      {"216172782113783809", "\"str_bye\""},
+      {"360287970189639683", "\"trp_knight\""},
+      {"792633534417207296", "\"mt_town_center\""},
+      {"864691128455135232", "\"mnu_start\""},
+      {"936748722493063168", "\"script_game_start\""},
+      {"936748722493063170", "\"script_tick\""},
+      // Bits 32 to 55 count for the numbered forms, not for the look-ups.
+      {"72057598332895235", "reg4294967299"},
+      {"360287974484606979", "\"trp_knight\""},
+      // Tags above 26 give the plain value.
+      {"1945555039024054272", "1945555039024054272"},
+      {"9151314442816847877", "9151314442816847877"},
+  };
+  for (const OperandCase& c : kCases) {
+    SCOPED_TRACE(c.token);
+    CapturedConsole console;
+    EXPECT_EQ(decoded({"2133", std::string(c.token)}),
+              (Elements{"assign", std::string(c.text)}));
+    EXPECT_EQ(console.out(), "");
+    EXPECT_EQ(console.err(), "");
+  }
+}
+
+struct OpcodeCase {
+  std::string_view word;
+  std::string_view text;
+  std::string_view reported; // the value in the unknown-opcode report
+};
+
+TEST_F(DecodeOperation, NamesTheOpcodeWithItsFlags) {
+  const OpcodeCase kCases[] = {
+      {"31", "eq", ""},
+      {"2147483679", "neg|eq", ""},
+      {"1073741854", "this_or_next|ge", ""},
+      {"3221225502", "neg|this_or_next|ge", ""},
+      // Only the low 32 bits name the operation.
+      {"4294967327", "eq", ""},
+      // Unknown numbers are written as the whole value, flags included.
+      {"0", "0", "0"},
+      {"abc", "0", "0"},
+      {"2147483648", "2147483648", "2147483648"},
+      {"3221228172", "3221228172", "3221228172"},
+      {"4294967296", "4294967296", "4294967296"},
+      {"-1", "-1", "-1"},
+  };
+  for (const OpcodeCase& c : kCases) {
+    SCOPED_TRACE(c.word);
+    CapturedConsole console;
+    EXPECT_EQ(decoded({std::string(c.word)}), Elements{std::string(c.text)});
+    const std::string report =
+        c.reported.empty() ? "" : concat({kUnknownOpcodeText, c.reported});
+    EXPECT_EQ(console.out(), report);
+    EXPECT_EQ(console.err(), "");
+    EXPECT_EQ(console.keyWaits(), 0);
+  }
+}
+
+struct OutOfRangeCase {
+  std::string_view list;
+  std::string_view token;
+  std::string_view line;
+  std::string_view index; // the signed 56-bit index field
+};
+
+TEST_F(DecodeOperation, ReportsANameIndexOutsideItsListAndKeepsItsValue) {
+  const OutOfRangeCase kCases[] = {
+      {"strings", "216172782113783810", "561", "2"},
+      {"troops", "360287974484606980", "565", "4294967300"},
+      {"mission templates", "792633534417207297", "589", "1"},
+      {"menus", "864691128455135233", "593", "1"},
+      {"scripts", "972777519512027139", "597", "-36028797018963965"},
+  };
+  for (const OutOfRangeCase& c : kCases) {
+    SCOPED_TRACE(c.list);
+    CapturedConsole console;
+    EXPECT_EQ(decoded({"1", std::string(c.token), "5"}),
+              (Elements{"call_script", std::string(c.token), "5"}));
+    EXPECT_EQ(console.out(), concat({kOutOfRangeText, "\n"}));
+    EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:",
+                                     c.line, "\n File:dataprocess\n",
+                                     kIndexValueText, c.index, "\n"}));
+    EXPECT_EQ(console.keyWaits(), 1);
+  }
+}
+
+TEST_F(DecodeBlock, ReportsEachUnknownOpcodeOnTheSameLine) {
+  OperationBlock block = makeBlock(3, {{"2700"}, {"31", "1", "2"}, {"2700"}});
+  CapturedConsole console;
+  decodeBlock(block);
+  EXPECT_EQ(operationsOf(block),
+            (std::vector<Elements>{{"2700"}, {"eq", "1", "2"}, {"2700"}}));
+  EXPECT_EQ(console.out(),
+            concat({kUnknownOpcodeText, "2700", kUnknownOpcodeText, "2700"}));
+}
+
+TEST_F(DecodeBlock, DecodesOnlyBlocksWithAPositiveCount) {
+  struct Case {
+    std::string_view line;
+    std::vector<Elements> operations;
+  };
+  const Case kCases[] = {
+      // Short of its count: both operations are decoded.
+      {"3 31 2 1 1 3 0", {{"eq", "1", "1"}, {"try_end"}}},
+      {"-1 31 2 1 1 3 0 2133 2 72057594037927936 007",
+       {{"31", "1", "1"}, {"3"}, {"2133", "72057594037927936", "007"}}},
+      {"0 31 2 1 1", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<std::string_view> tokens = tokensOf(c.line);
+    OperationBlock block;
+    (void)readBlock(tokens, block);
+    CapturedConsole console;
+    decodeBlock(block);
+    EXPECT_EQ(operationsOf(block), c.operations);
+    EXPECT_EQ(console.out(), "");
+  }
+  // A count of 0 never decodes, even with operations in the block.
+  OperationBlock block = makeBlock(0, {{"31", "1", "1"}});
+  decodeBlock(block);
+  EXPECT_EQ(operationsOf(block), (std::vector<Elements>{{"31", "1", "1"}}));
+}
+
+TEST_F(DecodeBlock, WritesTheShortBlockWhole) {
+  const std::vector<std::string_view> tokens = tokensOf("3 31 2 1 1 3 0");
+  OperationBlock block;
+  ASSERT_TRUE(readBlock(tokens, block).wellFormed);
+  decodeBlock(block);
+  std::string out;
+  writeBlock(out, block);
+  EXPECT_EQ(out, "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t\t(try_end),\r\n\t]");
+}
+
+} // namespace
+} // namespace morvane
