@@ -118,6 +118,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=4,
                         help="targets run at once")
     parser.add_argument("--work-dir", help="keeps corpora and logs here")
+    parser.add_argument("--check-with", metavar="MORVANE",
+                        help="afterwards, run this morvane on every corpus "
+                        "input and check the generated files as Python")
     parser.add_argument("targets", nargs="*", default=TARGETS)
     args = parser.parse_args()
 
@@ -171,13 +174,13 @@ def main():
             "artifacts": artifacts,
         }
 
-    failed = False
+    passed = failed = 0
     print(f"{'target':<18} {'runs':>12} {'runs/s':>8} {'cpu s':>8} "
           f"{'peak MB':>8}  result")
     for target in args.targets:
         r = results[target]
         ok = r["status"] == 0 and not r["artifacts"] and r["runs"]
-        failed = failed or not ok
+        passed, failed = (passed + 1, failed) if ok else (passed, failed + 1)
         print(f"{target:<18} {r['runs'] or 0:>12} {r['rate'] or 0:>8} "
               f"{r['cpu']:>8.1f} {r['peak_mb'] or 0:>8}  "
               f"{'ok' if ok else 'FAILED (status %d)' % r['status']}")
@@ -186,9 +189,13 @@ def main():
         if not ok:
             log_text = (work / f"{target}.log").read_text(errors="replace")
             print("\n".join(log_text.splitlines()[-60:]))
-    passed = sum(1 for t in args.targets if results[t]["status"] == 0
-                 and not results[t]["artifacts"] and results[t]["runs"])
-    print(f"fuzz: {passed} passed, {len(args.targets) - passed} failed")
+    if args.check_with:
+        # The corpora that the targets built, checked as Python.
+        checker = REPO / "tests" / "hostile" / "check_corpus.py"
+        ok = subprocess.run([sys.executable, str(checker), args.check_with,
+                             str(work / "corpus")]).returncode == 0
+        passed, failed = (passed + 1, failed) if ok else (passed, failed + 1)
+    print(f"fuzz: {passed} passed, {failed} failed")
     if failed or args.work_dir:
         print(f"logs and corpora in {work}")
     else:
