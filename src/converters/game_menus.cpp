@@ -20,11 +20,6 @@ namespace {
 
 constexpr std::string_view kMenusFile = "menus.txt";
 
-std::string tokenAt(const std::vector<std::string_view>& tokens,
-                    std::size_t index) {
-  return index < tokens.size() ? std::string(tokens[index]) : std::string();
-}
-
 // Fills a menu from its cleaned menu line; false when the line lacks a field.
 bool readMenuLine(std::string_view line, std::vector<std::string_view>& tokens,
                   MenuRecord& record) {

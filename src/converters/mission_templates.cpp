@@ -28,11 +28,6 @@ LoadStatus endWith(std::string_view message) {
   return LoadStatus::Ended;
 }
 
-std::string tokenAt(const std::vector<std::string_view>& tokens,
-                    std::size_t index) {
-  return index < tokens.size() ? std::string(tokens[index]) : std::string();
-}
-
 // Builds an entry from its tokens; false when the line lacks some of the six
 // tokens of an entry.
 bool readEntry(const std::vector<std::string_view>& tokens,

@@ -23,11 +23,6 @@ constexpr std::uint64_t kItemFlagsMask = (std::uint64_t{1} << 24) - 1;
 constexpr std::string_view kZeroFaceCode =
     "0x0000000000000000000000000000000000000000000000000000000000000000";
 
-std::string tokenAt(const std::vector<std::string_view>& tokens,
-                    std::size_t index) {
-  return index < tokens.size() ? std::string(tokens[index]) : std::string();
-}
-
 std::vector<std::string> toStrings(const std::vector<std::string_view>& tokens) {
   return std::vector<std::string>(tokens.begin(), tokens.end());
 }

@@ -3,6 +3,8 @@
 #ifndef MODFILE_SPLIT_AT_H_
 #define MODFILE_SPLIT_AT_H_
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,13 @@ namespace morvane {
 /// as views into `text`.
 void splitAt(std::string_view text, std::string_view separator,
              std::vector<std::string_view>& tokens);
+
+/// Token `index` of a list, or an empty view when the list is shorter: what
+/// a record keeps of a field that its line lacks.
+inline std::string_view tokenAt(std::span<const std::string_view> tokens,
+                                std::size_t index) {
+  return index < tokens.size() ? tokens[index] : std::string_view();
+}
 
 } // namespace morvane
 

@@ -35,7 +35,9 @@ void waitForKey() {
   do {
     got = read(STDIN_FILENO, &key, 1);
   } while (got < 0 && errno == EINTR);
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  // Restoring with TCSAFLUSH drops the rest of a multi-byte key (an arrow
+  // key sends three), so it cannot answer the next wait.
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
 }
 
 } // namespace morvane

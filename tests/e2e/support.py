@@ -85,8 +85,17 @@ def open_failure(file_name):
     return "错误：打开文件 " + file_name + " 失败。\n请把程序放在mod目录下。\n"
 
 
+def output_path(file_name):
+    """An output file's path as the program's messages name it, with the
+    separator of the platform it was built for: "\\" for a Windows build,
+    on Windows or under Wine (run_e2e_under_wine.sh sets MORVANE_TARGET),
+    "/" otherwise."""
+    windows = os.name == "nt" or os.environ.get("MORVANE_TARGET") == "windows"
+    return "reserved" + ("\\" if windows else "/") + file_name
+
+
 def write_failure(file_name):
-    return "错误：写入文件 " + os.path.join("reserved", file_name) + " 失败。\n"
+    return "错误：写入文件 " + output_path(file_name) + " 失败。\n"
 
 
 def warning(file_name, line_number):
@@ -304,6 +313,8 @@ def compile_module_files(folder):
     if not reserved.is_dir():
         return
     for path in sorted(reserved.glob("*.py")):
+        if not path.is_file():
+            continue  # a folder in an output file's place
         data = path.read_bytes()
         compile(data.decode("latin-1"), str(path), "exec")
 

@@ -48,6 +48,16 @@ class TerminalKeyWaitTest(MorvaneTest):
         terminal.press_key(b"q")
         self.assertEndedByTheKey(terminal, 1)
 
+    def test_an_arrow_key_answers_one_wait_only(self):
+        terminal = self.start()
+        terminal.read_until(gbk(VARIABLES_MISSING))
+        terminal.assert_waiting()
+        terminal.press_key(b"\x1b[A")  # one key, three bytes
+        terminal.read_until(gbk(EMPTY_FOLDER_CONSOLE))
+        terminal.assert_waiting()
+        terminal.press_key(b"q")
+        self.assertEndedByTheKey(terminal, 1)
+
 
 class OtherInputNeverWaitsTest(MorvaneTest):
     """A wait here would block on the pipe that stays open, or take a byte
