@@ -149,9 +149,9 @@ def main():
                 f"-dict={FUZZ / 'morvane.dict'}",
                 f"-artifact_prefix={artifacts}/",
                 str(corpus),
-                str(FUZZ / "corpus" / target),
-                str(seeds / target),
-            ]
+            ] + [str(folder) for folder in (FUZZ / "corpus" / target,
+                                             seeds / target)
+                 if folder.is_dir()]
             process = subprocess.Popen(command, stdout=log,
                                        stderr=subprocess.STDOUT, cwd=work,
                                        env=target_environment())
