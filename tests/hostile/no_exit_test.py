@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""No code in src/ ends the process by itself.
+"""No code in src/ ends the process by itself, but main().
 
-Loaders report an early end as LoadStatus and main() returns the status, so
-tests and fuzz targets that run the program in process can catch every end.
-A call that ends the process from inside a step would take that away.
+Loaders report an early end as LoadStatus and runConversion() returns the
+status, so tests and fuzz targets that run the program in process can catch
+every end. A call that ends the process from inside a step would take that
+away; main() itself, which nothing calls in process, may end it.
 """
 
 import re
@@ -16,7 +17,7 @@ ENDS_PROCESS = re.compile(
 
 found = []
 for path in sorted(SOURCES.rglob("*")):
-    if path.suffix not in (".cpp", ".h"):
+    if path.suffix not in (".cpp", ".h") or path == SOURCES / "driver/main.cpp":
         continue
     for number, line in enumerate(path.read_text().splitlines(), 1):
         code = line.split("//", 1)[0]
