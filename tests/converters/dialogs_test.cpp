@@ -1,6 +1,7 @@
 #include "converters/dialogs.h"
 #include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -12,23 +13,7 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kFileStart =
-    "from header_common import *\r\n"
-    "from header_dialogs import *\r\n"
-    "from header_operations import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_item_modifiers import *\r\n"
-    "from header_skills import *\r\n"
-    "from header_triggers import *\r\n"
-    "from ID_troops import *\r\n"
-    "from ID_party_templates import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "dialogs = [\r\n";
-
-constexpr std::string_view kBanner =
-    "#**************************************************\r\n"
-    "#*               New Dialog Begin                 *\r\n"
-    "#**************************************************\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedDialogsFrame;
 
 std::string loaded(std::string_view rest) {
   return concat({kLoadingPrefix, "conversation.txt", kProgressDots, rest});
@@ -74,16 +59,16 @@ TEST_F(Dialogs, ConvertsEachLineToOneDialog) {
   ASSERT_EQ(dialogList.size(), 3u);
   decodeDialogs();
 
-  const std::string expected =
-      concat({kFileStart, kBanner,
-              "[anyone|plyr,\"start\",\r\n\t[],\r\n"
-              "    \"Hello_there\",\"close_window\",\r\n\t[]],\r\n",
-              kBanner,
-              "[anyone,\"close_window\",\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
-              "    \"Say_\\\"hi\\\"\",\"talk\",\r\n"
-              "\t[\r\n\t\t(assign,reg1,5),\r\n\t],\"voice_hello\"],\r\n",
-              kBanner, "[0,\"lone\",\r\n\t[],\r\n    \"Alone\",\r\n\t[]],\r\n",
-              "]\r\n"});
+  const std::string expected = concat(
+      {kFrame.opening, kFrame.banner,
+       "[anyone|plyr,\"start\",\r\n\t[],\r\n"
+       "    \"Hello_there\",\"close_window\",\r\n\t[]],\r\n",
+       kFrame.banner,
+       "[anyone,\"close_window\",\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
+       "    \"Say_\\\"hi\\\"\",\"talk\",\r\n"
+       "\t[\r\n\t\t(assign,reg1,5),\r\n\t],\"voice_hello\"],\r\n",
+       kFrame.banner, "[0,\"lone\",\r\n\t[],\r\n    \"Alone\",\r\n\t[]],\r\n",
+       kFrame.closing});
   EXPECT_EQ(written({"start", "close_window", "Say_\"hi\"", "talk",
                      "voice_hello", "lone"}),
             expected);
@@ -97,7 +82,7 @@ TEST_F(Dialogs, HeaderLinesOnlyGiveTheBareFrame) {
   CapturedConsole console;
   ASSERT_EQ(loadDialogsText("h1\nh2\n"), LoadStatus::Loaded);
   EXPECT_EQ(console.out(), loaded(concat({kDone, "\n"})));
-  EXPECT_EQ(written(), concat({kFileStart, "]\r\n"}));
+  EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 TEST_F(Dialogs, FileShorterThanItsHeaderEndsTheRun) {

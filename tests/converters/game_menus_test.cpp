@@ -1,6 +1,7 @@
 #include "converters/game_menus.h"
 #include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -12,21 +13,7 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kFileStart =
-    "from header_game_menus import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_items import *\r\n"
-    "from header_mission_templates import *\r\n"
-    "from header_music import *\r\n"
-    "from header_terrain_types import *\r\n\r\n"
-    "from module_constants import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "game_menus = [\r\n";
-
-constexpr std::string_view kBanner =
-    "#**************************************************\r\n"
-    "#*                New Menu Begin                  *\r\n"
-    "#**************************************************\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedGameMenusFrame;
 
 std::string loaded(std::string_view rest) {
   return concat({kLoadingPrefix, "menus.txt", kProgressDots, rest});
@@ -76,7 +63,7 @@ TEST_F(GameMenus, ConvertsMenusWithTheirOptions) {
   decodeGameMenus();
 
   const std::string expected = concat(
-      {kFileStart, kBanner,
+      {kFrame.opening, kFrame.banner,
        "(\"start\",0,\r\n"
        "\"Welcome_\\\"home\\\"\",\r\n"
        "\"none\",\r\n\t[\r\n\t\t(jump_to_menu,\"mnu_empty\"),\r\n\t],\r\n"
@@ -87,17 +74,17 @@ TEST_F(GameMenus, ConvertsMenusWithTheirOptions) {
        "\t\"Back\",\r\n\t[\r\n\t\t(jump_to_menu,\"mnu_start\"),\r\n\t],"
        "\"Leave\"),\r\n"
        "  ]),\r\n",
-       kBanner,
+       kFrame.banner,
        "(\"empty\",1,\r\n\"Nothing\",\r\n\"none\",\r\n\t[],\r\n"
        "  [ #Option List Begin\r\n"
        "  ]),\r\n",
-       kBanner,
+       kFrame.banner,
        "(\"last\",0,\r\n\"End\",\r\n\"none\",\r\n\t[],\r\n"
        "  [ #Option List Begin\r\n"
        "\t(\"stay\",\r\n\t[],\r\n\t\"Stay\",\r\n\t[]),\r\n"
        "\t(\"exit\",\r\n\t[],\r\n\t\"Exit\",\r\n\t[],\"Bye\"),\r\n"
        "  ]),\r\n",
-       "]\r\n"});
+       kFrame.closing});
   EXPECT_EQ(written({"Welcome_\"home\"", "mnu_empty", "Leave", "Bye"}),
             expected);
   EXPECT_EQ(console.out(),
@@ -205,7 +192,7 @@ TEST_F(GameMenus, HeaderLinesAreNotRequired) {
     EXPECT_TRUE(gameMenuList.empty());
   }
   CapturedConsole console;
-  EXPECT_EQ(written(), concat({kFileStart, "]\r\n"}));
+  EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 // The first five bytes of token 0 go, counted as read: an escape that the

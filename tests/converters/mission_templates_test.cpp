@@ -1,6 +1,7 @@
 #include "converters/mission_templates.h"
 #include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -12,22 +13,7 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kFileStart =
-    "from header_common import *\r\n"
-    "from header_operations import *\r\n"
-    "from header_mission_templates import *\r\n"
-    "from header_animations import *\r\n"
-    "from header_sounds import *\r\n"
-    "from header_music import *\r\n"
-    "from header_items import *\r\n"
-    "from module_constants import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "mission_templates = [\r\n";
-
-constexpr std::string_view kBanner =
-    "#**************************************************\r\n"
-    "#*          New Mission Templates Begin           *\r\n"
-    "#**************************************************\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedMissionTemplatesFrame;
 
 constexpr char kUnexpectedEnding[] =
     "error in loading mission_templates.txt unexpected ending, there should "
@@ -100,7 +86,7 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
   decodeMissionTemplates();
 
   const std::string expected =
-      concat({kFileStart, kBanner,
+      concat({kFrame.opening, kFrame.banner,
               "(\r\n"
               "\"town_default\",69,0,\r\n"
               "\"Default_town_visit\",\r\n"
@@ -112,7 +98,7 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
               "\t[\r\n\t\t(set_jump_mission,\"mt_arena\"),\r\n\t]),\r\n"
               "    ]\r\n"
               "  ),\r\n",
-              kBanner,
+              kFrame.banner,
               "(\r\n"
               "\"arena\",1,2,\r\n"
               "\"Arena\",\r\n"
@@ -123,7 +109,7 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
               "(-2.0,\"\\\"x\\\\\",0,\r\n\t[],\r\n\t[]),\r\n"
               "    ]\r\n"
               "  ),\r\n",
-              kBanner,
+              kFrame.banner,
               "(\r\n"
               "\"plain\",0,0,\r\n"
               "\"Plain\",\r\n"
@@ -132,7 +118,7 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
               "     [\r\n"
               "    ]\r\n"
               "  ),\r\n",
-              "]"});
+              kFrame.closing});
   EXPECT_EQ(
       written({"town_default", "Default_town_visit", "mt_arena", "\"x\\"}),
       expected);
@@ -145,7 +131,7 @@ TEST_F(MissionTemplates, HeaderLinesOnlyGiveTheBareFrame) {
   CapturedConsole console;
   ASSERT_EQ(loadMissionTemplatesText("h1\nh2\n"), LoadStatus::Loaded);
   EXPECT_EQ(console.out(), kLoadedDone);
-  EXPECT_EQ(written(), concat({kFileStart, "]"}));
+  EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 // A complete template comes first and stays in the list; the second one is

@@ -1,6 +1,7 @@
 #include "converters/scripts.h"
 #include "converters/strings.h"
 #include "operations/opcode_table.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
 
 #include <cstdlib>
@@ -29,28 +30,9 @@ constexpr std::string_view kOutOfRange =
     "\xb5\xc8\xc4\xb3\xd6\xd6ID\xce\xde\xb7\xa8\xd5\xd2\xb5\xbd\n";
 constexpr std::string_view kIndexValue = "\xcf\xc2\xb1\xea\xd6\xb5:";  // 下标值:
 
-constexpr std::string_view kScriptsHead =
-    "from header_common import *\r\n"
-    "from header_operations import *\r\n"
-    "from module_constants import *\r\n"
-    "from module_constants import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_skills import *\r\n"
-    "from header_mission_templates import *\r\n"
-    "from header_items import *\r\n"
-    "from header_triggers import *\r\n"
-    "from header_terrain_types import *\r\n"
-    "from header_music import *\r\n"
-    "from header_map_icons import *\r\n"
-    "from ID_animations import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "scripts = [\r\n";
 // clang-format on
 
-const std::string kStars = "#" + std::string(50, '*') + "\r\n";
-const std::string kBanner = kStars + "#*" + std::string(15, ' ') +
-                            "New Script Begin" + std::string(17, ' ') +
-                            "*\r\n" + kStars;
+constexpr const ExpectedFrame& kFrame = kExpectedScriptsFrame;
 
 /// A fresh folder for the written file, removed when the test ends.
 class ScriptsConverter : public testing::Test {
@@ -101,7 +83,7 @@ std::vector<std::string> scriptNames() {
 
 /// One written script: its banner, its name line, then its block.
 std::string script(std::string_view name, std::string_view block) {
-  return concat({kBanner, "  (\"", name, "\",", block, "),\r\n"});
+  return concat({kFrame.banner, "  (\"", name, "\",", block, "),\r\n"});
 }
 
 std::string warning(std::string_view line) {
@@ -131,7 +113,7 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
 
   EXPECT_EQ(
       writtenBytes(),
-      concat({kScriptsHead,
+      concat({kFrame.opening,
               script("game_start",
                      "\r\n\t[\r\n"
                      "\t\t(try_begin),\r\n"
@@ -143,7 +125,7 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
                              "\t\t(call_script,936748722493063171),\r\n"
                              "\t\t(assign,\":local_4\",\"str_hello\"),\r\n"
                              "\t]"),
-              script("tick", "\r\n\t[]"), "]\r\n"}));
+              script("tick", "\r\n\t[]"), kFrame.closing}));
   EXPECT_EQ(console.out(),
             concat({kLoading, kDone, kOutOfRange, kWriting, kDone}));
   EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:597\n"
@@ -171,11 +153,11 @@ TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
     ASSERT_TRUE(writeScripts(folder_));
     EXPECT_EQ(
         writtenBytes(),
-        concat({kScriptsHead,
+        concat({kFrame.opening,
                 script("first", "\r\n\t[\r\n"
                                 "\t\t(call_script,936748722493063169),\r\n"
                                 "\t]"),
-                "]\r\n"}));
+                kFrame.closing}));
     EXPECT_EQ(console.out(),
               concat({kLoading, kDone, kOutOfRange, kWriting, kDone}));
     EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:597\n"
@@ -239,12 +221,12 @@ TEST_F(ScriptsConverter, WarnsOfMalformedBlocksAndKeepsTheirScripts) {
   ASSERT_TRUE(writeScripts(folder_));
   EXPECT_EQ(
       writtenBytes(),
-      concat({kScriptsHead, script("a", "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t]"),
+      concat({kFrame.opening, script("a", "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t]"),
               script("b", "\r\n\t[]"), script("c", "\r\n\t[\r\n\t]"),
               script("d", "\r\n\t[\r\n\t]"),
               // Never decoded: its tokens go through the unquoted rule.
               script("e", "\r\n\t[\r\n\t\t(2133,\"a\\\\\\\"b\",7),\r\n\t]"),
-              script("f", "\r\n\t[]"), "]\r\n"}));
+              script("f", "\r\n\t[]"), kFrame.closing}));
   EXPECT_TRUE(writtenCompiles());
 }
 

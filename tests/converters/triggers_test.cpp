@@ -1,6 +1,7 @@
 #include "converters/triggers.h"
 #include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -12,22 +13,7 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kFileStart =
-    "from header_common import *\r\n"
-    "from header_operations import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_items import *\r\n"
-    "from header_skills import *\r\n"
-    "from header_triggers import *\r\n"
-    "from header_troops import *\r\n"
-    "from module_constants import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "triggers = [\r\n";
-
-constexpr std::string_view kBanner =
-    "#**************************************************\r\n"
-    "#*              New Trigger Begin                 *\r\n"
-    "#**************************************************\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedTriggersFrame;
 
 std::string loaded(std::string_view file) {
   return concat({kLoadingPrefix, "triggers.txt", kProgressDots, file});
@@ -75,14 +61,14 @@ TEST_F(Triggers, ConvertsEachLineToOneTrigger) {
   ASSERT_EQ(triggerList.size(), 4u);
   decodeTriggers();
 
-  const std::string expected =
-      concat({kFileStart, kBanner,
-              "(0.000000,0.000000,100000000.000000,\r\n\t[],\r\n\t[]),\r\n",
-              kBanner, "(1.000000,0.000000,0.000000,\r\n\t[],\r\n\t[]),\r\n",
-              kBanner, "(-2.0,5,0.000000,\r\n\t[],\r\n\t[]),\r\n", kBanner,
-              "(0.5,0,0,\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
-              "\t[\r\n\t\t(assign,reg1,VAR+7),\r\n\t]),\r\n",
-              "]"});
+  const std::string expected = concat(
+      {kFrame.opening, kFrame.banner,
+       "(0.000000,0.000000,100000000.000000,\r\n\t[],\r\n\t[]),\r\n",
+       kFrame.banner, "(1.000000,0.000000,0.000000,\r\n\t[],\r\n\t[]),\r\n",
+       kFrame.banner, "(-2.0,5,0.000000,\r\n\t[],\r\n\t[]),\r\n", kFrame.banner,
+       "(0.5,0,0,\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
+       "\t[\r\n\t\t(assign,reg1,VAR+7),\r\n\t]),\r\n",
+       kFrame.closing});
   EXPECT_EQ(written(), expected);
   EXPECT_EQ(console.out(), loaded(concat({kDone, "\n", kWritten})));
 }
@@ -92,7 +78,7 @@ TEST_F(Triggers, HeaderLinesOnlyGiveTheBareFrame) {
   ASSERT_EQ(loadTriggersText("triggersfile version 1\r\n0\r\n"),
             LoadStatus::Loaded);
   EXPECT_TRUE(triggerList.empty());
-  EXPECT_EQ(written(), concat({kFileStart, "]"}));
+  EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 TEST_F(Triggers, FileShorterThanItsHeaderEndsTheRun) {
@@ -135,9 +121,10 @@ TEST_F(Triggers, MalformedLinesAreWarnedAndKeptInPlace) {
 
   decodeTriggers();
   const std::string file = written();
-  EXPECT_NE(file.find(concat({kBanner, "(1.0,2.0,0,\r\n\t[],\r\n\t[]),\r\n",
-                              kBanner, "(7,0,0,\r\n\t[],\r\n\t[]),\r\n"})),
-            std::string::npos);
+  EXPECT_NE(
+      file.find(concat({kFrame.banner, "(1.0,2.0,0,\r\n\t[],\r\n\t[]),\r\n",
+                        kFrame.banner, "(7,0,0,\r\n\t[],\r\n\t[]),\r\n"})),
+      std::string::npos);
 }
 
 // Intervals go through the rule for unquoted tokens: numbers as read but for

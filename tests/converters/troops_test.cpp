@@ -3,6 +3,7 @@
 #include "converters/troops.h"
 #include "modfile/messages.h"
 #include "platform/files.h"
+#include "support/expected_frames.h"
 #include "support/module_check.h"
 #include "support/test_support.h"
 
@@ -251,18 +252,7 @@ private:
   std::filesystem::path folder_;
 };
 
-const std::string kImports = "import random\r\n\r\n"
-                             "from header_common import *\r\n"
-                             "from header_items import *\r\n"
-                             "from header_troops import *\r\n"
-                             "from header_skills import *\r\n"
-                             "from ID_factions import *\r\n"
-                             "from ID_items import *\r\n"
-                             "from ID_scenes import *\r\n\r\n\r\n"
-                             "troops = [\r\n";
-
-const std::string kBanner = "#" + std::string(21, '=') + "New Troop Begin" +
-                            std::string(21, '=') + "\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedTroopsFrame;
 
 std::string writingText() {
   return concat(
@@ -270,7 +260,7 @@ std::string writingText() {
 }
 
 TEST_F(TroopsFile, WritesOnlyTheFrameForNoTroops) {
-  EXPECT_EQ(convert(""), kImports + "]\r\n\r\n");
+  EXPECT_EQ(convert(""), concat({kFrame.opening, kFrame.closing}));
   EXPECT_EQ(console_, loadingText({}) + writingText());
   EXPECT_TRUE(troopList.empty());
   EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
@@ -305,8 +295,9 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
               "3 3 3 3 3 3\n"
               "0 0 0 -1 0 0 0 1\n");
   const std::string& z = kZeroWord;
+  const std::string banner(kFrame.banner);
   const std::string expected =
-      kImports + kBanner +
+      std::string(kFrame.opening) + banner +
       "  [\"player\",\"Player\",\"Players\",136,0,0,1,\r\n"
       "  [12],\r\n"
       "  (4)|(4<<8)|(4<<16)|(4<<24)|level(1),"
@@ -314,7 +305,7 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
       "wp_crossbow(15)|wp_throwing(15)|wp_firearm(15),\r\n"
       "  (0)|(0<<32)|(0<<64)|(0<<96)|(0<<128)|(0<<160),\r\n"
       "  0x" +
-      z + z + z + z + "],\r\n" + kBanner +
+      z + z + z + z + "],\r\n" + banner +
       "  [\"recruit\",\"Recruit\",\"Recruits\",0,0,0,3,\r\n"
       "  [12,(45,1)],\r\n"
       "  (6)|(5<<8)|(4<<16)|(4<<24)|level(3),"
@@ -322,7 +313,7 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
       "wp_crossbow(10)|wp_throwing(10)|wp_firearm(10),\r\n"
       "  (1)|(0<<32)|(2<<64)|(0<<96)|(0<<128)|(0<<160),\r\n"
       "  0x00000000000000010000000000000002" +
-      z + z + ",0x" + z + z + z + "00000000000000FF],\r\n" + kBanner +
+      z + z + ",0x" + z + z + z + "00000000000000FF],\r\n" + banner +
       "  [\"veteran\",\"Veteran\",\"Veterans\",0,0,0,3,\r\n"
       "  [],\r\n"
       "  (8)|(8<<8)|(8<<16)|(8<<24)|level(10),"
@@ -330,7 +321,7 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
       "wp_crossbow(80)|wp_throwing(80)|wp_firearm(80),\r\n"
       "  (2)|(2<<32)|(2<<64)|(2<<96)|(2<<128)|(2<<160),\r\n"
       "  0x" +
-      z + z + z + z + ",0x" + z + z + z + z + ",35],\r\n" + kBanner +
+      z + z + z + z + ",0x" + z + z + z + z + ",35],\r\n" + banner +
       "  [\"knight\",\"Knight\",\"Knights\",4,0,0,3,\r\n"
       "  [],\r\n"
       "  (9)|(9<<8)|(9<<16)|(9<<24)|level(20),"
@@ -339,8 +330,7 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
       "  (3)|(3<<32)|(3<<64)|(3<<96)|(3<<128)|(3<<160),\r\n"
       "  0x" +
       z + z + z + "FFFFFFFFFFFFFFFF,0x" + z + z + z +
-      "0000000000000001,35],\r\n"
-      "]\r\n\r\n"
+      "0000000000000001,35],\r\n" + std::string(kFrame.closing) +
       "upgrade(troops,\"recruit\",\"veteran\")\r\n"
       "upgrade2(troops,\"knight\",\"recruit\",\"veteran\")\r\n";
   EXPECT_EQ(written, expected);
