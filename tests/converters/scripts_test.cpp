@@ -3,13 +3,9 @@
 #include "operations/opcode_table.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
+#include "support/written_module.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,43 +30,22 @@ constexpr std::string_view kIndexValue = "\xcf\xc2\xb1\xea\xd6\xb5:";  // 下标
 
 constexpr const ExpectedFrame& kFrame = kExpectedScriptsFrame;
 
-/// A fresh folder for the written file, removed when the test ends.
+// The names that a written scripts file may use: operations and operand forms.
+constexpr std::string_view kNames =
+    "scripts,try_begin,try_end,assign,call_script,eq,reg0";
+
+/// The written file, checked with Python 3; `texts` must be whole literals.
+std::string written(const std::vector<std::string>& texts = {}) {
+  return writtenModule(writeScripts, "module_scripts.py", kNames, texts);
+}
+
 class ScriptsConverter : public testing::Test {
 protected:
   void SetUp() override {
     buildOpcodeTable();
     clearAllLists();
-    std::random_device random;
-    do {
-      folder_ = std::filesystem::temp_directory_path() /
-                ("morvane_scripts_" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(folder_));
   }
-  void TearDown() override {
-    clearAllLists();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::filesystem::path written() const {
-    return folder_ / "module_scripts.py";
-  }
-
-  std::string writtenBytes() const {
-    std::ifstream file(written(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
-
-  bool writtenCompiles() const {
-    const std::string command =
-        "\"" MORVANE_PYTHON "\" -c \"import sys; "
-        "compile(open(sys.argv[1], 'rb').read().decode('latin-1'), "
-        "sys.argv[1], 'exec')\" \"" +
-        written().string() + "\"";
-    return std::system(command.c_str()) == 0;
-  }
-
-  std::filesystem::path folder_;
+  void TearDown() override { clearAllLists(); }
 };
 
 std::vector<std::string> scriptNames() {
@@ -109,10 +84,9 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
                             "0\n"),
             LoadStatus::Loaded);
   decodeScripts();
-  ASSERT_TRUE(writeScripts(folder_));
 
   EXPECT_EQ(
-      writtenBytes(),
+      written(),
       concat({kFrame.opening,
               script("game_start",
                      "\r\n\t[\r\n"
@@ -132,7 +106,6 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
                                    " File:dataprocess\n",
                                    kIndexValue, "3\n"}));
   EXPECT_EQ(console.keyWaits(), 1);
-  EXPECT_TRUE(writtenCompiles());
 }
 
 TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
@@ -150,9 +123,8 @@ TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
               LoadStatus::Loaded);
     EXPECT_EQ(scriptNames(), std::vector<std::string>{"first"});
     decodeScripts();
-    ASSERT_TRUE(writeScripts(folder_));
     EXPECT_EQ(
-        writtenBytes(),
+        written(),
         concat({kFrame.opening,
                 script("first", "\r\n\t[\r\n"
                                 "\t\t(call_script,936748722493063169),\r\n"
@@ -218,16 +190,14 @@ TEST_F(ScriptsConverter, WarnsOfMalformedBlocksAndKeepsTheirScripts) {
             (std::vector<Elements>{{"31", "1", "1"}}));
 
   decodeScripts();
-  ASSERT_TRUE(writeScripts(folder_));
   EXPECT_EQ(
-      writtenBytes(),
+      written({"a\\\"b"}),
       concat({kFrame.opening, script("a", "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t]"),
               script("b", "\r\n\t[]"), script("c", "\r\n\t[\r\n\t]"),
               script("d", "\r\n\t[\r\n\t]"),
               // Never decoded: its tokens go through the unquoted rule.
               script("e", "\r\n\t[\r\n\t\t(2133,\"a\\\\\\\"b\",7),\r\n\t]"),
               script("f", "\r\n\t[]"), kFrame.closing}));
-  EXPECT_TRUE(writtenCompiles());
 }
 
 } // namespace
