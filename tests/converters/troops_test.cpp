@@ -2,16 +2,13 @@
 // troops, and module_troops.py byte for byte and as Python.
 #include "converters/troops.h"
 #include "modfile/messages.h"
-#include "platform/files.h"
 #include "support/expected_frames.h"
-#include "support/module_check.h"
 #include "support/test_support.h"
+#include "support/written_module.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -213,43 +210,26 @@ TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
   EXPECT_EQ(troopsBefore, 2u);
 }
 
-// Converts a troops file into module_troops.py in a folder of its own.
+// Converts a troops file into module_troops.py.
 class TroopsFile : public testing::Test {
 protected:
-  void SetUp() override {
-    clearAllLists();
-    std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-      folder_ = base / ("morvane_troops_test_" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(folder_));
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-    clearAllLists();
-  }
+  void SetUp() override { clearAllLists(); }
+  void TearDown() override { clearAllLists(); }
 
-  std::filesystem::path modulePath() const {
-    return folder_ / "module_troops.py";
-  }
-
-  // Loads, decodes and writes `text`; returns the file written.
-  std::string convert(std::string_view text) {
+  // Loads, decodes and writes `text`; returns the file written, checked with
+  // Python 3 (`texts` must be whole literals).
+  std::string convert(std::string_view text,
+                      const std::vector<std::string>& texts = {}) {
     CapturedConsole console;
     EXPECT_EQ(loadTroopsText(text), LoadStatus::Loaded);
     decodeTroops();
-    EXPECT_TRUE(writeTroops(folder_));
+    std::string written =
+        writtenModule(writeTroops, "module_troops.py", kTroopNames, texts);
     console_ = console.out();
-    std::string written;
-    EXPECT_TRUE(readFile(modulePath(), written));
     return written;
   }
 
   std::string console_; // what the last convert() printed
-
-private:
-  std::filesystem::path folder_;
 };
 
 constexpr const ExpectedFrame& kFrame = kExpectedTroopsFrame;
@@ -263,7 +243,6 @@ TEST_F(TroopsFile, WritesOnlyTheFrameForNoTroops) {
   EXPECT_EQ(convert(""), concat({kFrame.opening, kFrame.closing}));
   EXPECT_EQ(console_, loadingText({}) + writingText());
   EXPECT_TRUE(troopList.empty());
-  EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
 }
 
 TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
@@ -335,7 +314,6 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
       "upgrade2(troops,\"knight\",\"recruit\",\"veteran\")\r\n";
   EXPECT_EQ(written, expected);
   EXPECT_EQ(console_, loadingText({}) + writingText());
-  EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
 }
 
 TEST_F(TroopsFile, WritesInventoryPairsAsItemsAndModifiers) {
@@ -380,10 +358,29 @@ TEST_F(TroopsFile, WritesInventoryPairsAsItemsAndModifiers) {
     ASSERT_TRUE(found != lines.end() && found + 1 != lines.end());
     EXPECT_EQ(found[1], cases[i].written);
   }
-  EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
 }
 
 TEST_F(TroopsFile, KeepsHostileTextInsideStringLiterals) {
+  // Quoted fields hold the text as read; unquoted tokens that are no numbers
+  // become literals of their cleaned text.
+  const std::vector<std::string> literals = {
+      "ev\"il\\\x7f",
+      "__import__(\"os\").system(\"x\")",
+      "\"+__import__('os').system('x')+\"",
+      "exec('t')",
+      "1+1",
+      "a\\\"b\\\\c",
+      "0x10",
+      "\\\"));exec('x')#",
+      "9\")+exec('u')+(\"",
+      "-1\")#",
+      "exec('i')",
+      "\\\"x",
+      "a\\\\",
+      "exec('a')",
+      "exec('p')",
+      "exec('s')",
+      "rp_\"x"};
   convert(
       concat({kHeader,
               "trp_ev\"il\\\x7f __import__(\"os\").system(\"x\") "
@@ -395,16 +392,9 @@ TEST_F(TroopsFile, KeepsHostileTextInsideStringLiterals) {
               "exec('s') 1 1 1 1 1\n"
               "exec('f') 1 1 1 1 1 1 1\n",
               // The first four bytes as read go, whole escapes with them.
-              "\"a\"trp_\"x A As 0 0 0 0 0 0 0\n", kFiveLines}));
+              "\"a\"trp_\"x A As 0 0 0 0 0 0 0\n", kFiveLines}),
+      literals);
   EXPECT_EQ(console_, loadingText({3}) + writingText());
-  // Quoted fields hold the text as read; unquoted tokens that are no numbers
-  // become literals of their cleaned text.
-  EXPECT_TRUE(passesModuleCheck(
-      modulePath(), kTroopNames,
-      {"ev\"il\\\x7f", "__import__(\"os\").system(\"x\")",
-       "\"+__import__('os').system('x')+\"", "exec('t')", "1+1", "a\\\"b\\\\c",
-       "0x10", "\\\"));exec('x')#", "9\")+exec('u')+(\"", "-1\")#", "exec('i')",
-       "\\\"x", "a\\\\", "exec('a')", "exec('p')", "exec('s')", "rp_\"x"}));
 }
 
 } // namespace
