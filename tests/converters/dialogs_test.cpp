@@ -1,6 +1,6 @@
 #include "converters/dialogs.h"
-#include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -16,12 +16,11 @@ namespace {
 constexpr const ExpectedFrame& kFrame = kExpectedDialogsFrame;
 
 std::string loaded(std::string_view rest) {
-  return concat({kLoadingPrefix, "conversation.txt", kProgressDots, rest});
+  return concat({loadingStart("conversation.txt"), rest});
 }
 
 std::string warning(std::string_view line) {
-  return concat({kWarningPrefix, "conversation.txt", kWarningLineWord, line,
-                 kWarningSuffix, "\n"});
+  return warningLine("conversation.txt", line);
 }
 
 // The names that a written dialogs file may use: dialog states, operations and
@@ -74,14 +73,14 @@ TEST_F(Dialogs, ConvertsEachLineToOneDialog) {
             expected);
   // The notice continues the progress line, as loading meets the line.
   EXPECT_EQ(console.out(),
-            concat({loaded(kVoiceOverNotice), "\n", kDone, "\n", kWritingPrefix,
-                    "module_dialogs.py", kProgressDots, kDone, "\n"}));
+            concat({loaded(kVoiceOverNoticeText), "\n", doneLine(),
+                    writingStart("module_dialogs.py"), doneLine()}));
 }
 
 TEST_F(Dialogs, HeaderLinesOnlyGiveTheBareFrame) {
   CapturedConsole console;
   ASSERT_EQ(loadDialogsText("h1\nh2\n"), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), loaded(concat({kDone, "\n"})));
+  EXPECT_EQ(console.out(), loaded(doneLine()));
   EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
@@ -90,8 +89,7 @@ TEST_F(Dialogs, FileShorterThanItsHeaderEndsTheRun) {
     SCOPED_TRACE(text);
     CapturedConsole console;
     EXPECT_EQ(loadDialogsText(text), LoadStatus::Ended);
-    EXPECT_EQ(console.out(),
-              loaded(concat({"conversation.txt", kFormatErrorSuffix, "\n"})));
+    EXPECT_EQ(console.out(), loaded(formatErrorLine("conversation.txt")));
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
@@ -136,7 +134,7 @@ TEST_F(Dialogs, StatesAreCutFromTheDialogId) {
   }
   CapturedConsole console;
   ASSERT_EQ(loadDialogsText(text), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), loaded(concat({kDone, "\n"})));
+  EXPECT_EQ(console.out(), loaded(doneLine()));
   ASSERT_EQ(dialogList.size(), std::size(kCases));
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     SCOPED_TRACE(kCases[i].id);
@@ -201,7 +199,7 @@ TEST_F(Dialogs, ShortLinesAreWarnedAndKept) {
   EXPECT_EQ(
       console.out(),
       loaded(concat({warning("3"), warning("4"), warning("5"), warning("6"),
-                     warning("7"), warning("8"), warning("9"), kDone, "\n"})));
+                     warning("7"), warning("8"), warning("9"), doneLine()})));
   ASSERT_EQ(dialogList.size(), 8u);
   EXPECT_EQ(dialogList[0].inputState, "a");
   EXPECT_EQ(dialogList[0].outputState, "b");

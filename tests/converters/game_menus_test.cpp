@@ -1,6 +1,6 @@
 #include "converters/game_menus.h"
-#include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -16,14 +16,13 @@ namespace {
 constexpr const ExpectedFrame& kFrame = kExpectedGameMenusFrame;
 
 std::string loaded(std::string_view rest) {
-  return concat({kLoadingPrefix, "menus.txt", kProgressDots, rest});
+  return concat({loadingStart("menus.txt"), rest});
 }
 
-const std::string kLoadedDone = loaded(concat({kDone, "\n"}));
+const std::string kLoadedDone = loaded(doneLine());
 
 std::string warning(std::string_view line) {
-  return concat({kWarningPrefix, "menus.txt", kWarningLineWord, line,
-                 kWarningSuffix, "\n"});
+  return warningLine("menus.txt", line);
 }
 
 // The names that a written menus file may use: operations and operand forms.
@@ -88,8 +87,7 @@ TEST_F(GameMenus, ConvertsMenusWithTheirOptions) {
   EXPECT_EQ(written({"Welcome_\"home\"", "mnu_empty", "Leave", "Bye"}),
             expected);
   EXPECT_EQ(console.out(),
-            concat({kLoadedDone, kWritingPrefix, "module_menus.py",
-                    kProgressDots, kDone, "\n"}));
+            concat({kLoadedDone, writingStart("module_menus.py"), doneLine()}));
 }
 
 TEST_F(GameMenus, LastOptionKeepsItsClosingTextWithoutTrailingBlank) {
@@ -124,7 +122,7 @@ TEST_F(GameMenus, TokenBeginningWithMnoStartsAnotherOption) {
                               " mno_a 0 Say mno_b 0 . \n"),
             LoadStatus::Loaded);
   // "a 0 Say" lacks its consequences and closing text.
-  EXPECT_EQ(console.out(), loaded(concat({warning("4"), kDone, "\n"})));
+  EXPECT_EQ(console.out(), loaded(concat({warning("4"), doneLine()})));
   ASSERT_EQ(gameMenuList.size(), 1u);
   ASSERT_EQ(gameMenuList[0].options.size(), 2u);
   EXPECT_EQ(gameMenuList[0].options[0].id, "a");
@@ -164,7 +162,7 @@ TEST_F(GameMenus, EmptyOptionEndsTheRun) {
     EXPECT_EQ(loadGameMenusText(concat({"h1\nh2\nmenu_m 0 M none 0\n",
                                         optionsLine, "\nmenu_n 0 N none 0\n"})),
               LoadStatus::Ended);
-    EXPECT_EQ(console.out(), loaded(concat({kEmptyMenuOption, "\n"})));
+    EXPECT_EQ(console.out(), loaded(concat({kEmptyMenuOptionText, "\n"})));
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
@@ -246,7 +244,7 @@ TEST_F(GameMenus, ShortLinesAreWarnedAndKept) {
   EXPECT_EQ(
       console.out(),
       loaded(concat({warning("3"), warning("5"), warning("6"), warning("7"),
-                     warning("8"), warning("10"), kDone, "\n"})));
+                     warning("8"), warning("10"), doneLine()})));
   ASSERT_EQ(gameMenuList.size(), 5u);
   EXPECT_EQ(gameMenuList[0].firstText, "A");
   EXPECT_EQ(gameMenuList[0].secondText, "");

@@ -1,6 +1,6 @@
 #include "converters/mission_templates.h"
-#include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -15,21 +15,18 @@ namespace {
 
 constexpr const ExpectedFrame& kFrame = kExpectedMissionTemplatesFrame;
 
-constexpr char kUnexpectedEnding[] =
-    "error in loading mission_templates.txt unexpected ending, there should "
-    "be a line.\n";
-constexpr char kUnexpectedEmptyLine[] =
-    "error in loading mission_templates.txt unexpected empty line\n";
+const std::string kUnexpectedEnding = concat({kUnexpectedEndingText, "\n"});
+const std::string kUnexpectedEmptyLine =
+    concat({kUnexpectedEmptyLineText, "\n"});
 
 std::string loaded(std::string_view rest) {
-  return concat({kLoadingPrefix, "mission_templates.txt", kProgressDots, rest});
+  return concat({loadingStart("mission_templates.txt"), rest});
 }
 
-const std::string kLoadedDone = loaded(concat({kDone, "\n"}));
+const std::string kLoadedDone = loaded(doneLine());
 
 std::string warning(std::string_view line) {
-  return concat({kWarningPrefix, "mission_templates.txt", kWarningLineWord,
-                 line, kWarningSuffix, "\n"});
+  return warningLine("mission_templates.txt", line);
 }
 
 // The names that a written mission-templates file may use: operations and
@@ -123,8 +120,8 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
       written({"town_default", "Default_town_visit", "mt_arena", "\"x\\"}),
       expected);
   EXPECT_EQ(console.out(),
-            concat({kLoadedDone, kWritingPrefix, "module_mission_templates.py",
-                    kProgressDots, kDone, "\n"}));
+            concat({kLoadedDone, writingStart("module_mission_templates.py"),
+                    doneLine()}));
 }
 
 TEST_F(MissionTemplates, HeaderLinesOnlyGiveTheBareFrame) {
@@ -142,8 +139,8 @@ TEST_F(MissionTemplates, FileEndingInsideATemplateEndsTheRun) {
     std::string message;
   };
   const Case kCases[] = {
-      {"", concat({"mission_templates.txt", kFormatErrorSuffix, "\n"})},
-      {"h1", concat({"mission_templates.txt", kFormatErrorSuffix, "\n"})},
+      {"", formatErrorLine("mission_templates.txt")},
+      {"h1", formatErrorLine("mission_templates.txt")},
       {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\n", kUnexpectedEnding},
       {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n", kUnexpectedEnding},
       {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n-\n",
@@ -200,7 +197,7 @@ TEST_F(MissionTemplates, MalformedBodiesAreWarnedAndKept) {
     ASSERT_EQ(loadMissionTemplatesText(
                   concat({"h1\nh2\n", c.body, "mst_z z 0 0\nZ\n-\n0 0\n"})),
               LoadStatus::Loaded);
-    EXPECT_EQ(console.out(), loaded(concat({warning(c.line), kDone, "\n"})));
+    EXPECT_EQ(console.out(), loaded(concat({warning(c.line), doneLine()})));
     ASSERT_EQ(missionTemplateList.size(), 2u);
     EXPECT_EQ(missionTemplateList[1].name, "z");
     decodeMissionTemplates();

@@ -1,6 +1,7 @@
 #include "converters/scripts.h"
 #include "converters/strings.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -13,20 +14,9 @@
 namespace morvane {
 namespace {
 
-// clang-format off
-constexpr std::string_view kLoading = "\xd5\xfd\xd4\xda\xd4\xd8\xc8\xeb" "scripts.txt............";  // 正在载入
-constexpr std::string_view kWriting = "\xd5\xfd\xd4\xda\xb7\xb4\xb1\xe0\xd2\xeb" "module_scripts.py............";  // 正在反编译
-constexpr std::string_view kDone = "\xcd\xea\xb3\xc9\n";                                    // 完成
-constexpr std::string_view kFormatError = "scripts.txt\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n";  // 格式不正确
-constexpr std::string_view kWarning = "\xbe\xaf\xb8\xe6\xa3\xbascripts.txt\xb5\xda";       // 警告：scripts.txt第
-constexpr std::string_view kWarningEnd = "\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n";  // 行格式不正确
-// Vector越界，字符串或TroopID等某种ID无法找到
-constexpr std::string_view kOutOfRange =
-    "Vector\xd4\xbd\xbd\xe7\xa3\xac\xd7\xd6\xb7\xfb\xb4\xae\xbb\xf2TroopID"
-    "\xb5\xc8\xc4\xb3\xd6\xd6ID\xce\xde\xb7\xa8\xd5\xd2\xb5\xbd\n";
-constexpr std::string_view kIndexValue = "\xcf\xc2\xb1\xea\xd6\xb5:";  // 下标值:
-
-// clang-format on
+const std::string kLoading = loadingStart("scripts.txt");
+const std::string kWriting = writingStart("module_scripts.py");
+const std::string kDone = doneLine();
 
 constexpr const ExpectedFrame& kFrame = kExpectedScriptsFrame;
 
@@ -62,7 +52,7 @@ std::string script(std::string_view name, std::string_view block) {
 }
 
 std::string warning(std::string_view line) {
-  return concat({kWarning, line, kWarningEnd});
+  return warningLine("scripts.txt", line);
 }
 
 TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
@@ -101,10 +91,8 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
                              "\t]"),
               script("tick", "\r\n\t[]"), kFrame.closing}));
   EXPECT_EQ(console.out(),
-            concat({kLoading, kDone, kOutOfRange, kWriting, kDone}));
-  EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:597\n"
-                                   " File:dataprocess\n",
-                                   kIndexValue, "3\n"}));
+            concat({kLoading, kDone, outOfRangeLine(), kWriting, kDone}));
+  EXPECT_EQ(console.err(), subscriptErrorText("597", "3"));
   EXPECT_EQ(console.keyWaits(), 1);
 }
 
@@ -131,10 +119,8 @@ TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
                                 "\t]"),
                 kFrame.closing}));
     EXPECT_EQ(console.out(),
-              concat({kLoading, kDone, kOutOfRange, kWriting, kDone}));
-    EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:597\n"
-                                     " File:dataprocess\n",
-                                     kIndexValue, "1\n"}));
+              concat({kLoading, kDone, outOfRangeLine(), kWriting, kDone}));
+    EXPECT_EQ(console.err(), subscriptErrorText("597", "1"));
   }
 }
 
@@ -156,7 +142,8 @@ TEST_F(ScriptsConverter, EndsTheRunWhenTheHeaderIsShort) {
     CapturedConsole console;
     EXPECT_EQ(loadScriptsText(text), LoadStatus::Ended);
     EXPECT_TRUE(scriptList.empty());
-    EXPECT_EQ(console.out(), concat({kLoading, kFormatError}));
+    EXPECT_EQ(console.out(),
+              concat({kLoading, formatErrorLine("scripts.txt")}));
     EXPECT_EQ(console.keyWaits(), 0);
   }
   CapturedConsole console;

@@ -1,4 +1,5 @@
 #include "converters/strings.h"
+#include "support/expected_console.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -10,13 +11,9 @@
 namespace morvane {
 namespace {
 
-// clang-format off
-constexpr std::string_view kLoading = "\xd5\xfd\xd4\xda\xd4\xd8\xc8\xeb" "strings.txt............";  // 正在载入
-constexpr std::string_view kWriting = "\xd5\xfd\xd4\xda\xb7\xb4\xb1\xe0\xd2\xeb" "module_strings.py............";  // 正在反编译
-constexpr std::string_view kDone = "\xcd\xea\xb3\xc9\n";                                    // 完成
-constexpr std::string_view kWarning = "\xbe\xaf\xb8\xe6\xa3\xbastrings.txt\xb5\xda";       // 警告：strings.txt第
-constexpr std::string_view kWarningEnd = "\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n";  // 行格式不正确
-// clang-format on
+const std::string kLoading = loadingStart("strings.txt");
+const std::string kWriting = writingStart("module_strings.py");
+const std::string kDone = doneLine();
 
 /// The written file, checked with Python 3; `texts` must be whole literals.
 std::string written(const std::vector<std::string>& texts = {}) {
@@ -56,8 +53,8 @@ TEST_F(StringsConverter, ConvertsEachLineByItsTokens) {
             "\t(\"slash\",\"C:\\\\path\"),\r\n"
             "]");
   EXPECT_EQ(console.out(),
-            concat({kLoading, kWarning, "6", kWarningEnd, kWarning, "7",
-                    kWarningEnd, kDone, kWriting, kDone}));
+            concat({kLoading, warningLine("strings.txt", "6"),
+                    warningLine("strings.txt", "7"), kDone, kWriting, kDone}));
 }
 
 TEST_F(StringsConverter, DeclaresTheEncodingOfNonAsciiTexts) {

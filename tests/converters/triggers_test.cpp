@@ -1,6 +1,6 @@
 #include "converters/triggers.h"
-#include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -16,16 +16,15 @@ namespace {
 constexpr const ExpectedFrame& kFrame = kExpectedTriggersFrame;
 
 std::string loaded(std::string_view file) {
-  return concat({kLoadingPrefix, "triggers.txt", kProgressDots, file});
+  return concat({loadingStart("triggers.txt"), file});
 }
 
 std::string warning(std::string_view line) {
-  return concat({kWarningPrefix, "triggers.txt", kWarningLineWord, line,
-                 kWarningSuffix, "\n"});
+  return warningLine("triggers.txt", line);
 }
 
 const std::string kWritten =
-    concat({kWritingPrefix, "module_triggers.py", kProgressDots, kDone, "\n"});
+    concat({writingStart("module_triggers.py"), doneLine()});
 
 // The names that a written triggers file may use: operations and operand forms.
 constexpr std::string_view kNames = "triggers,eq,assign,reg0,reg1,VAR";
@@ -70,7 +69,7 @@ TEST_F(Triggers, ConvertsEachLineToOneTrigger) {
        "\t[\r\n\t\t(assign,reg1,VAR+7),\r\n\t]),\r\n",
        kFrame.closing});
   EXPECT_EQ(written(), expected);
-  EXPECT_EQ(console.out(), loaded(concat({kDone, "\n", kWritten})));
+  EXPECT_EQ(console.out(), loaded(concat({doneLine(), kWritten})));
 }
 
 TEST_F(Triggers, HeaderLinesOnlyGiveTheBareFrame) {
@@ -87,8 +86,7 @@ TEST_F(Triggers, FileShorterThanItsHeaderEndsTheRun) {
     CapturedConsole console;
     EXPECT_EQ(loadTriggersText(text), LoadStatus::Ended);
     EXPECT_TRUE(triggerList.empty());
-    EXPECT_EQ(console.out(),
-              loaded(concat({"triggers.txt", kFormatErrorSuffix, "\n"})));
+    EXPECT_EQ(console.out(), loaded(formatErrorLine("triggers.txt")));
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
@@ -109,7 +107,7 @@ TEST_F(Triggers, MalformedLinesAreWarnedAndKeptInPlace) {
             LoadStatus::Loaded);
   EXPECT_EQ(console.out(),
             loaded(concat({warning("3"), warning("4"), warning("5"),
-                           warning("6"), warning("7"), kDone, "\n"})));
+                           warning("6"), warning("7"), doneLine()})));
   ASSERT_EQ(triggerList.size(), 6u);
   EXPECT_EQ(triggerList[0].checkInterval, "1.0");
   EXPECT_EQ(triggerList[0].delayInterval, "2.0");

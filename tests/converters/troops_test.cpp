@@ -1,7 +1,7 @@
 // The troops file: which lines begin a troop, the warnings on malformed
 // troops, and module_troops.py byte for byte and as Python.
 #include "converters/troops.h"
-#include "modfile/messages.h"
+#include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -33,12 +33,11 @@ constexpr std::string_view kTroopNames =
 const std::string kZeroWord(16, '0');
 
 std::string loadingText(const std::vector<int>& warnedLines) {
-  std::string text = concat({kLoadingPrefix, "troops.txt", kProgressDots});
+  std::string text = loadingStart("troops.txt");
   for (const int line : warnedLines) {
-    text += concat({kWarningPrefix, "troops.txt", kWarningLineWord,
-                    std::to_string(line), kWarningSuffix, "\n"});
+    text += warningLine("troops.txt", std::to_string(line));
   }
-  return text + concat({kDone, "\n"});
+  return text + doneLine();
 }
 
 std::vector<std::string> linesOf(std::string_view text) {
@@ -235,8 +234,7 @@ protected:
 constexpr const ExpectedFrame& kFrame = kExpectedTroopsFrame;
 
 std::string writingText() {
-  return concat(
-      {kWritingPrefix, "module_troops.py", kProgressDots, kDone, "\n"});
+  return concat({writingStart("module_troops.py"), doneLine()});
 }
 
 TEST_F(TroopsFile, WritesOnlyTheFrameForNoTroops) {

@@ -1,5 +1,5 @@
-#include "modfile/messages.h"
 #include "modfile/module_frame.h"
+#include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/temp_folder.h"
 #include "support/test_support.h"
@@ -43,11 +43,7 @@ const FrameCase kFrames[] = {
 
 std::string writingLine(std::string_view progressName,
                         std::string_view outcome) {
-  return concat({kWritingPrefix, progressName, kProgressDots, outcome});
-}
-
-std::string writeFailedLine(const std::filesystem::path& path) {
-  return concat({kWriteFailedPrefix, path.string(), kWriteFailedSuffix, "\n"});
+  return concat({writingStart(progressName), outcome});
 }
 
 bool hasOnlyCrLfBreaks(std::string_view text) {
@@ -72,8 +68,7 @@ TEST(WriteModuleFile, WritesTheBareFrameOfEachFileForAnEmptyList) {
     EXPECT_EQ(written, concat({c.expected.opening, c.expected.closing}));
     EXPECT_TRUE(hasOnlyCrLfBreaks(written));
     EXPECT_EQ(folder.entries(), std::set<std::string>{std::string(c.fileName)});
-    EXPECT_EQ(console.out(),
-              writingLine(c.progressName, concat({kDone, "\n"})));
+    EXPECT_EQ(console.out(), writingLine(c.progressName, doneLine()));
     EXPECT_EQ(console.err(), "");
   }
 }
@@ -117,9 +112,10 @@ TEST(WriteModuleFile, ReportsTheWriteErrorInPlaceOfDone) {
   putFile(reserved, "not a folder");
   CapturedConsole console;
   EXPECT_FALSE(writeModuleFile(reserved, kScriptsFrame, [](std::string&) {}));
-  EXPECT_EQ(console.out(),
-            writingLine("module_scripts.py",
-                        writeFailedLine(reserved / "module_scripts.py")));
+  EXPECT_EQ(
+      console.out(),
+      writingLine("module_scripts.py",
+                  writeFailedLine((reserved / "module_scripts.py").string())));
   EXPECT_EQ(fileBytes(reserved), "not a folder");
   EXPECT_EQ(folder.entries(), std::set<std::string>{"reserved"});
 }
@@ -165,7 +161,7 @@ TEST(WriteModuleFile, KeepsTheOldFileWhenTheWriteFailsPartWay) {
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(console.out(),
-            writingLine("module_scripts.py", writeFailedLine(target)));
+            writingLine("module_scripts.py", writeFailedLine(target.string())));
   EXPECT_EQ(fileBytes(target), "old run\r\n");
   EXPECT_EQ(folder.entries(), std::set<std::string>{"module_scripts.py"});
 #endif
