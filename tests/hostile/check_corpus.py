@@ -15,20 +15,13 @@ import os
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+# The fuzz runner says which file each target reads and how the whole-run
+# target's input is cut, so that both read a corpus the same way.
+sys.path.insert(0, str(HERE.parents[1] / "fuzz"))
 import hostile_corpus_test as hostile  # noqa: E402
-
-KIND_FILES = {
-    "troops": "troops.txt",
-    "conversation": "conversation.txt",
-    "scripts": "scripts.txt",
-    "triggers": "triggers.txt",
-    "mission_templates": "mission_templates.txt",
-    "menus": "menus.txt",
-    "strings": "strings.txt",
-}
-RUN_ORDER = list(KIND_FILES.values())
-SEPARATOR = b"\n@@FILE@@\n"
+from run_fuzzers import KIND_FILES, RUN_FILES, SEPARATOR  # noqa: E402
 
 
 def cases(root):
@@ -42,7 +35,7 @@ def cases(root):
     if folder.is_dir():
         for path in sorted(folder.iterdir()):
             files = {"variables.txt": b""}
-            files.update(zip(RUN_ORDER, path.read_bytes().split(SEPARATOR)))
+            files.update(zip(RUN_FILES, path.read_bytes().split(SEPARATOR)))
             yield f"conversion/{path.name}", files
 
 
