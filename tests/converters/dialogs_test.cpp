@@ -1,6 +1,7 @@
 #include "converters/dialogs.h"
-#include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -12,31 +13,14 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kFileStart =
-    "from header_common import *\r\n"
-    "from header_dialogs import *\r\n"
-    "from header_operations import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_item_modifiers import *\r\n"
-    "from header_skills import *\r\n"
-    "from header_triggers import *\r\n"
-    "from ID_troops import *\r\n"
-    "from ID_party_templates import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "dialogs = [\r\n";
-
-constexpr std::string_view kBanner =
-    "#**************************************************\r\n"
-    "#*               New Dialog Begin                 *\r\n"
-    "#**************************************************\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedDialogsFrame;
 
 std::string loaded(std::string_view rest) {
-  return concat({kLoadingPrefix, "conversation.txt", kProgressDots, rest});
+  return concat({loadingStart("conversation.txt"), rest});
 }
 
 std::string warning(std::string_view line) {
-  return concat({kWarningPrefix, "conversation.txt", kWarningLineWord, line,
-                 kWarningSuffix, "\n"});
+  return warningLine("conversation.txt", line);
 }
 
 // The names that a written dialogs file may use: dialog states, operations and
@@ -74,30 +58,30 @@ TEST_F(Dialogs, ConvertsEachLineToOneDialog) {
   ASSERT_EQ(dialogList.size(), 3u);
   decodeDialogs();
 
-  const std::string expected =
-      concat({kFileStart, kBanner,
-              "[anyone|plyr,\"start\",\r\n\t[],\r\n"
-              "    \"Hello_there\",\"close_window\",\r\n\t[]],\r\n",
-              kBanner,
-              "[anyone,\"close_window\",\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
-              "    \"Say_\\\"hi\\\"\",\"talk\",\r\n"
-              "\t[\r\n\t\t(assign,reg1,5),\r\n\t],\"voice_hello\"],\r\n",
-              kBanner, "[0,\"lone\",\r\n\t[],\r\n    \"Alone\",\r\n\t[]],\r\n",
-              "]\r\n"});
+  const std::string expected = concat(
+      {kFrame.opening, kFrame.banner,
+       "[anyone|plyr,\"start\",\r\n\t[],\r\n"
+       "    \"Hello_there\",\"close_window\",\r\n\t[]],\r\n",
+       kFrame.banner,
+       "[anyone,\"close_window\",\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
+       "    \"Say_\\\"hi\\\"\",\"talk\",\r\n"
+       "\t[\r\n\t\t(assign,reg1,5),\r\n\t],\"voice_hello\"],\r\n",
+       kFrame.banner, "[0,\"lone\",\r\n\t[],\r\n    \"Alone\",\r\n\t[]],\r\n",
+       kFrame.closing});
   EXPECT_EQ(written({"start", "close_window", "Say_\"hi\"", "talk",
                      "voice_hello", "lone"}),
             expected);
   // The notice continues the progress line, as loading meets the line.
   EXPECT_EQ(console.out(),
-            concat({loaded(kVoiceOverNotice), "\n", kDone, "\n", kWritingPrefix,
-                    "module_dialogs.py", kProgressDots, kDone, "\n"}));
+            concat({loaded(kVoiceOverNoticeText), "\n", doneLine(),
+                    writingStart("module_dialogs.py"), doneLine()}));
 }
 
 TEST_F(Dialogs, HeaderLinesOnlyGiveTheBareFrame) {
   CapturedConsole console;
   ASSERT_EQ(loadDialogsText("h1\nh2\n"), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), loaded(concat({kDone, "\n"})));
-  EXPECT_EQ(written(), concat({kFileStart, "]\r\n"}));
+  EXPECT_EQ(console.out(), loaded(doneLine()));
+  EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 TEST_F(Dialogs, FileShorterThanItsHeaderEndsTheRun) {
@@ -105,8 +89,7 @@ TEST_F(Dialogs, FileShorterThanItsHeaderEndsTheRun) {
     SCOPED_TRACE(text);
     CapturedConsole console;
     EXPECT_EQ(loadDialogsText(text), LoadStatus::Ended);
-    EXPECT_EQ(console.out(),
-              loaded(concat({"conversation.txt", kFormatErrorSuffix, "\n"})));
+    EXPECT_EQ(console.out(), loaded(formatErrorLine("conversation.txt")));
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
@@ -151,7 +134,7 @@ TEST_F(Dialogs, StatesAreCutFromTheDialogId) {
   }
   CapturedConsole console;
   ASSERT_EQ(loadDialogsText(text), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), loaded(concat({kDone, "\n"})));
+  EXPECT_EQ(console.out(), loaded(doneLine()));
   ASSERT_EQ(dialogList.size(), std::size(kCases));
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     SCOPED_TRACE(kCases[i].id);
@@ -216,7 +199,7 @@ TEST_F(Dialogs, ShortLinesAreWarnedAndKept) {
   EXPECT_EQ(
       console.out(),
       loaded(concat({warning("3"), warning("4"), warning("5"), warning("6"),
-                     warning("7"), warning("8"), warning("9"), kDone, "\n"})));
+                     warning("7"), warning("8"), warning("9"), doneLine()})));
   ASSERT_EQ(dialogList.size(), 8u);
   EXPECT_EQ(dialogList[0].inputState, "a");
   EXPECT_EQ(dialogList[0].outputState, "b");

@@ -1,6 +1,7 @@
 #include "converters/game_menus.h"
-#include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -12,31 +13,16 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kFileStart =
-    "from header_game_menus import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_items import *\r\n"
-    "from header_mission_templates import *\r\n"
-    "from header_music import *\r\n"
-    "from header_terrain_types import *\r\n\r\n"
-    "from module_constants import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "game_menus = [\r\n";
-
-constexpr std::string_view kBanner =
-    "#**************************************************\r\n"
-    "#*                New Menu Begin                  *\r\n"
-    "#**************************************************\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedGameMenusFrame;
 
 std::string loaded(std::string_view rest) {
-  return concat({kLoadingPrefix, "menus.txt", kProgressDots, rest});
+  return concat({loadingStart("menus.txt"), rest});
 }
 
-const std::string kLoadedDone = loaded(concat({kDone, "\n"}));
+const std::string kLoadedDone = loaded(doneLine());
 
 std::string warning(std::string_view line) {
-  return concat({kWarningPrefix, "menus.txt", kWarningLineWord, line,
-                 kWarningSuffix, "\n"});
+  return warningLine("menus.txt", line);
 }
 
 // The names that a written menus file may use: operations and operand forms.
@@ -76,7 +62,7 @@ TEST_F(GameMenus, ConvertsMenusWithTheirOptions) {
   decodeGameMenus();
 
   const std::string expected = concat(
-      {kFileStart, kBanner,
+      {kFrame.opening, kFrame.banner,
        "(\"start\",0,\r\n"
        "\"Welcome_\\\"home\\\"\",\r\n"
        "\"none\",\r\n\t[\r\n\t\t(jump_to_menu,\"mnu_empty\"),\r\n\t],\r\n"
@@ -87,22 +73,21 @@ TEST_F(GameMenus, ConvertsMenusWithTheirOptions) {
        "\t\"Back\",\r\n\t[\r\n\t\t(jump_to_menu,\"mnu_start\"),\r\n\t],"
        "\"Leave\"),\r\n"
        "  ]),\r\n",
-       kBanner,
+       kFrame.banner,
        "(\"empty\",1,\r\n\"Nothing\",\r\n\"none\",\r\n\t[],\r\n"
        "  [ #Option List Begin\r\n"
        "  ]),\r\n",
-       kBanner,
+       kFrame.banner,
        "(\"last\",0,\r\n\"End\",\r\n\"none\",\r\n\t[],\r\n"
        "  [ #Option List Begin\r\n"
        "\t(\"stay\",\r\n\t[],\r\n\t\"Stay\",\r\n\t[]),\r\n"
        "\t(\"exit\",\r\n\t[],\r\n\t\"Exit\",\r\n\t[],\"Bye\"),\r\n"
        "  ]),\r\n",
-       "]\r\n"});
+       kFrame.closing});
   EXPECT_EQ(written({"Welcome_\"home\"", "mnu_empty", "Leave", "Bye"}),
             expected);
   EXPECT_EQ(console.out(),
-            concat({kLoadedDone, kWritingPrefix, "module_menus.py",
-                    kProgressDots, kDone, "\n"}));
+            concat({kLoadedDone, writingStart("module_menus.py"), doneLine()}));
 }
 
 TEST_F(GameMenus, LastOptionKeepsItsClosingTextWithoutTrailingBlank) {
@@ -137,7 +122,7 @@ TEST_F(GameMenus, TokenBeginningWithMnoStartsAnotherOption) {
                               " mno_a 0 Say mno_b 0 . \n"),
             LoadStatus::Loaded);
   // "a 0 Say" lacks its consequences and closing text.
-  EXPECT_EQ(console.out(), loaded(concat({warning("4"), kDone, "\n"})));
+  EXPECT_EQ(console.out(), loaded(concat({warning("4"), doneLine()})));
   ASSERT_EQ(gameMenuList.size(), 1u);
   ASSERT_EQ(gameMenuList[0].options.size(), 2u);
   EXPECT_EQ(gameMenuList[0].options[0].id, "a");
@@ -177,7 +162,7 @@ TEST_F(GameMenus, EmptyOptionEndsTheRun) {
     EXPECT_EQ(loadGameMenusText(concat({"h1\nh2\nmenu_m 0 M none 0\n",
                                         optionsLine, "\nmenu_n 0 N none 0\n"})),
               LoadStatus::Ended);
-    EXPECT_EQ(console.out(), loaded(concat({kEmptyMenuOption, "\n"})));
+    EXPECT_EQ(console.out(), loaded(concat({kEmptyMenuOptionText, "\n"})));
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
@@ -205,7 +190,7 @@ TEST_F(GameMenus, HeaderLinesAreNotRequired) {
     EXPECT_TRUE(gameMenuList.empty());
   }
   CapturedConsole console;
-  EXPECT_EQ(written(), concat({kFileStart, "]\r\n"}));
+  EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 // The first five bytes of token 0 go, counted as read: an escape that the
@@ -259,7 +244,7 @@ TEST_F(GameMenus, ShortLinesAreWarnedAndKept) {
   EXPECT_EQ(
       console.out(),
       loaded(concat({warning("3"), warning("5"), warning("6"), warning("7"),
-                     warning("8"), warning("10"), kDone, "\n"})));
+                     warning("8"), warning("10"), doneLine()})));
   ASSERT_EQ(gameMenuList.size(), 5u);
   EXPECT_EQ(gameMenuList[0].firstText, "A");
   EXPECT_EQ(gameMenuList[0].secondText, "");

@@ -1,6 +1,7 @@
 #include "converters/mission_templates.h"
-#include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -12,38 +13,20 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kFileStart =
-    "from header_common import *\r\n"
-    "from header_operations import *\r\n"
-    "from header_mission_templates import *\r\n"
-    "from header_animations import *\r\n"
-    "from header_sounds import *\r\n"
-    "from header_music import *\r\n"
-    "from header_items import *\r\n"
-    "from module_constants import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "mission_templates = [\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedMissionTemplatesFrame;
 
-constexpr std::string_view kBanner =
-    "#**************************************************\r\n"
-    "#*          New Mission Templates Begin           *\r\n"
-    "#**************************************************\r\n";
-
-constexpr char kUnexpectedEnding[] =
-    "error in loading mission_templates.txt unexpected ending, there should "
-    "be a line.\n";
-constexpr char kUnexpectedEmptyLine[] =
-    "error in loading mission_templates.txt unexpected empty line\n";
+const std::string kUnexpectedEnding = concat({kUnexpectedEndingText, "\n"});
+const std::string kUnexpectedEmptyLine =
+    concat({kUnexpectedEmptyLineText, "\n"});
 
 std::string loaded(std::string_view rest) {
-  return concat({kLoadingPrefix, "mission_templates.txt", kProgressDots, rest});
+  return concat({loadingStart("mission_templates.txt"), rest});
 }
 
-const std::string kLoadedDone = loaded(concat({kDone, "\n"}));
+const std::string kLoadedDone = loaded(doneLine());
 
 std::string warning(std::string_view line) {
-  return concat({kWarningPrefix, "mission_templates.txt", kWarningLineWord,
-                 line, kWarningSuffix, "\n"});
+  return warningLine("mission_templates.txt", line);
 }
 
 // The names that a written mission-templates file may use: operations and
@@ -100,7 +83,7 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
   decodeMissionTemplates();
 
   const std::string expected =
-      concat({kFileStart, kBanner,
+      concat({kFrame.opening, kFrame.banner,
               "(\r\n"
               "\"town_default\",69,0,\r\n"
               "\"Default_town_visit\",\r\n"
@@ -112,7 +95,7 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
               "\t[\r\n\t\t(set_jump_mission,\"mt_arena\"),\r\n\t]),\r\n"
               "    ]\r\n"
               "  ),\r\n",
-              kBanner,
+              kFrame.banner,
               "(\r\n"
               "\"arena\",1,2,\r\n"
               "\"Arena\",\r\n"
@@ -123,7 +106,7 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
               "(-2.0,\"\\\"x\\\\\",0,\r\n\t[],\r\n\t[]),\r\n"
               "    ]\r\n"
               "  ),\r\n",
-              kBanner,
+              kFrame.banner,
               "(\r\n"
               "\"plain\",0,0,\r\n"
               "\"Plain\",\r\n"
@@ -132,20 +115,20 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
               "     [\r\n"
               "    ]\r\n"
               "  ),\r\n",
-              "]"});
+              kFrame.closing});
   EXPECT_EQ(
       written({"town_default", "Default_town_visit", "mt_arena", "\"x\\"}),
       expected);
   EXPECT_EQ(console.out(),
-            concat({kLoadedDone, kWritingPrefix, "module_mission_templates.py",
-                    kProgressDots, kDone, "\n"}));
+            concat({kLoadedDone, writingStart("module_mission_templates.py"),
+                    doneLine()}));
 }
 
 TEST_F(MissionTemplates, HeaderLinesOnlyGiveTheBareFrame) {
   CapturedConsole console;
   ASSERT_EQ(loadMissionTemplatesText("h1\nh2\n"), LoadStatus::Loaded);
   EXPECT_EQ(console.out(), kLoadedDone);
-  EXPECT_EQ(written(), concat({kFileStart, "]"}));
+  EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 // A complete template comes first and stays in the list; the second one is
@@ -156,8 +139,8 @@ TEST_F(MissionTemplates, FileEndingInsideATemplateEndsTheRun) {
     std::string message;
   };
   const Case kCases[] = {
-      {"", concat({"mission_templates.txt", kFormatErrorSuffix, "\n"})},
-      {"h1", concat({"mission_templates.txt", kFormatErrorSuffix, "\n"})},
+      {"", formatErrorLine("mission_templates.txt")},
+      {"h1", formatErrorLine("mission_templates.txt")},
       {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\n", kUnexpectedEnding},
       {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n", kUnexpectedEnding},
       {"h1\nh2\nmst_a a 0 0\nA\n-\n0 0\nmst_b b 0 0\nB\n-\n",
@@ -214,7 +197,7 @@ TEST_F(MissionTemplates, MalformedBodiesAreWarnedAndKept) {
     ASSERT_EQ(loadMissionTemplatesText(
                   concat({"h1\nh2\n", c.body, "mst_z z 0 0\nZ\n-\n0 0\n"})),
               LoadStatus::Loaded);
-    EXPECT_EQ(console.out(), loaded(concat({warning(c.line), kDone, "\n"})));
+    EXPECT_EQ(console.out(), loaded(concat({warning(c.line), doneLine()})));
     ASSERT_EQ(missionTemplateList.size(), 2u);
     EXPECT_EQ(missionTemplateList[1].name, "z");
     decodeMissionTemplates();

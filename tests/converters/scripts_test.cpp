@@ -1,14 +1,12 @@
 #include "converters/scripts.h"
 #include "converters/strings.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
+#include "support/written_module.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,79 +14,28 @@
 namespace morvane {
 namespace {
 
-// clang-format off
-constexpr std::string_view kLoading = "\xd5\xfd\xd4\xda\xd4\xd8\xc8\xeb" "scripts.txt............";  // 正在载入
-constexpr std::string_view kWriting = "\xd5\xfd\xd4\xda\xb7\xb4\xb1\xe0\xd2\xeb" "module_scripts.py............";  // 正在反编译
-constexpr std::string_view kDone = "\xcd\xea\xb3\xc9\n";                                    // 完成
-constexpr std::string_view kFormatError = "scripts.txt\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n";  // 格式不正确
-constexpr std::string_view kWarning = "\xbe\xaf\xb8\xe6\xa3\xbascripts.txt\xb5\xda";       // 警告：scripts.txt第
-constexpr std::string_view kWarningEnd = "\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n";  // 行格式不正确
-// Vector越界，字符串或TroopID等某种ID无法找到
-constexpr std::string_view kOutOfRange =
-    "Vector\xd4\xbd\xbd\xe7\xa3\xac\xd7\xd6\xb7\xfb\xb4\xae\xbb\xf2TroopID"
-    "\xb5\xc8\xc4\xb3\xd6\xd6ID\xce\xde\xb7\xa8\xd5\xd2\xb5\xbd\n";
-constexpr std::string_view kIndexValue = "\xcf\xc2\xb1\xea\xd6\xb5:";  // 下标值:
+const std::string kLoading = loadingStart("scripts.txt");
+const std::string kWriting = writingStart("module_scripts.py");
+const std::string kDone = doneLine();
 
-constexpr std::string_view kScriptsHead =
-    "from header_common import *\r\n"
-    "from header_operations import *\r\n"
-    "from module_constants import *\r\n"
-    "from module_constants import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_skills import *\r\n"
-    "from header_mission_templates import *\r\n"
-    "from header_items import *\r\n"
-    "from header_triggers import *\r\n"
-    "from header_terrain_types import *\r\n"
-    "from header_music import *\r\n"
-    "from header_map_icons import *\r\n"
-    "from ID_animations import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "scripts = [\r\n";
-// clang-format on
+constexpr const ExpectedFrame& kFrame = kExpectedScriptsFrame;
 
-const std::string kStars = "#" + std::string(50, '*') + "\r\n";
-const std::string kBanner = kStars + "#*" + std::string(15, ' ') +
-                            "New Script Begin" + std::string(17, ' ') +
-                            "*\r\n" + kStars;
+// The names that a written scripts file may use: operations and operand forms.
+constexpr std::string_view kNames =
+    "scripts,try_begin,try_end,assign,call_script,eq,reg0";
 
-/// A fresh folder for the written file, removed when the test ends.
+/// The written file, checked with Python 3; `texts` must be whole literals.
+std::string written(const std::vector<std::string>& texts = {}) {
+  return writtenModule(writeScripts, "module_scripts.py", kNames, texts);
+}
+
 class ScriptsConverter : public testing::Test {
 protected:
   void SetUp() override {
     buildOpcodeTable();
     clearAllLists();
-    std::random_device random;
-    do {
-      folder_ = std::filesystem::temp_directory_path() /
-                ("morvane_scripts_" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(folder_));
   }
-  void TearDown() override {
-    clearAllLists();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::filesystem::path written() const {
-    return folder_ / "module_scripts.py";
-  }
-
-  std::string writtenBytes() const {
-    std::ifstream file(written(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
-
-  bool writtenCompiles() const {
-    const std::string command =
-        "\"" MORVANE_PYTHON "\" -c \"import sys; "
-        "compile(open(sys.argv[1], 'rb').read().decode('latin-1'), "
-        "sys.argv[1], 'exec')\" \"" +
-        written().string() + "\"";
-    return std::system(command.c_str()) == 0;
-  }
-
-  std::filesystem::path folder_;
+  void TearDown() override { clearAllLists(); }
 };
 
 std::vector<std::string> scriptNames() {
@@ -101,11 +48,11 @@ std::vector<std::string> scriptNames() {
 
 /// One written script: its banner, its name line, then its block.
 std::string script(std::string_view name, std::string_view block) {
-  return concat({kBanner, "  (\"", name, "\",", block, "),\r\n"});
+  return concat({kFrame.banner, "  (\"", name, "\",", block, "),\r\n"});
 }
 
 std::string warning(std::string_view line) {
-  return concat({kWarning, line, kWarningEnd});
+  return warningLine("scripts.txt", line);
 }
 
 TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
@@ -127,11 +74,10 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
                             "0\n"),
             LoadStatus::Loaded);
   decodeScripts();
-  ASSERT_TRUE(writeScripts(folder_));
 
   EXPECT_EQ(
-      writtenBytes(),
-      concat({kScriptsHead,
+      written(),
+      concat({kFrame.opening,
               script("game_start",
                      "\r\n\t[\r\n"
                      "\t\t(try_begin),\r\n"
@@ -143,14 +89,11 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
                              "\t\t(call_script,936748722493063171),\r\n"
                              "\t\t(assign,\":local_4\",\"str_hello\"),\r\n"
                              "\t]"),
-              script("tick", "\r\n\t[]"), "]\r\n"}));
+              script("tick", "\r\n\t[]"), kFrame.closing}));
   EXPECT_EQ(console.out(),
-            concat({kLoading, kDone, kOutOfRange, kWriting, kDone}));
-  EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:597\n"
-                                   " File:dataprocess\n",
-                                   kIndexValue, "3\n"}));
+            concat({kLoading, kDone, outOfRangeLine(), kWriting, kDone}));
+  EXPECT_EQ(console.err(), subscriptErrorText("597", "3"));
   EXPECT_EQ(console.keyWaits(), 1);
-  EXPECT_TRUE(writtenCompiles());
 }
 
 TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
@@ -168,19 +111,16 @@ TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
               LoadStatus::Loaded);
     EXPECT_EQ(scriptNames(), std::vector<std::string>{"first"});
     decodeScripts();
-    ASSERT_TRUE(writeScripts(folder_));
     EXPECT_EQ(
-        writtenBytes(),
-        concat({kScriptsHead,
+        written(),
+        concat({kFrame.opening,
                 script("first", "\r\n\t[\r\n"
                                 "\t\t(call_script,936748722493063169),\r\n"
                                 "\t]"),
-                "]\r\n"}));
+                kFrame.closing}));
     EXPECT_EQ(console.out(),
-              concat({kLoading, kDone, kOutOfRange, kWriting, kDone}));
-    EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:597\n"
-                                     " File:dataprocess\n",
-                                     kIndexValue, "1\n"}));
+              concat({kLoading, kDone, outOfRangeLine(), kWriting, kDone}));
+    EXPECT_EQ(console.err(), subscriptErrorText("597", "1"));
   }
 }
 
@@ -202,7 +142,8 @@ TEST_F(ScriptsConverter, EndsTheRunWhenTheHeaderIsShort) {
     CapturedConsole console;
     EXPECT_EQ(loadScriptsText(text), LoadStatus::Ended);
     EXPECT_TRUE(scriptList.empty());
-    EXPECT_EQ(console.out(), concat({kLoading, kFormatError}));
+    EXPECT_EQ(console.out(),
+              concat({kLoading, formatErrorLine("scripts.txt")}));
     EXPECT_EQ(console.keyWaits(), 0);
   }
   CapturedConsole console;
@@ -236,16 +177,14 @@ TEST_F(ScriptsConverter, WarnsOfMalformedBlocksAndKeepsTheirScripts) {
             (std::vector<Elements>{{"31", "1", "1"}}));
 
   decodeScripts();
-  ASSERT_TRUE(writeScripts(folder_));
   EXPECT_EQ(
-      writtenBytes(),
-      concat({kScriptsHead, script("a", "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t]"),
+      written({"a\\\"b"}),
+      concat({kFrame.opening, script("a", "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t]"),
               script("b", "\r\n\t[]"), script("c", "\r\n\t[\r\n\t]"),
               script("d", "\r\n\t[\r\n\t]"),
               // Never decoded: its tokens go through the unquoted rule.
               script("e", "\r\n\t[\r\n\t\t(2133,\"a\\\\\\\"b\",7),\r\n\t]"),
-              script("f", "\r\n\t[]"), "]\r\n"}));
-  EXPECT_TRUE(writtenCompiles());
+              script("f", "\r\n\t[]"), kFrame.closing}));
 }
 
 } // namespace

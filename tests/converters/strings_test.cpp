@@ -1,12 +1,9 @@
 #include "converters/strings.h"
+#include "support/expected_console.h"
 #include "support/test_support.h"
+#include "support/written_module.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,50 +11,19 @@
 namespace morvane {
 namespace {
 
-// clang-format off
-constexpr std::string_view kLoading = "\xd5\xfd\xd4\xda\xd4\xd8\xc8\xeb" "strings.txt............";  // 正在载入
-constexpr std::string_view kWriting = "\xd5\xfd\xd4\xda\xb7\xb4\xb1\xe0\xd2\xeb" "module_strings.py............";  // 正在反编译
-constexpr std::string_view kDone = "\xcd\xea\xb3\xc9\n";                                    // 完成
-constexpr std::string_view kWarning = "\xbe\xaf\xb8\xe6\xa3\xbastrings.txt\xb5\xda";       // 警告：strings.txt第
-constexpr std::string_view kWarningEnd = "\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n";  // 行格式不正确
-// clang-format on
+const std::string kLoading = loadingStart("strings.txt");
+const std::string kWriting = writingStart("module_strings.py");
+const std::string kDone = doneLine();
 
-/// A fresh folder for the written file, removed when the test ends.
+/// The written file, checked with Python 3; `texts` must be whole literals.
+std::string written(const std::vector<std::string>& texts = {}) {
+  return writtenModule(writeStrings, "module_strings.py", "strings", texts);
+}
+
 class StringsConverter : public testing::Test {
 protected:
-  void SetUp() override {
-    clearAllLists();
-    std::random_device random;
-    do {
-      folder_ = std::filesystem::temp_directory_path() /
-                ("morvane_strings_" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(folder_));
-  }
-  void TearDown() override {
-    clearAllLists();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::filesystem::path written() const {
-    return folder_ / "module_strings.py";
-  }
-
-  std::string writtenBytes() const {
-    std::ifstream file(written(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
-
-  bool writtenCompiles() const {
-    const std::string command =
-        "\"" MORVANE_PYTHON "\" -c \"import sys; "
-        "compile(open(sys.argv[1], 'rb').read().decode('latin-1'), "
-        "sys.argv[1], 'exec')\" \"" +
-        written().string() + "\"";
-    return std::system(command.c_str()) == 0;
-  }
-
-  std::filesystem::path folder_;
+  void SetUp() override { clearAllLists(); }
+  void TearDown() override { clearAllLists(); }
 };
 
 TEST_F(StringsConverter, ConvertsEachLineByItsTokens) {
@@ -75,21 +41,20 @@ TEST_F(StringsConverter, ConvertsEachLineByItsTokens) {
                             "str_slash C:\\path\n"
                             "   \n"),
             LoadStatus::Loaded);
-  ASSERT_TRUE(writeStrings(folder_));
-  EXPECT_EQ(writtenBytes(), "strings = [\r\n"
-                            "\t(\"hello\",\"Hello_world\"),\r\n"
-                            "\t(\"spaced\",\"Spaced_text\"),\r\n"
-                            "\t(\"lonely\",\"\"),\r\n"
-                            "\t(\"three\",\"\"),\r\n"
-                            "\t(\"\",\"x\"),\r\n"
-                            "\t(\"cd\",\"escaped_prefix\"),\r\n"
-                            "\t(\"quote\",\"say_\\\"hi\\\"\"),\r\n"
-                            "\t(\"slash\",\"C:\\\\path\"),\r\n"
-                            "]");
+  EXPECT_EQ(written({"say_\"hi\"", "C:\\path"}),
+            "strings = [\r\n"
+            "\t(\"hello\",\"Hello_world\"),\r\n"
+            "\t(\"spaced\",\"Spaced_text\"),\r\n"
+            "\t(\"lonely\",\"\"),\r\n"
+            "\t(\"three\",\"\"),\r\n"
+            "\t(\"\",\"x\"),\r\n"
+            "\t(\"cd\",\"escaped_prefix\"),\r\n"
+            "\t(\"quote\",\"say_\\\"hi\\\"\"),\r\n"
+            "\t(\"slash\",\"C:\\\\path\"),\r\n"
+            "]");
   EXPECT_EQ(console.out(),
-            concat({kLoading, kWarning, "6", kWarningEnd, kWarning, "7",
-                    kWarningEnd, kDone, kWriting, kDone}));
-  EXPECT_TRUE(writtenCompiles());
+            concat({kLoading, warningLine("strings.txt", "6"),
+                    warningLine("strings.txt", "7"), kDone, kWriting, kDone}));
 }
 
 TEST_F(StringsConverter, DeclaresTheEncodingOfNonAsciiTexts) {
@@ -108,14 +73,13 @@ TEST_F(StringsConverter, DeclaresTheEncodingOfNonAsciiTexts) {
     CapturedConsole console;
     ASSERT_EQ(loadStringsText(concat({"h\nh\nstr_greet ", c.text, "\n"})),
               LoadStatus::Loaded);
-    ASSERT_TRUE(writeStrings(folder_));
-    EXPECT_EQ(writtenBytes(), concat({c.codingLine,
-                                      "strings = [\r\n"
-                                      "\t(\"greet\",\"",
-                                      c.text,
-                                      "\"),\r\n"
-                                      "]"}));
-    EXPECT_TRUE(writtenCompiles());
+    const std::string expected = concat({c.codingLine,
+                                         "strings = [\r\n"
+                                         "\t(\"greet\",\"",
+                                         c.text,
+                                         "\"),\r\n"
+                                         "]"});
+    EXPECT_EQ(written({std::string(c.text)}), expected);
   }
 }
 
@@ -125,8 +89,7 @@ TEST_F(StringsConverter, WritesAnEmptyListForAFileWithoutStrings) {
     clearAllLists();
     CapturedConsole console;
     ASSERT_EQ(loadStringsText(text), LoadStatus::Loaded);
-    ASSERT_TRUE(writeStrings(folder_));
-    EXPECT_EQ(writtenBytes(), "strings = [\r\n]");
+    EXPECT_EQ(written(), "strings = [\r\n]");
     EXPECT_EQ(console.out(), concat({kLoading, kDone, kWriting, kDone}));
   }
 }

@@ -1,6 +1,7 @@
 #include "converters/triggers.h"
-#include "modfile/messages.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -12,34 +13,18 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kFileStart =
-    "from header_common import *\r\n"
-    "from header_operations import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_items import *\r\n"
-    "from header_skills import *\r\n"
-    "from header_triggers import *\r\n"
-    "from header_troops import *\r\n"
-    "from module_constants import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n"
-    "triggers = [\r\n";
-
-constexpr std::string_view kBanner =
-    "#**************************************************\r\n"
-    "#*              New Trigger Begin                 *\r\n"
-    "#**************************************************\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedTriggersFrame;
 
 std::string loaded(std::string_view file) {
-  return concat({kLoadingPrefix, "triggers.txt", kProgressDots, file});
+  return concat({loadingStart("triggers.txt"), file});
 }
 
 std::string warning(std::string_view line) {
-  return concat({kWarningPrefix, "triggers.txt", kWarningLineWord, line,
-                 kWarningSuffix, "\n"});
+  return warningLine("triggers.txt", line);
 }
 
 const std::string kWritten =
-    concat({kWritingPrefix, "module_triggers.py", kProgressDots, kDone, "\n"});
+    concat({writingStart("module_triggers.py"), doneLine()});
 
 // The names that a written triggers file may use: operations and operand forms.
 constexpr std::string_view kNames = "triggers,eq,assign,reg0,reg1,VAR";
@@ -75,16 +60,16 @@ TEST_F(Triggers, ConvertsEachLineToOneTrigger) {
   ASSERT_EQ(triggerList.size(), 4u);
   decodeTriggers();
 
-  const std::string expected =
-      concat({kFileStart, kBanner,
-              "(0.000000,0.000000,100000000.000000,\r\n\t[],\r\n\t[]),\r\n",
-              kBanner, "(1.000000,0.000000,0.000000,\r\n\t[],\r\n\t[]),\r\n",
-              kBanner, "(-2.0,5,0.000000,\r\n\t[],\r\n\t[]),\r\n", kBanner,
-              "(0.5,0,0,\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
-              "\t[\r\n\t\t(assign,reg1,VAR+7),\r\n\t]),\r\n",
-              "]"});
+  const std::string expected = concat(
+      {kFrame.opening, kFrame.banner,
+       "(0.000000,0.000000,100000000.000000,\r\n\t[],\r\n\t[]),\r\n",
+       kFrame.banner, "(1.000000,0.000000,0.000000,\r\n\t[],\r\n\t[]),\r\n",
+       kFrame.banner, "(-2.0,5,0.000000,\r\n\t[],\r\n\t[]),\r\n", kFrame.banner,
+       "(0.5,0,0,\r\n\t[\r\n\t\t(eq,reg0,1),\r\n\t],\r\n"
+       "\t[\r\n\t\t(assign,reg1,VAR+7),\r\n\t]),\r\n",
+       kFrame.closing});
   EXPECT_EQ(written(), expected);
-  EXPECT_EQ(console.out(), loaded(concat({kDone, "\n", kWritten})));
+  EXPECT_EQ(console.out(), loaded(concat({doneLine(), kWritten})));
 }
 
 TEST_F(Triggers, HeaderLinesOnlyGiveTheBareFrame) {
@@ -92,7 +77,7 @@ TEST_F(Triggers, HeaderLinesOnlyGiveTheBareFrame) {
   ASSERT_EQ(loadTriggersText("triggersfile version 1\r\n0\r\n"),
             LoadStatus::Loaded);
   EXPECT_TRUE(triggerList.empty());
-  EXPECT_EQ(written(), concat({kFileStart, "]"}));
+  EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 TEST_F(Triggers, FileShorterThanItsHeaderEndsTheRun) {
@@ -101,8 +86,7 @@ TEST_F(Triggers, FileShorterThanItsHeaderEndsTheRun) {
     CapturedConsole console;
     EXPECT_EQ(loadTriggersText(text), LoadStatus::Ended);
     EXPECT_TRUE(triggerList.empty());
-    EXPECT_EQ(console.out(),
-              loaded(concat({"triggers.txt", kFormatErrorSuffix, "\n"})));
+    EXPECT_EQ(console.out(), loaded(formatErrorLine("triggers.txt")));
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
@@ -123,7 +107,7 @@ TEST_F(Triggers, MalformedLinesAreWarnedAndKeptInPlace) {
             LoadStatus::Loaded);
   EXPECT_EQ(console.out(),
             loaded(concat({warning("3"), warning("4"), warning("5"),
-                           warning("6"), warning("7"), kDone, "\n"})));
+                           warning("6"), warning("7"), doneLine()})));
   ASSERT_EQ(triggerList.size(), 6u);
   EXPECT_EQ(triggerList[0].checkInterval, "1.0");
   EXPECT_EQ(triggerList[0].delayInterval, "2.0");
@@ -135,9 +119,10 @@ TEST_F(Triggers, MalformedLinesAreWarnedAndKeptInPlace) {
 
   decodeTriggers();
   const std::string file = written();
-  EXPECT_NE(file.find(concat({kBanner, "(1.0,2.0,0,\r\n\t[],\r\n\t[]),\r\n",
-                              kBanner, "(7,0,0,\r\n\t[],\r\n\t[]),\r\n"})),
-            std::string::npos);
+  EXPECT_NE(
+      file.find(concat({kFrame.banner, "(1.0,2.0,0,\r\n\t[],\r\n\t[]),\r\n",
+                        kFrame.banner, "(7,0,0,\r\n\t[],\r\n\t[]),\r\n"})),
+      std::string::npos);
 }
 
 // Intervals go through the rule for unquoted tokens: numbers as read but for

@@ -1,16 +1,14 @@
 // The troops file: which lines begin a troop, the warnings on malformed
 // troops, and module_troops.py byte for byte and as Python.
 #include "converters/troops.h"
-#include "modfile/messages.h"
-#include "platform/files.h"
-#include "support/module_check.h"
+#include "support/expected_console.h"
+#include "support/expected_frames.h"
 #include "support/test_support.h"
+#include "support/written_module.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +33,11 @@ constexpr std::string_view kTroopNames =
 const std::string kZeroWord(16, '0');
 
 std::string loadingText(const std::vector<int>& warnedLines) {
-  std::string text = concat({kLoadingPrefix, "troops.txt", kProgressDots});
+  std::string text = loadingStart("troops.txt");
   for (const int line : warnedLines) {
-    text += concat({kWarningPrefix, "troops.txt", kWarningLineWord,
-                    std::to_string(line), kWarningSuffix, "\n"});
+    text += warningLine("troops.txt", std::to_string(line));
   }
-  return text + concat({kDone, "\n"});
+  return text + doneLine();
 }
 
 std::vector<std::string> linesOf(std::string_view text) {
@@ -211,68 +208,38 @@ TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
   EXPECT_EQ(troopsBefore, 2u);
 }
 
-// Converts a troops file into module_troops.py in a folder of its own.
+// Converts a troops file into module_troops.py.
 class TroopsFile : public testing::Test {
 protected:
-  void SetUp() override {
-    clearAllLists();
-    std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-      folder_ = base / ("morvane_troops_test_" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(folder_));
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-    clearAllLists();
-  }
+  void SetUp() override { clearAllLists(); }
+  void TearDown() override { clearAllLists(); }
 
-  std::filesystem::path modulePath() const {
-    return folder_ / "module_troops.py";
-  }
-
-  // Loads, decodes and writes `text`; returns the file written.
-  std::string convert(std::string_view text) {
+  // Loads, decodes and writes `text`; returns the file written, checked with
+  // Python 3 (`texts` must be whole literals).
+  std::string convert(std::string_view text,
+                      const std::vector<std::string>& texts = {}) {
     CapturedConsole console;
     EXPECT_EQ(loadTroopsText(text), LoadStatus::Loaded);
     decodeTroops();
-    EXPECT_TRUE(writeTroops(folder_));
+    std::string written =
+        writtenModule(writeTroops, "module_troops.py", kTroopNames, texts);
     console_ = console.out();
-    std::string written;
-    EXPECT_TRUE(readFile(modulePath(), written));
     return written;
   }
 
   std::string console_; // what the last convert() printed
-
-private:
-  std::filesystem::path folder_;
 };
 
-const std::string kImports = "import random\r\n\r\n"
-                             "from header_common import *\r\n"
-                             "from header_items import *\r\n"
-                             "from header_troops import *\r\n"
-                             "from header_skills import *\r\n"
-                             "from ID_factions import *\r\n"
-                             "from ID_items import *\r\n"
-                             "from ID_scenes import *\r\n\r\n\r\n"
-                             "troops = [\r\n";
-
-const std::string kBanner = "#" + std::string(21, '=') + "New Troop Begin" +
-                            std::string(21, '=') + "\r\n";
+constexpr const ExpectedFrame& kFrame = kExpectedTroopsFrame;
 
 std::string writingText() {
-  return concat(
-      {kWritingPrefix, "module_troops.py", kProgressDots, kDone, "\n"});
+  return concat({writingStart("module_troops.py"), doneLine()});
 }
 
 TEST_F(TroopsFile, WritesOnlyTheFrameForNoTroops) {
-  EXPECT_EQ(convert(""), kImports + "]\r\n\r\n");
+  EXPECT_EQ(convert(""), concat({kFrame.opening, kFrame.closing}));
   EXPECT_EQ(console_, loadingText({}) + writingText());
   EXPECT_TRUE(troopList.empty());
-  EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
 }
 
 TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
@@ -304,8 +271,9 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
               "3 3 3 3 3 3\n"
               "0 0 0 -1 0 0 0 1\n");
   const std::string& z = kZeroWord;
+  const std::string banner(kFrame.banner);
   const std::string expected =
-      kImports + kBanner +
+      std::string(kFrame.opening) + banner +
       "  [\"player\",\"Player\",\"Players\",136,0,0,1,\r\n"
       "  [12],\r\n"
       "  (4)|(4<<8)|(4<<16)|(4<<24)|level(1),"
@@ -313,7 +281,7 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
       "wp_crossbow(15)|wp_throwing(15)|wp_firearm(15),\r\n"
       "  (0)|(0<<32)|(0<<64)|(0<<96)|(0<<128)|(0<<160),\r\n"
       "  0x" +
-      z + z + z + z + "],\r\n" + kBanner +
+      z + z + z + z + "],\r\n" + banner +
       "  [\"recruit\",\"Recruit\",\"Recruits\",0,0,0,3,\r\n"
       "  [12,(45,1)],\r\n"
       "  (6)|(5<<8)|(4<<16)|(4<<24)|level(3),"
@@ -321,7 +289,7 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
       "wp_crossbow(10)|wp_throwing(10)|wp_firearm(10),\r\n"
       "  (1)|(0<<32)|(2<<64)|(0<<96)|(0<<128)|(0<<160),\r\n"
       "  0x00000000000000010000000000000002" +
-      z + z + ",0x" + z + z + z + "00000000000000FF],\r\n" + kBanner +
+      z + z + ",0x" + z + z + z + "00000000000000FF],\r\n" + banner +
       "  [\"veteran\",\"Veteran\",\"Veterans\",0,0,0,3,\r\n"
       "  [],\r\n"
       "  (8)|(8<<8)|(8<<16)|(8<<24)|level(10),"
@@ -329,7 +297,7 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
       "wp_crossbow(80)|wp_throwing(80)|wp_firearm(80),\r\n"
       "  (2)|(2<<32)|(2<<64)|(2<<96)|(2<<128)|(2<<160),\r\n"
       "  0x" +
-      z + z + z + z + ",0x" + z + z + z + z + ",35],\r\n" + kBanner +
+      z + z + z + z + ",0x" + z + z + z + z + ",35],\r\n" + banner +
       "  [\"knight\",\"Knight\",\"Knights\",4,0,0,3,\r\n"
       "  [],\r\n"
       "  (9)|(9<<8)|(9<<16)|(9<<24)|level(20),"
@@ -338,13 +306,11 @@ TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {
       "  (3)|(3<<32)|(3<<64)|(3<<96)|(3<<128)|(3<<160),\r\n"
       "  0x" +
       z + z + z + "FFFFFFFFFFFFFFFF,0x" + z + z + z +
-      "0000000000000001,35],\r\n"
-      "]\r\n\r\n"
+      "0000000000000001,35],\r\n" + std::string(kFrame.closing) +
       "upgrade(troops,\"recruit\",\"veteran\")\r\n"
       "upgrade2(troops,\"knight\",\"recruit\",\"veteran\")\r\n";
   EXPECT_EQ(written, expected);
   EXPECT_EQ(console_, loadingText({}) + writingText());
-  EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
 }
 
 TEST_F(TroopsFile, WritesInventoryPairsAsItemsAndModifiers) {
@@ -389,10 +355,29 @@ TEST_F(TroopsFile, WritesInventoryPairsAsItemsAndModifiers) {
     ASSERT_TRUE(found != lines.end() && found + 1 != lines.end());
     EXPECT_EQ(found[1], cases[i].written);
   }
-  EXPECT_TRUE(passesModuleCheck(modulePath(), kTroopNames));
 }
 
 TEST_F(TroopsFile, KeepsHostileTextInsideStringLiterals) {
+  // Quoted fields hold the text as read; unquoted tokens that are no numbers
+  // become literals of their cleaned text.
+  const std::vector<std::string> literals = {
+      "ev\"il\\\x7f",
+      "__import__(\"os\").system(\"x\")",
+      "\"+__import__('os').system('x')+\"",
+      "exec('t')",
+      "1+1",
+      "a\\\"b\\\\c",
+      "0x10",
+      "\\\"));exec('x')#",
+      "9\")+exec('u')+(\"",
+      "-1\")#",
+      "exec('i')",
+      "\\\"x",
+      "a\\\\",
+      "exec('a')",
+      "exec('p')",
+      "exec('s')",
+      "rp_\"x"};
   convert(
       concat({kHeader,
               "trp_ev\"il\\\x7f __import__(\"os\").system(\"x\") "
@@ -404,16 +389,9 @@ TEST_F(TroopsFile, KeepsHostileTextInsideStringLiterals) {
               "exec('s') 1 1 1 1 1\n"
               "exec('f') 1 1 1 1 1 1 1\n",
               // The first four bytes as read go, whole escapes with them.
-              "\"a\"trp_\"x A As 0 0 0 0 0 0 0\n", kFiveLines}));
+              "\"a\"trp_\"x A As 0 0 0 0 0 0 0\n", kFiveLines}),
+      literals);
   EXPECT_EQ(console_, loadingText({3}) + writingText());
-  // Quoted fields hold the text as read; unquoted tokens that are no numbers
-  // become literals of their cleaned text.
-  EXPECT_TRUE(passesModuleCheck(
-      modulePath(), kTroopNames,
-      {"ev\"il\\\x7f", "__import__(\"os\").system(\"x\")",
-       "\"+__import__('os').system('x')+\"", "exec('t')", "1+1", "a\\\"b\\\\c",
-       "0x10", "\\\"));exec('x')#", "9\")+exec('u')+(\"", "-1\")#", "exec('i')",
-       "\\\"x", "a\\\\", "exec('a')", "exec('p')", "exec('s')", "rp_\"x"}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "modfile/constants_module.h"
-#include "modfile/messages.h"
+#include "support/expected_console.h"
 #include "support/temp_folder.h"
 #include "support/test_support.h"
 
@@ -73,9 +73,8 @@ TEST(WriteConstants, ReportsTheWriteErrorOnALineOfItsOwn) {
   CapturedConsole console;
   createConstantsFile(reserved);
   EXPECT_FALSE(writeConstants(reserved));
-  EXPECT_EQ(console.out(), concat({kWriteFailedPrefix,
-                                   (reserved / "morvane_constant.py").string(),
-                                   kWriteFailedSuffix, "\n"}));
+  EXPECT_EQ(console.out(),
+            writeFailedLine((reserved / "morvane_constant.py").string()));
   EXPECT_EQ(folder.entries(), std::set<std::string>{"reserved"});
 }
 

@@ -3,6 +3,7 @@ GBK, must be exactly the Chinese text in the comment beside it, and a
 constant without such a comment must be plain ASCII.
 
 Usage: messages_test.py path/to/messages.h
+       (or tests/support/expected_console.h, the texts the tests expect)
 """
 
 import re

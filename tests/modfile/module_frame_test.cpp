@@ -1,5 +1,6 @@
-#include "modfile/messages.h"
 #include "modfile/module_frame.h"
+#include "support/expected_console.h"
+#include "support/expected_frames.h"
 #include "support/temp_folder.h"
 #include "support/test_support.h"
 
@@ -16,114 +17,33 @@
 namespace morvane {
 namespace {
 
-constexpr std::string_view kStarLine =
-    "#**************************************************\r\n";
-
 struct FrameCase {
   const ModuleFrame* frame;
   std::string_view fileName;
   std::string_view progressName;
-  std::string_view emptyFile; // the whole file for an empty list
-  std::string_view bannerMiddle;
+  const ExpectedFrame& expected;
 };
 
 const FrameCase kFrames[] = {
     {&kTroopsFrame, "module_troops.py", "module_troops.py",
-     "import random\r\n\r\n"
-     "from header_common import *\r\n"
-     "from header_items import *\r\n"
-     "from header_troops import *\r\n"
-     "from header_skills import *\r\n"
-     "from ID_factions import *\r\n"
-     "from ID_items import *\r\n"
-     "from ID_scenes import *\r\n\r\n\r\n"
-     "troops = [\r\n"
-     "]\r\n\r\n",
-     ""},
+     kExpectedTroopsFrame},
     {&kGameMenusFrame, "module_game_menus.py", "module_menus.py",
-     "from header_game_menus import *\r\n"
-     "from header_parties import *\r\n"
-     "from header_items import *\r\n"
-     "from header_mission_templates import *\r\n"
-     "from header_music import *\r\n"
-     "from header_terrain_types import *\r\n\r\n"
-     "from module_constants import *\r\n\r\n"
-     "from morvane_constant import *\r\n\r\n\r\n"
-     "game_menus = [\r\n"
-     "]\r\n",
-     "#*                New Menu Begin                  *\r\n"},
+     kExpectedGameMenusFrame},
     {&kDialogsFrame, "module_dialogs.py", "module_dialogs.py",
-     "from header_common import *\r\n"
-     "from header_dialogs import *\r\n"
-     "from header_operations import *\r\n"
-     "from header_parties import *\r\n"
-     "from header_item_modifiers import *\r\n"
-     "from header_skills import *\r\n"
-     "from header_triggers import *\r\n"
-     "from ID_troops import *\r\n"
-     "from ID_party_templates import *\r\n\r\n"
-     "from morvane_constant import *\r\n\r\n\r\n"
-     "dialogs = [\r\n"
-     "]\r\n",
-     "#*               New Dialog Begin                 *\r\n"},
+     kExpectedDialogsFrame},
     {&kTriggersFrame, "module_triggers.py", "module_triggers.py",
-     "from header_common import *\r\n"
-     "from header_operations import *\r\n"
-     "from header_parties import *\r\n"
-     "from header_items import *\r\n"
-     "from header_skills import *\r\n"
-     "from header_triggers import *\r\n"
-     "from header_troops import *\r\n"
-     "from module_constants import *\r\n\r\n"
-     "from morvane_constant import *\r\n\r\n\r\n"
-     "triggers = [\r\n"
-     "]",
-     "#*              New Trigger Begin                 *\r\n"},
+     kExpectedTriggersFrame},
     {&kMissionTemplatesFrame, "module_mission_templates.py",
-     "module_mission_templates.py",
-     "from header_common import *\r\n"
-     "from header_operations import *\r\n"
-     "from header_mission_templates import *\r\n"
-     "from header_animations import *\r\n"
-     "from header_sounds import *\r\n"
-     "from header_music import *\r\n"
-     "from header_items import *\r\n"
-     "from module_constants import *\r\n\r\n"
-     "from morvane_constant import *\r\n\r\n\r\n"
-     "mission_templates = [\r\n"
-     "]",
-     "#*          New Mission Templates Begin           *\r\n"},
+     "module_mission_templates.py", kExpectedMissionTemplatesFrame},
     {&kScriptsFrame, "module_scripts.py", "module_scripts.py",
-     "from header_common import *\r\n"
-     "from header_operations import *\r\n"
-     "from module_constants import *\r\n"
-     "from module_constants import *\r\n"
-     "from header_parties import *\r\n"
-     "from header_skills import *\r\n"
-     "from header_mission_templates import *\r\n"
-     "from header_items import *\r\n"
-     "from header_triggers import *\r\n"
-     "from header_terrain_types import *\r\n"
-     "from header_music import *\r\n"
-     "from header_map_icons import *\r\n"
-     "from ID_animations import *\r\n\r\n"
-     "from morvane_constant import *\r\n\r\n\r\n"
-     "scripts = [\r\n"
-     "]\r\n",
-     "#*               New Script Begin                 *\r\n"},
+     kExpectedScriptsFrame},
     {&kStringsFrame, "module_strings.py", "module_strings.py",
-     "strings = [\r\n"
-     "]",
-     ""},
+     kExpectedStringsFrame},
 };
 
 std::string writingLine(std::string_view progressName,
                         std::string_view outcome) {
-  return concat({kWritingPrefix, progressName, kProgressDots, outcome});
-}
-
-std::string writeFailedLine(const std::filesystem::path& path) {
-  return concat({kWriteFailedPrefix, path.string(), kWriteFailedSuffix, "\n"});
+  return concat({writingStart(progressName), outcome});
 }
 
 bool hasOnlyCrLfBreaks(std::string_view text) {
@@ -145,11 +65,10 @@ TEST(WriteModuleFile, WritesTheBareFrameOfEachFileForAnEmptyList) {
     CapturedConsole console;
     EXPECT_TRUE(writeModuleFile(folder.path(), *c.frame, [](std::string&) {}));
     const std::string written = fileBytes(folder.path() / c.fileName);
-    EXPECT_EQ(written, c.emptyFile);
+    EXPECT_EQ(written, concat({c.expected.opening, c.expected.closing}));
     EXPECT_TRUE(hasOnlyCrLfBreaks(written));
     EXPECT_EQ(folder.entries(), std::set<std::string>{std::string(c.fileName)});
-    EXPECT_EQ(console.out(),
-              writingLine(c.progressName, concat({kDone, "\n"})));
+    EXPECT_EQ(console.out(), writingLine(c.progressName, doneLine()));
     EXPECT_EQ(console.err(), "");
   }
 }
@@ -157,14 +76,8 @@ TEST(WriteModuleFile, WritesTheBareFrameOfEachFileForAnEmptyList) {
 TEST(ModuleFrame, BannersAreThreeStarLinesOrTheTroopLine) {
   for (const FrameCase& c : kFrames) {
     SCOPED_TRACE(c.fileName);
-    if (c.bannerMiddle.empty()) {
-      continue;
-    }
-    EXPECT_EQ(c.frame->banner, concat({kStarLine, c.bannerMiddle, kStarLine}));
+    EXPECT_EQ(c.frame->banner, c.expected.banner);
   }
-  EXPECT_EQ(kTroopsFrame.banner,
-            "#=====================New Troop Begin=====================\r\n");
-  EXPECT_EQ(kStringsFrame.banner, "");
 }
 
 TEST(WriteModuleFile, PutsRecordsAndTailInOrderAndDeclaresTheEncoding) {
@@ -176,14 +89,11 @@ TEST(WriteModuleFile, PutsRecordsAndTailInOrderAndDeclaresTheEncoding) {
   const auto tail = [](std::string& out) { out.append("upgrade(x)\r\n"); };
   ASSERT_TRUE(writeModuleFile(folder.path(), kTroopsFrame, records, tail));
   // The record stands between the opening literal and the closing.
-  const std::string_view bare = kFrames[0].emptyFile;
-  const std::size_t closing = bare.rfind("]\r\n\r\n");
   EXPECT_EQ(
       fileBytes(folder.path() / "module_troops.py"),
-      concat({"# -*- coding: latin-1 -*-\r\n", bare.substr(0, closing),
-              "#=====================New Troop Begin=====================\r\n",
-              "  [\"trp_a\",\"\xd5\xfd\"],\r\n", bare.substr(closing),
-              "upgrade(x)\r\n"}));
+      concat({"# -*- coding: latin-1 -*-\r\n", kExpectedTroopsFrame.opening,
+              kExpectedTroopsFrame.banner, "  [\"trp_a\",\"\xd5\xfd\"],\r\n",
+              kExpectedTroopsFrame.closing, "upgrade(x)\r\n"}));
 
   const auto utf8Records = [](std::string& out) {
     out.append("  (\"s\", \"\xe4\xb8\xad\"),\r\n");
@@ -202,9 +112,10 @@ TEST(WriteModuleFile, ReportsTheWriteErrorInPlaceOfDone) {
   putFile(reserved, "not a folder");
   CapturedConsole console;
   EXPECT_FALSE(writeModuleFile(reserved, kScriptsFrame, [](std::string&) {}));
-  EXPECT_EQ(console.out(),
-            writingLine("module_scripts.py",
-                        writeFailedLine(reserved / "module_scripts.py")));
+  EXPECT_EQ(
+      console.out(),
+      writingLine("module_scripts.py",
+                  writeFailedLine((reserved / "module_scripts.py").string())));
   EXPECT_EQ(fileBytes(reserved), "not a folder");
   EXPECT_EQ(folder.entries(), std::set<std::string>{"reserved"});
 }
@@ -250,7 +161,7 @@ TEST(WriteModuleFile, KeepsTheOldFileWhenTheWriteFailsPartWay) {
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(console.out(),
-            writingLine("module_scripts.py", writeFailedLine(target)));
+            writingLine("module_scripts.py", writeFailedLine(target.string())));
   EXPECT_EQ(fileBytes(target), "old run\r\n");
   EXPECT_EQ(folder.entries(), std::set<std::string>{"module_scripts.py"});
 #endif

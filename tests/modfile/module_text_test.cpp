@@ -1,5 +1,5 @@
-#include "modfile/messages.h"
 #include "modfile/module_text.h"
+#include "support/expected_console.h"
 #include "support/temp_folder.h"
 #include "support/test_support.h"
 
@@ -30,9 +30,7 @@ TEST(OpenModuleText, PrintsTwoLinesAndWaitsForAKeyWhenTheFileIsMissing) {
   CapturedConsole console;
   std::string text;
   EXPECT_FALSE(openModuleText("scripts.txt", text));
-  EXPECT_EQ(console.out(),
-            concat({kOpenFailedPrefix, "scripts.txt", kOpenFailedSuffix, "\n",
-                    kOpenFailedHint, "\n"}));
+  EXPECT_EQ(console.out(), openFailedLines("scripts.txt"));
   EXPECT_EQ(console.err(), "");
   EXPECT_EQ(console.keyWaits(), 1);
 }
@@ -41,9 +39,8 @@ TEST(PrintFormatError, ContinuesTheLineOfTheProgressText) {
   CapturedConsole console;
   printLoading("scripts.txt");
   printFormatError("scripts.txt");
-  EXPECT_EQ(console.out(),
-            "\xd5\xfd\xd4\xda\xd4\xd8\xc8\xebscripts.txt............"
-            "scripts.txt\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n");
+  EXPECT_EQ(console.out(), concat({loadingStart("scripts.txt"),
+                                   formatErrorLine("scripts.txt")}));
 }
 
 TEST(WarnMalformedLine, NamesTheFileAndTheLine) {
@@ -51,13 +48,9 @@ TEST(WarnMalformedLine, NamesTheFileAndTheLine) {
   warnMalformedLine("troops.txt", 12);
   warnMalformedLine("strings.txt", 1);
   warnMalformedLine("menus.txt", 1234567);
-  EXPECT_EQ(console.out(),
-            "\xbe\xaf\xb8\xe6\xa3\xbatroops.txt\xb5\xda"
-            "12\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n"
-            "\xbe\xaf\xb8\xe6\xa3\xbastrings.txt\xb5\xda"
-            "1\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n"
-            "\xbe\xaf\xb8\xe6\xa3\xbamenus.txt\xb5\xda"
-            "1234567\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb\xd5\xfd\xc8\xb7\n");
+  EXPECT_EQ(console.out(), concat({warningLine("troops.txt", "12"),
+                                   warningLine("strings.txt", "1"),
+                                   warningLine("menus.txt", "1234567")}));
   EXPECT_EQ(console.err(), "");
 }
 
@@ -102,9 +95,7 @@ TEST(CheckVariablesFile, PrintsItsTwoLinesAndWaitsForAKeyWhenMissing) {
   WorkingFolder inFolder(folder.path());
   CapturedConsole console;
   checkVariablesFile();
-  EXPECT_EQ(console.out(),
-            concat({kOpenFailedPrefix, "variables.txt", kVariablesFailedSuffix,
-                    "\n", kVariablesFailedHint, "\n"}));
+  EXPECT_EQ(console.out(), variablesFailedLines());
   EXPECT_EQ(console.keyWaits(), 1);
 }
 

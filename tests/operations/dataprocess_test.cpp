@@ -5,6 +5,7 @@
 #include "converters/troops.h"
 #include "operations/dataprocess.h"
 #include "operations/opcode_table.h"
+#include "support/expected_console.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,6 @@
 
 namespace morvane {
 namespace {
-
-// clang-format off
-// ERROR: 未定义的OPCODE!    opcode:
-constexpr std::string_view kUnknownOpcodeText =
-    "ERROR: \xce\xb4\xb6\xa8\xd2\xe5\xb5\xc4OPCODE!    opcode:";
-// Vector越界，字符串或TroopID等某种ID无法找到
-constexpr std::string_view kOutOfRangeText =
-    "Vector\xd4\xbd\xbd\xe7\xa3\xac\xd7\xd6\xb7\xfb\xb4\xae\xbb\xf2TroopID"
-    "\xb5\xc8\xc4\xb3\xd6\xd6ID\xce\xde\xb7\xa8\xd5\xd2\xb5\xbd";
-// 下标值:
-constexpr std::string_view kIndexValueText = "\xcf\xc2\xb1\xea\xd6\xb5:";
-// clang-format on
 
 // Two strings, four troops, one mission template, one menu, three scripts.
 class DecodeOperation : public testing::Test {
@@ -196,10 +185,8 @@ TEST_F(DecodeOperation, ReportsANameIndexOutsideItsListAndKeepsItsValue) {
     CapturedConsole console;
     EXPECT_EQ(decoded({"1", std::string(c.token), "5"}),
               (Elements{"call_script", std::string(c.token), "5"}));
-    EXPECT_EQ(console.out(), concat({kOutOfRangeText, "\n"}));
-    EXPECT_EQ(console.err(), concat({"invalid vector<T> subscript\n Line:",
-                                     c.line, "\n File:dataprocess\n",
-                                     kIndexValueText, c.index, "\n"}));
+    EXPECT_EQ(console.out(), outOfRangeLine());
+    EXPECT_EQ(console.err(), subscriptErrorText(c.line, c.index));
     EXPECT_EQ(console.keyWaits(), 1);
   }
 }

@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Runs the libFuzzer targets for a bounded time each, a few at once.
+
+Seeds come from fuzz/corpus/<target>/, the test fixtures and the sample
+modification; the whole-run target gets one seed per folder of module text
+files, its files joined by the separator that the target cuts at. New
+corpus entries and any finding go into a work folder, never into the
+repository. Exits non-zero when a target reports anything (crash, leak,
+timeout, sanitizer report) or leaves an artifact.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parent.parent
+FUZZ = REPO / "fuzz"
+
+# Each per-kind target with the module text file it reads.
+KIND_FILES = {
+    "troops": "troops.txt",
+    "conversation": "conversation.txt",
+    "scripts": "scripts.txt",
+    "triggers": "triggers.txt",
+    "mission_templates": "mission_templates.txt",
+    "menus": "menus.txt",
+    "strings": "strings.txt",
+}
+# The whole-run target's pieces, in the order it cuts them.
+RUN_FILES = [
+    "troops.txt", "conversation.txt", "scripts.txt", "triggers.txt",
+    "mission_templates.txt", "menus.txt", "strings.txt",
+]
+SEPARATOR = b"\n@@FILE@@\n"
+TARGETS = list(KIND_FILES) + ["conversion"]
+
+
+def seed_folders():
+    """Folders that may hold module text files: the sample and fixtures."""
+    folders = []
+    sample = REPO / "examples" / "sample_mod"
+    if sample.is_dir():
+        folders.append(sample)
+    fixtures = REPO / "tests" / "fixtures"
+    if fixtures.is_dir():
+        folders.extend(sorted(p for p in fixtures.rglob("*") if p.is_dir()))
+        folders.append(fixtures)
+    return folders
+
+
+def hand_seed(kind):
+    """The first hand-made seed of a kind, as bytes."""
+    seeds = sorted((FUZZ / "corpus" / kind).glob("*"))
+    return seeds[0].read_bytes() if seeds else b""
+
+
+def gather_seeds(work):
+    """Fills work/seeds/<target>/ with the seeds found outside fuzz/."""
+    seeds = work / "seeds"
+    for target in TARGETS:
+        (seeds / target).mkdir(parents=True, exist_ok=True)
+    by_kind = {name: kind for kind, name in KIND_FILES.items()}
+    run_count = 0
+    for folder in seed_folders():
+        present = [n for n in RUN_FILES if (folder / n).is_file()]
+        for name in present:
+            if name in by_kind:
+                data = (folder / name).read_bytes()
+                label = re.sub(r"[^A-Za-z0-9]+", "_",
+                               str(folder.relative_to(REPO)))
+                (seeds / by_kind[name] / f"{label}_{name}").write_bytes(data)
+        if not present:
+            continue
+        pieces = []
+        for name in RUN_FILES:
+            if (folder / name).is_file():
+                pieces.append((folder / name).read_bytes())
+            else:
+                pieces.append(hand_seed(by_kind[name]))
+        (seeds / "conversion" / f"folder_{run_count}").write_bytes(
+            SEPARATOR.join(pieces))
+        run_count += 1
+    # One whole-run seed from the hand-made seeds alone, and one that lacks
+    # the last file.
+    pieces = [hand_seed(by_kind[n]) for n in RUN_FILES]
+    (seeds / "conversion" / "hand_made").write_bytes(SEPARATOR.join(pieces))
+    (seeds / "conversion" / "hand_made_no_strings").write_bytes(
+        SEPARATOR.join(pieces[:-1]))
+    return seeds
+
+
+def target_environment():
+    """The targets write their output files into TMPDIR: a memory file
+    system where there is one, so that the disk does not set the pace."""
+    env = dict(os.environ)
+    if Path("/dev/shm").is_dir() and os.access("/dev/shm", os.W_OK):
+        env["TMPDIR"] = "/dev/shm"
+    return env
+
+
+def final_stat(text, name):
+    found = re.findall(rf"stat::{name}:\s+(\d+)", text)
+    return int(found[-1]) if found else None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build-dir", default=str(REPO / "build" / "fuzz" / "fuzz"),
+                        help="folder of the built targets")
+    parser.add_argument("--seconds", type=int, default=60,
+                        help="run time of each target")
+    parser.add_argument("--jobs", type=int, default=4,
+                        help="targets run at once")
+    parser.add_argument("--work-dir", help="keeps corpora and logs here")
+    parser.add_argument("--check-with", metavar="MORVANE",
+                        help="afterwards, run this morvane on every corpus "
+                        "input and check the generated files as Python")
+    parser.add_argument("targets", nargs="*", default=TARGETS)
+    args = parser.parse_args()
+
+    work = Path(args.work_dir or tempfile.mkdtemp(prefix="morvane-fuzz-run-"))
+    work.mkdir(parents=True, exist_ok=True)
+    seeds = gather_seeds(work)
+    build = Path(args.build_dir)
+
+    pending = list(args.targets)
+    running = {}
+    results = {}
+    while pending or running:
+        while pending and len(running) < args.jobs:
+            target = pending.pop(0)
+            corpus = work / "corpus" / target
+            corpus.mkdir(parents=True, exist_ok=True)
+            artifacts = work / "artifacts" / target
+            artifacts.mkdir(parents=True, exist_ok=True)
+            log = open(work / f"{target}.log", "wb")
+            command = [
+                str(build / f"{target}_fuzzer"),
+                f"-max_total_time={args.seconds}",
+                "-timeout=10",
+                "-rss_limit_mb=4096",
+                "-print_final_stats=1",
+                f"-dict={FUZZ / 'morvane.dict'}",
+                f"-artifact_prefix={artifacts}/",
+                str(corpus),
+            ] + [str(folder) for folder in (FUZZ / "corpus" / target,
+                                             seeds / target)
+                 if folder.is_dir()]
+            process = subprocess.Popen(command, stdout=log,
+                                       stderr=subprocess.STDOUT, cwd=work,
+                                       env=target_environment())
+            running[process.pid] = (target, process, log, time.time())
+        pid, status, usage = os.wait4(-1, 0)
+        if pid not in running:
+            continue
+        target, process, log, started = running.pop(pid)
+        log.close()
+        process.returncode = os.waitstatus_to_exitcode(status)
+        text = (work / f"{target}.log").read_text(errors="replace")
+        artifacts = list((work / "artifacts" / target).iterdir())
+        results[target] = {
+            "status": process.returncode,
+            "runs": final_stat(text, "number_of_executed_units"),
+            "rate": final_stat(text, "average_exec_per_sec"),
+            "peak_mb": final_stat(text, "peak_rss_mb"),
+            "cpu": usage.ru_utime + usage.ru_stime,
+            "wall": time.time() - started,
+            "artifacts": artifacts,
+        }
+
+    passed = failed = 0
+    print(f"{'target':<18} {'runs':>12} {'runs/s':>8} {'cpu s':>8} "
+          f"{'peak MB':>8}  result")
+    for target in args.targets:
+        r = results[target]
+        ok = r["status"] == 0 and not r["artifacts"] and r["runs"]
+        passed, failed = (passed + 1, failed) if ok else (passed, failed + 1)
+        print(f"{target:<18} {r['runs'] or 0:>12} {r['rate'] or 0:>8} "
+              f"{r['cpu']:>8.1f} {r['peak_mb'] or 0:>8}  "
+              f"{'ok' if ok else 'FAILED (status %d)' % r['status']}")
+        for artifact in r["artifacts"]:
+            print(f"  finding: {artifact}")
+        if not ok:
+            log_text = (work / f"{target}.log").read_text(errors="replace")
+            print("\n".join(log_text.splitlines()[-60:]))
+    if args.check_with:
+        # The corpora that the targets built, checked as Python.
+        checker = REPO / "tests" / "hostile" / "check_corpus.py"
+        ok = subprocess.run([sys.executable, str(checker), args.check_with,
+                             str(work / "corpus")]).returncode == 0
+        passed, failed = (passed + 1, failed) if ok else (passed, failed + 1)
+    print(f"fuzz: {passed} passed, {failed} failed")
+    if failed or args.work_dir:
+        print(f"logs and corpora in {work}")
+    else:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,15 @@
+// Fuzzes "triggers.txt": any bytes as the file, loaded, decoded and written.
+#include "converters/triggers.h"
+#include "fuzz_support.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  static const morvane::fuzz::ModuleKind kKind = {
+      morvane::loadTriggersText, morvane::decodeTriggers,
+      morvane::writeTriggers, "module_triggers.py"};
+  morvane::fuzz::runOneKind(kKind, data, size);
+  return 0;
+}

@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""A run killed while it writes leaves no half-written module file.
+
+Converts a large modification A, then, many times over, starts a conversion
+of a different modification B over A's complete output and kills it with
+SIGKILL at a random point: mostly while one of the module files (picked at
+random) is being written, sometimes at a random moment of the whole run.
+Afterwards every module_*.py in reserved must be byte for byte A's complete
+file or B's complete file.
+
+Usage: kill_test.py path/to/morvane
+"""
+
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+MORVANE = None  # set from the command line
+
+MODULES = [
+    "module_troops.py", "module_game_menus.py", "module_dialogs.py",
+    "module_triggers.py", "module_mission_templates.py", "module_scripts.py",
+    "module_strings.py",
+]
+TRIALS = 40
+
+
+def modification(tag, scale):
+    """A large, well-formed modification whose names all carry `tag`."""
+    t = tag.encode()
+    troops = [b"troopsfile version 2\n%d\n" % (2000 * scale)]
+    for i in range(2000 * scale):
+        troops.append(
+            b"trp_t%d%s T%d%s Ts 0 0 0 0 0 1 0\n  12 0 45 16777216\n"
+            b"  4 5 6 7 %d\n  1 2 3 4 5 6 7\n  1 2 3 4 5 6\n"
+            b"  0 0 0 %d 0 0 0 0\n" % (i, t, i, t, i % 60, i))
+    dialogs = [b"dialogsfile version 2\n%d\n" % (5000 * scale)]
+    for i in range(5000 * scale):
+        dialogs.append(
+            b"dlga_s%d%s:s%d.%d 69631 0 1 31 2 1 %d Line_%d%s 0 1 1 1"
+            b" 936748722493063168 NO_VOICEOVER\n" % (i, t, i + 1, i, i, i, t))
+    scripts = [b"scriptsfile version 1\n %d\n" % (6000 * scale)]
+    for i in range(6000 * scale):
+        scripts.append(
+            b"script_%d%s -1\n5 2133 2 144115188075855874 %d 4 0 31 2 1 2"
+            b" 3 0 1 1 936748722493063168\n" % (i, t, i))
+    triggers = [b"triggersfile version 1\n%d\n" % (5000 * scale)]
+    for i in range(5000 * scale):
+        triggers.append(b"%d.000000 0 0  1 31 2 1 %d  1 1 1 %d\n" %
+                        (i, i, 936748722493063168 + i % 100))
+    missions = [b"missionsfile version 1\n %d\n" % (500 * scale)]
+    for i in range(500 * scale):
+        missions.append(
+            b"mst_m%d%s m%d%s 4 -1\nVisit_%d\n4\n2 0 1 0 5 0 0\n"
+            b"1 1 0 0 8 0 1 2\n1\n1.0 0 0  1 31 2 1 %d  0\n" %
+            (i, t, i, t, i, i))
+    menus = [b"menusfile version 1\n %d\n" % (1000 * scale)]
+    for i in range(1000 * scale):
+        menus.append(
+            b"menu_m%d%s 0 Text_%d none 1 2133 2 144115188075855874 %d\n"
+            b" mno_a 0 A_%d%s 0 .  mno_b 1 31 2 1 %d B 0 done\n" %
+            (i, t, i, i, i, t, i))
+    strings = [b"stringsfile version 1\n%d\n" % (20000 * scale)]
+    for i in range(20000 * scale):
+        strings.append(b"str_s%d%s Text_%d%s\n" % (i, t, i, t))
+    return {
+        "troops.txt": b"".join(troops),
+        "conversation.txt": b"".join(dialogs),
+        "scripts.txt": b"".join(scripts),
+        "triggers.txt": b"".join(triggers),
+        "mission_templates.txt": b"".join(missions),
+        "menus.txt": b"".join(menus),
+        "strings.txt": b"".join(strings),
+        "variables.txt": b"",
+    }
+
+
+def lay_out(folder, files):
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, data in files.items():
+        (folder / name).write_bytes(data)
+
+
+def start(folder):
+    return subprocess.Popen([MORVANE], cwd=folder, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+def signature(path):
+    """What changes when a file is rewritten in place or replaced."""
+    try:
+        info = path.stat()
+    except FileNotFoundError:
+        return None
+    return (info.st_ino, info.st_size, info.st_mtime_ns)
+
+
+def convert(folder):
+    """A complete run; the module files it wrote."""
+    began = time.monotonic()
+    status = start(folder).wait()
+    assert status == 0, f"the conversion in {folder} exited {status}"
+    elapsed = time.monotonic() - began
+    return {m: (folder / "reserved" / m).read_bytes() for m in MODULES}, elapsed
+
+
+class KillWhileWriting(unittest.TestCase):
+
+    def setUp(self):
+        self.work = Path(tempfile.mkdtemp(prefix="morvane-kill-"))
+
+    def tearDown(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def test_each_module_file_is_old_or_new(self):
+        old_files, new_files = modification("a", 3), modification("b", 3)
+        lay_out(self.work / "a", old_files)
+        lay_out(self.work / "b", new_files)
+        old, _ = convert(self.work / "a")
+        new, run_time = convert(self.work / "b")
+        for m in MODULES:
+            self.assertNotEqual(old[m], new[m], m)
+
+        rng = random.Random(int(os.environ.get("MORVANE_KILL_SEED",
+                                               time.time_ns())))
+        mixed = leftovers = 0
+        for trial in range(TRIALS):
+            folder = self.work / f"trial{trial}"
+            lay_out(folder, new_files)
+            (folder / "reserved").mkdir()
+            for m in MODULES:
+                (folder / "reserved" / m).write_bytes(old[m])
+            process = start(folder)
+            if trial % 4 == 3:
+                # Anywhere in the run.
+                time.sleep(rng.uniform(0, run_time))
+                point = "at a random moment"
+            else:
+                # Once one file, picked at random, begins to be written:
+                # a temporary beside it appears, or the file itself changes.
+                target = rng.choice(MODULES)
+                path = folder / "reserved" / target
+                temporary = folder / "reserved" / (target + ".tmp")
+                before = signature(path)
+                while (process.poll() is None and not temporary.exists()
+                       and signature(path) == before):
+                    pass
+                time.sleep(rng.uniform(0, 0.005))
+                point = f"while {target} was written"
+            process.send_signal(signal.SIGKILL)
+            process.wait()
+            states = []
+            for m in MODULES:
+                data = (folder / "reserved" / m).read_bytes()
+                if data not in (old[m], new[m]):
+                    self.fail(f"trial {trial}, killed {point}: {m} "
+                              f"({len(data)} bytes) is neither the old "
+                              f"({len(old[m])}) nor the new ({len(new[m])}) "
+                              f"file")
+                states.append(data == new[m])
+            mixed += any(states) and not all(states)
+            leftovers += any(
+                p.suffix == ".tmp" for p in (folder / "reserved").iterdir())
+            shutil.rmtree(folder)
+        print(f"\n  {TRIALS} kills: {mixed} left old and new files side by "
+              f"side, {leftovers} left a temporary file behind",
+              file=sys.stderr)
+        # The kills must land inside the writing phase, or nothing was shown.
+        self.assertGreater(mixed, TRIALS // 4)
+
+
+if __name__ == "__main__":
+    MORVANE = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

@@ -1,0 +1,155 @@
+"""Checks that a generated module file is data only.
+
+A file passes when Python parses it and its syntax tree holds nothing but
+the frame (the star imports, `import random`, one list assignment), literals,
+the names that the converter writes, the calls that it writes and the
+operators |, +, - and <<. Everything else is reported with its line.
+"""
+
+import ast
+import re
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+
+# The modules that the frames import with "from ... import *".
+FRAME_MODULES = {
+    "header_common", "header_items", "header_troops", "header_skills",
+    "ID_factions", "ID_items", "ID_scenes", "header_game_menus",
+    "header_parties", "header_mission_templates", "header_music",
+    "header_terrain_types", "module_constants", "morvane_constant",
+    "header_dialogs", "header_operations", "header_item_modifiers",
+    "header_triggers", "ID_troops", "ID_party_templates", "header_animations",
+    "header_sounds", "header_map_icons", "ID_animations",
+}
+
+# The list that each file assigns, and the constants module's names.
+LIST_NAMES = {
+    "troops", "game_menus", "dialogs", "triggers", "mission_templates",
+    "scripts", "strings",
+}
+TAG_NAMES = {
+    "VAR", "STRING", "ITEM", "TROOP", "FACTION", "QUEST", "PARTY_TPL",
+    "PARTY", "SCENE", "MISSION_TPL", "MENU", "SCRIPT", "PARTICLE_SYS",
+    "SCENE_PROP", "SOUND", "MICON", "SKILL", "MESH", "PRESENTATION", "QSTR",
+    "MUSIC", "TABLEAU", "ACTION", "END_UNRECOGNIZED",
+}
+# Dialog partner flags, the operation prefixes and the upgrade statements'
+# list argument.
+FLAG_NAMES = {
+    "anyone", "plyr", "party_tpl", "repeat_for_factions",
+    "repeat_for_parties", "repeat_for_troops", "repeat_for_100",
+    "repeat_for_1000", "auto_proceed", "multi_line", "neg", "this_or_next",
+    "troops", "reg",
+}
+REGISTER = re.compile(r"reg[0-9]+")
+
+EXPRESSION_CALLS = {
+    "level", "other", "wp_one_handed", "wp_two_handed", "wp_polearm",
+    "wp_archery", "wp_crossbow", "wp_throwing", "wp_firearm",
+}
+STATEMENT_CALLS = {"upgrade", "upgrade2"}
+OPERATORS = (ast.BitOr, ast.Add, ast.Sub, ast.LShift)
+UNARY_OPERATORS = (ast.USub, ast.UAdd)
+
+
+def operation_names():
+    """The operation names of the opcode table, read from its source."""
+    source = (REPO / "src" / "operations" / "opcode_names.cpp").read_text()
+    names = set(re.findall(r'\{\d+, "([A-Za-z_][A-Za-z0-9_]*)"\}', source))
+    assert len(names) > 900, "the opcode table was not found"
+    return names
+
+
+ALLOWED_NAMES = operation_names() | TAG_NAMES | FLAG_NAMES
+
+
+def _where(node):
+    return f"line {getattr(node, 'lineno', '?')}"
+
+
+def _check_expression(root, problems):
+    """Walks an expression without recursion (outputs can be deep or long)."""
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if isinstance(node, ast.Constant):
+            if not isinstance(node.value, (str, int, float)) or isinstance(
+                    node.value, bool):
+                problems.append(f"{_where(node)}: constant {node.value!r}")
+        elif isinstance(node, (ast.List, ast.Tuple)):
+            stack.extend(node.elts)
+        elif isinstance(node, ast.Name):
+            if node.id not in ALLOWED_NAMES and not REGISTER.fullmatch(
+                    node.id):
+                problems.append(f"{_where(node)}: name {node.id}")
+        elif isinstance(node, ast.BinOp):
+            if not isinstance(node.op, OPERATORS):
+                problems.append(
+                    f"{_where(node)}: operator {type(node.op).__name__}")
+            stack.extend((node.left, node.right))
+        elif isinstance(node, ast.UnaryOp):
+            if not isinstance(node.op, UNARY_OPERATORS):
+                problems.append(
+                    f"{_where(node)}: operator {type(node.op).__name__}")
+            stack.append(node.operand)
+        elif isinstance(node, ast.Call):
+            if (not isinstance(node.func, ast.Name)
+                    or node.func.id not in EXPRESSION_CALLS or node.keywords):
+                problems.append(f"{_where(node)}: call {ast.dump(node.func)}")
+            stack.extend(node.args)
+        else:
+            problems.append(f"{_where(node)}: {type(node).__name__} node")
+        if len(problems) > 20:
+            return
+
+
+def check_tree(tree):
+    """The problems of a parsed module, empty when it is data only."""
+    problems = []
+    for statement in tree.body:
+        if isinstance(statement, ast.ImportFrom):
+            if (statement.module not in FRAME_MODULES or statement.level != 0
+                    or [a.name for a in statement.names] != ["*"]):
+                problems.append(f"{_where(statement)}: import")
+        elif isinstance(statement, ast.Import):
+            if [(a.name, a.asname) for a in statement.names] != [
+                ("random", None)
+            ]:
+                problems.append(f"{_where(statement)}: import")
+        elif isinstance(statement, ast.Assign):
+            targets = statement.targets
+            if (len(targets) != 1 or not isinstance(targets[0], ast.Name)
+                    or targets[0].id not in LIST_NAMES | TAG_NAMES):
+                problems.append(f"{_where(statement)}: assignment")
+            _check_expression(statement.value, problems)
+        elif (isinstance(statement, ast.Expr)
+              and isinstance(statement.value, ast.Call)
+              and isinstance(statement.value.func, ast.Name)
+              and statement.value.func.id in STATEMENT_CALLS
+              and not statement.value.keywords):
+            for argument in statement.value.args:
+                _check_expression(argument, problems)
+        else:
+            problems.append(
+                f"{_where(statement)}: {type(statement).__name__} statement")
+    return problems
+
+
+def check_source(data, name="<module>"):
+    """The problems of a file's bytes: a syntax error, or the nodes that are
+    not data. Python reads the bytes as the module system would, by the
+    file's encoding declaration."""
+    try:
+        tree = ast.parse(data, filename=name)
+    except (SyntaxError, ValueError) as error:
+        return [f"does not parse: {error}"]
+    return check_tree(tree)
+
+
+def string_constants(data):
+    """Every string literal of a file that check_source passed."""
+    return [
+        node.value for node in ast.walk(ast.parse(data))
+        if isinstance(node, ast.Constant) and isinstance(node.value, str)
+    ]
