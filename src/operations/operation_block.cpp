@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 
 #include "modfile/byte_scan.h"
@@ -154,7 +155,11 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
   const char* runEnd = runStart + tokens[1].size();
   for (std::size_t i = 2; i < end; ++i) {
     const std::string_view token = tokens[i];
-    if (token.data() != runEnd + 1 || *runEnd != ' ') {
+    // Compared as addresses: the tokens may come from different texts, and
+    // a pointer past a token's text must not be formed.
+    const bool adjacent = reinterpret_cast<std::uintptr_t>(token.data()) ==
+                          reinterpret_cast<std::uintptr_t>(runEnd) + 1;
+    if (!adjacent || *runEnd != ' ') {
       block.text.append(runStart, runEnd).push_back(' ');
       runStart = token.data();
     }
