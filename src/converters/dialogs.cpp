@@ -42,7 +42,8 @@ bool readDialog(std::span<const std::string_view> tokens,
   }
   std::size_t k = 3;
   if (tokens.size() > 3) {
-    const BlockRead conditions = readBlock(tokens.subspan(3), record.conditions);
+    const BlockRead conditions =
+        readBlock(tokens.subspan(3), record.conditions);
     wellFormed = wellFormed && conditions.wellFormed;
     k += conditions.taken;
   }
@@ -130,7 +131,9 @@ std::string partnerExpression(std::uint32_t word) {
   return expression;
 }
 
-LoadStatus loadDialogs() { return loadModuleFile(kDialogsFile, loadDialogsText); }
+LoadStatus loadDialogs() {
+  return loadModuleFile(kDialogsFile, loadDialogsText);
+}
 
 LoadStatus loadDialogsText(std::string_view text) {
   printLoading(kDialogsFile);
@@ -146,7 +149,7 @@ LoadStatus loadDialogsText(std::string_view text) {
   while (lines.next(line)) {
     const std::string_view cleaned = cleanLine(line, scratch);
     if (cleaned.empty()) {
-      return LoadStatus::Loaded;  // the dialogs end here, without "完成"
+      return LoadStatus::Loaded; // the dialogs end here, without "完成"
     }
     splitAt(cleaned, " ", tokens);
     DialogRecord record;

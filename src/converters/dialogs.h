@@ -3,14 +3,14 @@
 #ifndef CONVERTERS_DIALOGS_H_
 #define CONVERTERS_DIALOGS_H_
 
+#include "modfile/module_text.h"
+#include "operations/operation_block.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "modfile/module_text.h"
-#include "operations/operation_block.h"
 
 namespace morvane {
 
@@ -18,11 +18,11 @@ namespace morvane {
 inline constexpr std::string_view kDialogsFile = "conversation.txt";
 
 struct DialogRecord {
-  std::string partner;  // the partner word as read; its expression once decoded
+  std::string partner; // the partner word as read; its expression once decoded
   std::string inputState;
   OperationBlock conditions;
   std::string text;
-  std::string outputState;  // empty when the id names no output state
+  std::string outputState; // empty when the id names no output state
   OperationBlock consequences;
   std::string voiceOver;
 

@@ -71,10 +71,16 @@ void appendMenus(std::string& out) {
 
 } // namespace
 
-std::size_t menuCount() { return gameMenuList.size(); }
-std::string_view menuId(std::size_t index) { return gameMenuList[index].id; }
+std::size_t menuCount() {
+  return gameMenuList.size();
+}
+std::string_view menuId(std::size_t index) {
+  return gameMenuList[index].id;
+}
 
-LoadStatus loadGameMenus() { return loadModuleFile(kMenusFile, loadGameMenusText); }
+LoadStatus loadGameMenus() {
+  return loadModuleFile(kMenusFile, loadGameMenusText);
+}
 
 LoadStatus loadGameMenusText(std::string_view text) {
   printLoading(kMenusFile);

@@ -3,13 +3,13 @@
 #ifndef CONVERTERS_GAME_MENUS_H_
 #define CONVERTERS_GAME_MENUS_H_
 
+#include "modfile/module_text.h"
+#include "operations/operation_block.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "modfile/module_text.h"
-#include "operations/operation_block.h"
 
 namespace morvane {
 
@@ -17,17 +17,17 @@ namespace morvane {
 inline constexpr std::string_view kMenusFile = "menus.txt";
 
 struct MenuOptionRecord {
-  std::string id;  // token 0 of the option's piece, after " mno_"
+  std::string id; // token 0 of the option's piece, after " mno_"
   OperationBlock conditions;
   std::string text;
   OperationBlock consequences;
-  std::string closingText;  // not written when it is "."
+  std::string closingText; // not written when it is "."
 
   bool operator==(const MenuOptionRecord&) const = default;
 };
 
 struct MenuRecord {
-  std::string id;  // token 0 less its first five bytes ("menu_")
+  std::string id; // token 0 less its first five bytes ("menu_")
   std::string numberText;
   std::string firstText;
   std::string secondText;

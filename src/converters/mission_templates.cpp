@@ -112,7 +112,7 @@ LoadStatus TemplateReader::read(std::string_view headerLine,
       return endWith(kMissionUnexpectedEnding);
     }
     if (i == entryCount - 1) {
-      break;  // the line just read holds the trigger count
+      break; // the line just read holds the trigger count
     }
     splitAt(cleaned, " ", tokens_);
     lineWarned = false;
@@ -122,7 +122,7 @@ LoadStatus TemplateReader::read(std::string_view headerLine,
   if (record.entryCount == "0") {
     // No entries: the trigger count follows the 0 on the same line.
     if (tokens_.empty()) {
-      warn();  // the line held the 0 alone
+      warn(); // the line held the 0 alone
     } else {
       triggerCount = parseInt32(tokens_.front());
     }
@@ -184,7 +184,9 @@ void appendMissionTemplates(std::string& out) {
 
 } // namespace
 
-std::size_t missionTemplateCount() { return missionTemplateList.size(); }
+std::size_t missionTemplateCount() {
+  return missionTemplateList.size();
+}
 std::string_view missionTemplateName(std::size_t index) {
   return missionTemplateList[index].name;
 }
@@ -227,7 +229,8 @@ void decodeMissionTemplates() {
 }
 
 bool writeMissionTemplates(const std::filesystem::path& folder) {
-  return writeModuleFile(folder, kMissionTemplatesFrame, appendMissionTemplates);
+  return writeModuleFile(folder, kMissionTemplatesFrame,
+                         appendMissionTemplates);
 }
 
 } // namespace morvane

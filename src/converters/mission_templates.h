@@ -4,13 +4,13 @@
 #ifndef CONVERTERS_MISSION_TEMPLATES_H_
 #define CONVERTERS_MISSION_TEMPLATES_H_
 
+#include "converters/triggers.h"
+#include "modfile/module_text.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "converters/triggers.h"
-#include "modfile/module_text.h"
 
 namespace morvane {
 
@@ -27,11 +27,11 @@ struct MissionEntryRecord {
 };
 
 struct MissionTemplateRecord {
-  std::string name;  // token 1 of the header line
+  std::string name; // token 1 of the header line
   std::string headerValue1;
   std::string headerValue2;
   std::string description;
-  std::string entryCount;  // token 0 of the entry-count line, as read
+  std::string entryCount; // token 0 of the entry-count line, as read
   std::vector<MissionEntryRecord> entries;
   std::vector<TriggerRecord> triggers;
 

@@ -24,10 +24,16 @@ void appendScripts(std::string& out) {
 
 } // namespace
 
-std::size_t scriptCount() { return scriptList.size(); }
-std::string_view scriptName(std::size_t index) { return scriptList[index].name; }
+std::size_t scriptCount() {
+  return scriptList.size();
+}
+std::string_view scriptName(std::size_t index) {
+  return scriptList[index].name;
+}
 
-LoadStatus loadScripts() { return loadModuleFile(kScriptsFile, loadScriptsText); }
+LoadStatus loadScripts() {
+  return loadModuleFile(kScriptsFile, loadScriptsText);
+}
 
 LoadStatus loadScriptsText(std::string_view text) {
   printLoading(kScriptsFile);
@@ -49,7 +55,7 @@ LoadStatus loadScriptsText(std::string_view text) {
     ScriptRecord record;
     record.name = tokens[0];
     if (!lines.next(line)) {
-      break;  // a name line without its block line is dropped
+      break; // a name line without its block line is dropped
     }
     splitAt(cleanLine(line, scratch), " ", tokens);
     if (!readBlock(tokens, record.block).wellFormed) {

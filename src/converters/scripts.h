@@ -3,13 +3,13 @@
 #ifndef CONVERTERS_SCRIPTS_H_
 #define CONVERTERS_SCRIPTS_H_
 
+#include "modfile/module_text.h"
+#include "operations/operation_block.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "modfile/module_text.h"
-#include "operations/operation_block.h"
 
 namespace morvane {
 
@@ -17,7 +17,7 @@ namespace morvane {
 inline constexpr std::string_view kScriptsFile = "scripts.txt";
 
 struct ScriptRecord {
-  std::string name;  // token 0 of the name line
+  std::string name; // token 0 of the name line
   OperationBlock block;
 
   bool operator==(const ScriptRecord&) const = default;

@@ -10,10 +10,16 @@ namespace morvane {
 
 std::vector<StringRecord> stringList;
 
-std::size_t stringCount() { return stringList.size(); }
-std::string_view stringId(std::size_t index) { return stringList[index].id; }
+std::size_t stringCount() {
+  return stringList.size();
+}
+std::string_view stringId(std::size_t index) {
+  return stringList[index].id;
+}
 
-LoadStatus loadStrings() { return loadModuleFile(kStringsFile, loadStringsText); }
+LoadStatus loadStrings() {
+  return loadModuleFile(kStringsFile, loadStringsText);
+}
 
 LoadStatus loadStringsText(std::string_view text) {
   printLoading(kStringsFile);

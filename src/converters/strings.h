@@ -3,12 +3,12 @@
 #ifndef CONVERTERS_STRINGS_H_
 #define CONVERTERS_STRINGS_H_
 
+#include "modfile/module_text.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "modfile/module_text.h"
 
 namespace morvane {
 
@@ -16,8 +16,8 @@ namespace morvane {
 inline constexpr std::string_view kStringsFile = "strings.txt";
 
 struct StringRecord {
-  std::string id;    // the identifier less its first four bytes ("str_")
-  std::string text;  // token 1, when the line has exactly two tokens
+  std::string id;   // the identifier less its first four bytes ("str_")
+  std::string text; // token 1, when the line has exactly two tokens
 
   bool operator==(const StringRecord&) const = default;
 };

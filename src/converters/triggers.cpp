@@ -41,10 +41,10 @@ bool readTrigger(std::span<const std::string_view> tokens,
   const BlockRead conditions = readBlock(tokens.subspan(3), record.conditions);
   bool wellFormed = conditions.wellFormed;
   if (3 + conditions.taken < n) {
-    wellFormed = readBlock(tokens.subspan(3 + conditions.taken),
-                           record.consequences)
-                     .wellFormed &&
-                 wellFormed;
+    wellFormed =
+        readBlock(tokens.subspan(3 + conditions.taken), record.consequences)
+            .wellFormed &&
+        wellFormed;
   }
   return wellFormed;
 }

@@ -3,14 +3,14 @@
 #ifndef CONVERTERS_TRIGGERS_H_
 #define CONVERTERS_TRIGGERS_H_
 
+#include "modfile/module_text.h"
+#include "operations/operation_block.h"
+
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "modfile/module_text.h"
-#include "operations/operation_block.h"
 
 namespace morvane {
 
@@ -18,7 +18,7 @@ namespace morvane {
 inline constexpr std::string_view kTriggersFile = "triggers.txt";
 
 struct TriggerRecord {
-  std::string checkInterval;  // the three interval texts, exactly as read
+  std::string checkInterval; // the three interval texts, exactly as read
   std::string delayInterval;
   std::string rearmInterval;
   OperationBlock conditions;

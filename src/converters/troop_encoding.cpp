@@ -1,10 +1,10 @@
 // The troops' decoding step: attribute, proficiency and skill expressions,
 // hexadecimal face codes and upgrade statements.
-#include <cstdint>
-
 #include "converters/troops.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
+
+#include <cstdint>
 
 namespace morvane {
 namespace {
@@ -65,7 +65,9 @@ std::string faceCode(const Entries& words, std::size_t first) {
   return code;
 }
 
-bool isNoUpgrade(std::string_view token) { return token.empty() || token == "0"; }
+bool isNoUpgrade(std::string_view token) {
+  return token.empty() || token == "0";
+}
 
 // The id of the troop that an upgrade token numbers; a number that names no
 // troop is kept as read.
@@ -80,8 +82,8 @@ void decodeUpgrades(TroopRecord& record) {
   }
   record.upgrade1 = upgradeId(record.upgrade1);
   if (isNoUpgrade(record.upgrade2)) {
-    record.upgradeLine = "upgrade(troops,\"" + record.id + "\",\"" +
-                         record.upgrade1 + "\")";
+    record.upgradeLine =
+        "upgrade(troops,\"" + record.id + "\",\"" + record.upgrade1 + "\")";
     return;
   }
   record.upgrade2 = upgradeId(record.upgrade2);

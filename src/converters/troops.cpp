@@ -2,14 +2,14 @@
 // attributes, proficiencies, skills, face words), loaded and written.
 #include "converters/troops.h"
 
-#include <cstdint>
-
 #include "modfile/module_frame.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 #include "operations/name_lists.h"
 #include "platform/files.h"
+
+#include <cstdint>
 
 namespace morvane {
 
@@ -96,7 +96,7 @@ void appendInventory(std::string& out,
   for (std::size_t i = 0; i < items.size(); i += 2) {
     const std::string_view item = items[i];
     if (item == "-1") {
-      continue;  // an empty slot
+      continue; // an empty slot
     }
     const std::uint64_t flags =
         i + 1 < items.size()
@@ -166,8 +166,12 @@ void appendUpgradeLines(std::string& out) {
 
 } // namespace
 
-std::size_t troopCount() { return troopList.size(); }
-std::string_view troopId(std::size_t index) { return troopList[index].id; }
+std::size_t troopCount() {
+  return troopList.size();
+}
+std::string_view troopId(std::size_t index) {
+  return troopList[index].id;
+}
 
 bool isTroopBlockStart(std::string_view line) {
   const std::size_t found = line.find("trp_");
@@ -176,7 +180,7 @@ bool isTroopBlockStart(std::string_view line) {
 
 std::int64_t upgradeTarget(std::string_view token) {
   if (!isInteger(token)) {
-    return -1;  // a text such as "abc" would otherwise name troop 0
+    return -1; // a text such as "abc" would otherwise name troop 0
   }
   const std::int32_t number = parseInt32(token);
   return number >= 0 && static_cast<std::size_t>(number) < troopList.size()
@@ -233,7 +237,8 @@ LoadStatus loadTroopsText(std::string_view text) {
 }
 
 bool writeTroops(const std::filesystem::path& folder) {
-  return writeModuleFile(folder, kTroopsFrame, appendTroops, appendUpgradeLines);
+  return writeModuleFile(folder, kTroopsFrame, appendTroops,
+                         appendUpgradeLines);
 }
 
 } // namespace morvane

@@ -4,12 +4,12 @@
 #ifndef CONVERTERS_TROOPS_H_
 #define CONVERTERS_TROOPS_H_
 
+#include "modfile/module_text.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "modfile/module_text.h"
 
 namespace morvane {
 
@@ -17,7 +17,7 @@ namespace morvane {
 inline constexpr std::string_view kTroopsFile = "troops.txt";
 
 struct TroopRecord {
-  std::string id;  // token 0 of the first line less its first four bytes
+  std::string id; // token 0 of the first line less its first four bytes
   std::string name;
   std::string pluralName;
   std::string headerValue1;
@@ -31,14 +31,14 @@ struct TroopRecord {
   std::string attributesText;
   std::string proficienciesText;
   std::string skillsText;
-  std::string upgradeLine;  // empty when the troop has no upgrade
+  std::string upgradeLine; // empty when the troop has no upgrade
   std::string proficiencies;
   std::string skills;
   std::string faceWords;
   std::string faceCode1;
   std::string faceCode2;
   std::string trailingValue;
-  std::string upgrade1;  // a troop number as read; its id once decoded
+  std::string upgrade1; // a troop number as read; its id once decoded
   std::string upgrade2;
 
   bool operator==(const TroopRecord&) const = default;

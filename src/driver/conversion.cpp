@@ -1,9 +1,6 @@
 // The phase order: start-up, loading, decoding, writing, closing.
 #include "driver/conversion.h"
 
-#include <filesystem>
-#include <string>
-
 #include "converters/dialogs.h"
 #include "converters/game_menus.h"
 #include "converters/mission_templates.h"
@@ -18,6 +15,9 @@
 #include "platform/console.h"
 #include "platform/files.h"
 
+#include <filesystem>
+#include <string>
+
 namespace morvane {
 namespace {
 
@@ -28,9 +28,8 @@ bool loadAll() {
   reserveFileBuffer({kTroopsFile, kDialogsFile, kScriptsFile, kTriggersFile,
                      kMissionTemplatesFile, kMenusFile, kStringsFile});
   using Loader = LoadStatus (*)();
-  for (const Loader load :
-       {loadTroops, loadDialogs, loadScripts, loadTriggers,
-        loadMissionTemplates, loadGameMenus, loadStrings}) {
+  for (const Loader load : {loadTroops, loadDialogs, loadScripts, loadTriggers,
+                            loadMissionTemplates, loadGameMenus, loadStrings}) {
     if (load() == LoadStatus::Ended) {
       return false;
     }

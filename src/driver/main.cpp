@@ -1,8 +1,8 @@
 // The program's entry point: no arguments are read.
-#include <cstdlib>
-
 #include "driver/conversion.h"
 #include "platform/console.h"
+
+#include <cstdlib>
 
 int main() {
   morvane::initConsole();

@@ -1,20 +1,20 @@
 // The seven files' fixed texts and the in-memory build of a module file.
 #include "modfile/module_frame.h"
 
-#include <cassert>
-#include <cstring>
-
 #include "modfile/messages.h"
 #include "modfile/module_text.h"
 #include "modfile/source_encoding.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
+#include <cassert>
+#include <cstring>
+
 namespace morvane {
 namespace {
 
 #define MORVANE_STAR_BANNER(middle)                                            \
-  "#**************************************************\r\n" middle "\r\n"     \
+  "#**************************************************\r\n" middle "\r\n"      \
   "#**************************************************\r\n"
 
 } // namespace
@@ -128,11 +128,14 @@ void appendFrameStart(std::string& out, const ModuleFrame& frame) {
   out.append(frame.imports).append(frame.opening);
 }
 
-std::string newSourceBuffer() { return std::string(kEncodingLineRoom, ' '); }
+std::string newSourceBuffer() {
+  return std::string(kEncodingLineRoom, ' ');
+}
 
 bool writeSourceFile(const std::filesystem::path& path, std::string& buffer) {
   assert(buffer.size() >= kEncodingLineRoom && "buffer from newSourceBuffer");
-  const std::string_view text = std::string_view(buffer).substr(kEncodingLineRoom);
+  const std::string_view text =
+      std::string_view(buffer).substr(kEncodingLineRoom);
   const std::string_view line = encodingLineFor(text);
   const std::size_t start = kEncodingLineRoom - line.size();
   // A plain-ASCII file has no line, and an empty view may hold a null
@@ -155,7 +158,9 @@ bool writeModuleFile(const std::filesystem::path& folder,
                      const std::function<void(std::string&)>& writeRecords,
                      const std::function<void(std::string&)>& writeTail) {
   std::string progress;
-  progress.append(kWritingPrefix).append(frame.progressName).append(kProgressDots);
+  progress.append(kWritingPrefix)
+      .append(frame.progressName)
+      .append(kProgressDots);
   writeOut(progress);
 
   std::string& buffer = fileBuffer();

@@ -16,8 +16,8 @@ struct ModuleFrame {
   std::string_view fileName;     // name inside the output folder
   std::string_view progressName; // the name that the writing progress shows
   std::string_view imports;
-  std::string_view opening;      // the list's opening literal and line break
-  std::string_view banner;       // written before each record
+  std::string_view opening; // the list's opening literal and line break
+  std::string_view banner;  // written before each record
   std::string_view closing;
 };
 

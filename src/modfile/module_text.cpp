@@ -1,13 +1,13 @@
 // The loading pattern's messages and file access.
 #include "modfile/module_text.h"
 
-#include <cstdint>
-#include <system_error>
-
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
+
+#include <cstdint>
+#include <system_error>
 
 namespace morvane {
 

@@ -4,12 +4,12 @@
 #ifndef MODFILE_MODULE_TEXT_H_
 #define MODFILE_MODULE_TEXT_H_
 
+#include "modfile/line_reader.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-#include "modfile/line_reader.h"
 
 namespace morvane {
 
@@ -34,8 +34,9 @@ void reserveFileBuffer(std::initializer_list<std::string_view> fileNames);
 
 /// Opens `fileName` with openModuleText and hands its text to `loadText`;
 /// Ended when the file cannot be opened or `loadText` ended the run.
-[[nodiscard]] LoadStatus loadModuleFile(std::string_view fileName,
-                                        LoadStatus (*loadText)(std::string_view));
+[[nodiscard]] LoadStatus
+loadModuleFile(std::string_view fileName,
+               LoadStatus (*loadText)(std::string_view));
 
 /// Prints "正在载入", the file name and the dots, with no line break.
 void printLoading(std::string_view fileName);

@@ -1,15 +1,17 @@
 // Decimal parsing with wrap-around and the one rule for unquoted tokens.
 #include "modfile/number_text.h"
 
-#include <charconv>
-
 #include "modfile/byte_scan.h"
 #include "modfile/text_clean.h"
+
+#include <charconv>
 
 namespace morvane {
 namespace {
 
-bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+bool isDigit(char byte) {
+  return byte >= '0' && byte <= '9';
+}
 
 bool isCSpace(char byte) {
   return byte == ' ' || (byte >= '\t' && byte <= '\r');
@@ -72,7 +74,8 @@ bool isInteger(std::string_view token) {
 
 bool isPlainNumber(std::string_view token) {
   std::size_t position = 0;
-  if (position < token.size() && (token[position] == '+' || token[position] == '-')) {
+  if (position < token.size() &&
+      (token[position] == '+' || token[position] == '-')) {
     ++position;
   }
   const std::size_t digitsStart = position;

@@ -3,12 +3,12 @@
 #ifndef MODFILE_NUMBER_TEXT_H_
 #define MODFILE_NUMBER_TEXT_H_
 
+#include "modfile/byte_scan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "modfile/byte_scan.h"
 
 namespace morvane {
 

@@ -40,23 +40,23 @@ bool isValidUtf8(std::string_view text) {
       continue;
     }
     std::size_t length = 0;
-    std::uint32_t low = 0x80;  // allowed range of the second byte
+    std::uint32_t low = 0x80; // allowed range of the second byte
     std::uint32_t high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
       length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
       length = 3;
       if (lead == 0xE0) {
-        low = 0xA0;  // no overlong three-byte forms
+        low = 0xA0; // no overlong three-byte forms
       } else if (lead == 0xED) {
-        high = 0x9F;  // no surrogates
+        high = 0x9F; // no surrogates
       }
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       length = 4;
       if (lead == 0xF0) {
         low = 0x90;
       } else if (lead == 0xF4) {
-        high = 0x8F;  // nothing above U+10FFFF
+        high = 0x8F; // nothing above U+10FFFF
       }
     } else {
       return false;

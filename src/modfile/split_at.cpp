@@ -2,11 +2,11 @@
 // separator that nearly every line uses.
 #include "modfile/split_at.h"
 
+#include "modfile/byte_scan.h"
+
 #include <bit>
 #include <cassert>
 #include <cstdint>
-
-#include "modfile/byte_scan.h"
 
 namespace morvane {
 namespace {
@@ -55,7 +55,8 @@ void splitAt(std::string_view text, std::string_view separator,
   std::size_t start = 0;
   for (;;) {
     const std::size_t found = text.find(separator, start);
-    const std::size_t pieceEnd = found == std::string_view::npos ? text.size() : found;
+    const std::size_t pieceEnd =
+        found == std::string_view::npos ? text.size() : found;
     if (pieceEnd > start) {
       tokens.push_back(text.substr(start, pieceEnd - start));
     }

@@ -112,7 +112,8 @@ std::string_view dropLeadingBytes(std::string_view cleaned, std::size_t count) {
       position += 2;
     }
   }
-  return position >= cleaned.size() ? std::string_view() : cleaned.substr(position);
+  return position >= cleaned.size() ? std::string_view()
+                                    : cleaned.substr(position);
 }
 
 } // namespace morvane

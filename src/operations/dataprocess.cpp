@@ -12,18 +12,18 @@ namespace morvane {
 namespace {
 
 struct NamedList {
-  std::string_view prefix;  // the quoted text before the name
+  std::string_view prefix; // the quoted text before the name
   std::size_t (*count)();
   std::string_view (*name)(std::size_t);
-  int reportLine;           // the number that the out-of-range report shows
+  int reportLine; // the number that the out-of-range report shows
 };
 
 // Tags 3, 5, 11, 12 and 13 name a record of a list by position.
 const NamedList* namedListFor(std::uint64_t tag) {
   static const NamedList kStrings = {"\"str_", stringCount, stringId, 561};
   static const NamedList kTroops = {"\"trp_", troopCount, troopId, 565};
-  static const NamedList kMissionTemplates = {
-      "\"mt_", missionTemplateCount, missionTemplateName, 589};
+  static const NamedList kMissionTemplates = {"\"mt_", missionTemplateCount,
+                                              missionTemplateName, 589};
   static const NamedList kMenus = {"\"mnu_", menuCount, menuId, 593};
   static const NamedList kScripts = {"\"script_", scriptCount, scriptName, 597};
   switch (tag) {
@@ -44,12 +44,33 @@ const NamedList* namedListFor(std::uint64_t tag) {
 
 // The numbered forms, "" for tags written as the plain value or a name.
 constexpr std::string_view kTagPrefixes[kHighestTag + 1] = {
-    "",         "reg",          "VAR+",        "",        "ITEM+",
-    "",         "FACTION+",     "QUEST+",      "PARTY_TPL+", "PARTY+",
-    "SCENE+",   "",             "",            "",        "PARTICLE_SYS+",
-    "SCENE_PROP+", "SOUND+",    "",            "MICON+",  "SKILL+",
-    "MESH+",    "PRESENTATION+", "QSTR+",      "MUSIC+",  "TABLEAU+",
-    "ACTION+",  "END_UNRECOGNIZED+"};
+    "",
+    "reg",
+    "VAR+",
+    "",
+    "ITEM+",
+    "",
+    "FACTION+",
+    "QUEST+",
+    "PARTY_TPL+",
+    "PARTY+",
+    "SCENE+",
+    "",
+    "",
+    "",
+    "PARTICLE_SYS+",
+    "SCENE_PROP+",
+    "SOUND+",
+    "",
+    "MICON+",
+    "SKILL+",
+    "MESH+",
+    "PRESENTATION+",
+    "QSTR+",
+    "MUSIC+",
+    "TABLEAU+",
+    "ACTION+",
+    "END_UNRECOGNIZED+"};
 
 void reportIndexOutOfRange(int reportLine, std::int64_t index) {
   std::string console(kIndexOutOfRange);
@@ -58,7 +79,10 @@ void reportIndexOutOfRange(int reportLine, std::int64_t index) {
   std::string error(kSubscriptError);
   error.append("\n").append(kSubscriptLine);
   appendDecimal(error, reportLine);
-  error.append("\n").append(kSubscriptFile).append("\n").append(kSubscriptValue);
+  error.append("\n")
+      .append(kSubscriptFile)
+      .append("\n")
+      .append(kSubscriptValue);
   appendDecimal(error, index);
   error.append("\n");
   writeErr(error);
@@ -75,7 +99,8 @@ std::int64_t signedIndexField(std::uint64_t value) {
 } // namespace
 
 void appendOpcode(TextBuilder& out, std::int64_t value) {
-  const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
+  const auto low =
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
   const std::string_view name = opcodeTable().nameOf(low & kOpcodeMask);
   if (name.empty()) {
     std::string report(kUnknownOpcode);

@@ -3,13 +3,13 @@
 #ifndef OPERATIONS_DATAPROCESS_H_
 #define OPERATIONS_DATAPROCESS_H_
 
+#include "modfile/text_builder.h"
+#include "operations/operation_block.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "modfile/text_builder.h"
-#include "operations/operation_block.h"
 
 namespace morvane {
 

@@ -979,6 +979,8 @@ constexpr OpcodeEntry kOpcodeEntries[] = {
 
 } // namespace
 
-std::span<const OpcodeEntry> opcodeEntries() { return kOpcodeEntries; }
+std::span<const OpcodeEntry> opcodeEntries() {
+  return kOpcodeEntries;
+}
 
 } // namespace morvane

@@ -17,8 +17,12 @@ void OpcodeTable::build() {
   named_ = entries.size();
 }
 
-void buildOpcodeTable() { table.build(); }
+void buildOpcodeTable() {
+  table.build();
+}
 
-const OpcodeTable& opcodeTable() { return table; }
+const OpcodeTable& opcodeTable() {
+  return table;
+}
 
 } // namespace morvane

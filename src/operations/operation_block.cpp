@@ -2,15 +2,15 @@
 // with the try nesting shown by tabs.
 #include "operations/operation_block.h"
 
+#include "modfile/byte_scan.h"
+#include "modfile/number_text.h"
+#include "modfile/text_builder.h"
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-
-#include "modfile/byte_scan.h"
-#include "modfile/number_text.h"
-#include "modfile/text_builder.h"
 
 namespace morvane {
 namespace {

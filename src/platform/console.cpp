@@ -11,9 +11,13 @@ ConsoleCapture* capture = nullptr;
 
 } // namespace
 
-void setConsoleCapture(ConsoleCapture* newCapture) { capture = newCapture; }
+void setConsoleCapture(ConsoleCapture* newCapture) {
+  capture = newCapture;
+}
 
-ConsoleCapture* consoleCapture() { return capture; }
+ConsoleCapture* consoleCapture() {
+  return capture;
+}
 
 void writeOut(std::string_view text) {
   if (capture != nullptr) {

@@ -32,7 +32,7 @@ void waitForKey();
 struct ConsoleCapture {
   std::string out;
   std::string err;
-  std::string both;  // the two streams interleaved as written
+  std::string both; // the two streams interleaved as written
   int keyWaits = 0;
 };
 

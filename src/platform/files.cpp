@@ -77,8 +77,8 @@ bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
   if (file == nullptr) {
     return false;
   }
-  bool ok = std::fwrite(contents.data(), 1, contents.size(), file) ==
-            contents.size();
+  bool ok =
+      std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
   ok = std::fflush(file) == 0 && ok;
   ok = std::fclose(file) == 0 && ok;
   std::error_code error;

@@ -1,10 +1,10 @@
 // POSIX console set-up and key wait: raw termios mode for one byte, restored
 // afterwards; no wait when standard input is not a terminal.
+#include "platform/console.h"
+
 #include <errno.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include "platform/console.h"
 
 namespace morvane {
 

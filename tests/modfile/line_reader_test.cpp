@@ -1,7 +1,6 @@
 #include "modfile/line_reader.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

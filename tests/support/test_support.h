@@ -3,12 +3,12 @@
 #ifndef SUPPORT_TEST_SUPPORT_H_
 #define SUPPORT_TEST_SUPPORT_H_
 
+#include "operations/operation_block.h"
+#include "platform/console.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "operations/operation_block.h"
-#include "platform/console.h"
 
 namespace morvane {
 
