@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build with its unit,
+# Builds everything and runs every test: the format check, the release build with its unit,
 # end-to-end and hostile-input tests; morvane.exe cross-built for Windows with
 # the end-to-end tests run on it under Wine; the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer; every fuzz target for about
 # a minute. Needs the packages that the README lists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The C++ sources as the project's clang-format settings lay them out.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 cmake --preset ci
 cmake --build --preset ci -j "$(nproc)"
