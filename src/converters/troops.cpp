@@ -134,17 +134,17 @@ void appendTroop(std::string& out, const TroopRecord& record,
   out.append("],\r\n  ").append(record.attributesText).push_back(',');
   out.append(record.proficienciesText).append(",\r\n  ");
   out.append(record.skillsText).append(",\r\n  ").append(record.faceCode1);
-  std::string trailing;
-  appendUnquoted(trailing, record.trailingValue);
-  const bool writeTrailing = trailing != "0";
-  // The second code is written when the trailing value needs its own place.
+  // Only the trailing value "0" itself is left out; any other text, also
+  // one that reads as zero such as "00" or a missing token, is written, and
+  // the second code then keeps its place before it.
+  const bool writeTrailing = record.trailingValue != "0";
   if (writeTrailing || record.faceCode2 != kZeroFaceCode) {
     out.push_back(',');
     out.append(record.faceCode2);
   }
   if (writeTrailing) {
     out.push_back(',');
-    out.append(trailing);
+    appendUnquoted(out, record.trailingValue);
   }
   out.append("],\r\n");
 }

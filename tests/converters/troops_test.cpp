@@ -357,6 +357,55 @@ TEST_F(TroopsFile, WritesInventoryPairsAsItemsAndModifiers) {
   }
 }
 
+TEST_F(TroopsFile, LeavesOutOnlyATrailingValueOfExactlyZero) {
+  // Any trailing value but the text "0" is written, as an unquoted token,
+  // and takes the second face code with it even when that is all zeros.
+  struct Case {
+    std::string_view firstLineTail; // the tokens after the plural name
+    std::string_view faceLine;      // the troop's last written line
+    bool warns;
+  };
+  const std::string z64(64, '0');
+  const std::string zeroCodes = "  0x" + z64 + ",0x" + z64;
+  const std::string onlyFirst = "  0x" + z64 + "],";
+  const std::string withZero = zeroCodes + ",0],";
+  const std::string withSeven = zeroCodes + ",7],";
+  const std::string minusZero = zeroCodes + ",-0],";
+  const std::string quoted = zeroCodes + ",\"x\"],";
+  const Case cases[] = {
+      {"0 0 0 0 0 0 0", onlyFirst, false},
+      {"00 0 0 0 0 0 0", withZero, false},
+      {"7 0 0 0 0 0 0", withSeven, false},
+      {"007 0 0 0 0 0 0", withSeven, false},
+      {"-0 0 0 0 0 0 0", minusZero, false},
+      {"x 0 0 0 0 0 0", quoted, false},
+      // A first line that ends after the plural name has no trailing value:
+      // it is written as 0.
+      {"", withZero, true},
+  };
+  std::string text(kHeader);
+  std::vector<int> warnedLines;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    text +=
+        concat({"trp_t", std::to_string(i), " T Ts ", cases[i].firstLineTail,
+                "\n-1 0\n1 1 1 1 1\n1 1 1 1 1 1 1\n1 1 1 1 1 1\n",
+                "0 0 0 0 0 0 0 0\n"});
+    if (cases[i].warns) {
+      warnedLines.push_back(static_cast<int>(3 + 6 * i));
+    }
+  }
+  const std::vector<std::string> lines = linesOf(convert(text));
+  EXPECT_EQ(console_, loadingText(warnedLines) + writingText());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].firstLineTail);
+    const std::string troopLine =
+        "  [\"t" + std::to_string(i) + "\",\"T\",\"Ts\",0,0,0,0,";
+    const auto found = std::find(lines.begin(), lines.end(), troopLine);
+    ASSERT_TRUE(found != lines.end() && lines.end() - found > 4);
+    EXPECT_EQ(found[4], cases[i].faceLine);
+  }
+}
+
 TEST_F(TroopsFile, KeepsHostileTextInsideStringLiterals) {
   // Quoted fields hold the text as read; unquoted tokens that are no numbers
   // become literals of their cleaned text.
