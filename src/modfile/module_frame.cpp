@@ -162,6 +162,7 @@ bool writeModuleFile(const std::filesystem::path& folder,
       .append(frame.progressName)
       .append(kProgressDots);
   writeOut(progress);
+  flushConsole(); // shown while the file is built, as the loaders' texts are
 
   std::string& buffer = fileBuffer();
   buffer.assign(kEncodingLineRoom, ' ');

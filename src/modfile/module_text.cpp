@@ -67,6 +67,9 @@ void printLoading(std::string_view fileName) {
   std::string message;
   message.append(kLoadingPrefix).append(fileName).append(kProgressDots);
   writeOut(message);
+  // Shown before the step's work, which takes a while on a large file, and
+  // not only with its "done" once a terminal's line ends.
+  flushConsole();
 }
 
 void printDone() {
