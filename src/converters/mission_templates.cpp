@@ -26,8 +26,8 @@ LoadStatus endWith(std::string_view message) {
   return LoadStatus::Ended;
 }
 
-// Builds an entry from its tokens; false when the line lacks some of the six
-// tokens of an entry.
+// Builds an entry from its tokens; false when the line lacks one of the five
+// values. Token 5 is never kept, so a line that ends after value 5 is whole.
 bool readEntry(const std::vector<std::string_view>& tokens,
                MissionEntryRecord& entry) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -39,7 +39,7 @@ bool readEntry(const std::vector<std::string_view>& tokens,
     }
     entry.values.append(tokens[i]);
   }
-  return tokens.size() >= 6;
+  return tokens.size() >= 5;
 }
 
 class TemplateReader {

@@ -171,6 +171,38 @@ TEST_F(MissionTemplates, FileEndingInsideATemplateEndsTheRun) {
   }
 }
 
+// Token 5 of an entry is never kept or written, so an entry that ends after
+// its fifth value is whole; only one that lacks a value is warned, and the
+// value it lacks is written as 0.
+TEST_F(MissionTemplates, EntryKeepsItsFiveValuesAndTheTokensAfterToken5) {
+  struct Case {
+    std::string_view entry;
+    std::string_view written;
+    bool warned;
+  };
+  constexpr Case kCases[] = {
+      {"0 1 2 3 4", "(0,1,2,3,4,[]),", false},
+      {"0 1 2 3 4 5", "(0,1,2,3,4,[]),", false},
+      {"0 1 2 3 4 5 6 7", "(0,1,2,3,4,[6,7,]),", false},
+      {"0 1 2 3", "(0,1,2,3,0,[]),", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.entry);
+    clearAllLists();
+    CapturedConsole console;
+    ASSERT_EQ(loadMissionTemplatesText(
+                  concat({"h1\nh2\nmst_a a 0 0\nA\n-\n1 ", c.entry, "\n0\n"})),
+              LoadStatus::Loaded);
+    EXPECT_EQ(console.out(),
+              loaded(concat({c.warned ? warning("6") : "", doneLine()})));
+    EXPECT_EQ(
+        written(),
+        concat({kFrame.opening, kFrame.banner,
+                "(\r\n\"a\",0,0,\r\n\"A\",\r\n     [", c.written,
+                "\r\n     ],\r\n     [\r\n    ]\r\n  ),\r\n", kFrame.closing}));
+  }
+}
+
 // Each malformed body is warned once, at its line, and kept; the template
 // after it is read as usual.
 TEST_F(MissionTemplates, MalformedBodiesAreWarnedAndKept) {
