@@ -189,5 +189,21 @@ TEST(WriteBlock, IndentsStatementsByTheirTryNesting) {
   }
 }
 
+// A hostile file could nest openers without end; every statement beyond a
+// hundred levels stands a hundred tabs in, so a line costs at most that much.
+TEST(WriteBlock, IndentsAtMostAHundredExtraTabs) {
+  std::vector<Elements> operations(105, Elements{"try_begin"});
+  operations.push_back({"eq", "reg0", "1"});
+  std::string out;
+  writeBlock(out, makeBlock(106, operations));
+  std::string expected = "\r\n\t[\r\n";
+  for (std::size_t level = 0; level < 105; ++level) {
+    expected.append(2 + std::min<std::size_t>(level, 100), '\t');
+    expected.append("(try_begin),\r\n");
+  }
+  expected.append(102, '\t').append("(eq,reg0,1),\r\n\t]");
+  EXPECT_EQ(out, expected);
+}
+
 } // namespace
 } // namespace morvane
