@@ -209,6 +209,21 @@ TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
 }
 
 // Converts a troops file into module_troops.py.
+// Line `offset` of the troop "t<index>" named "T" whose four header values
+// are 0, counted from its first written line; empty, with a failure, when
+// the file has no such line.
+std::string lineOfTroop(const std::vector<std::string>& lines,
+                        std::size_t index, std::ptrdiff_t offset) {
+  const std::string first =
+      "  [\"t" + std::to_string(index) + "\",\"T\",\"Ts\",0,0,0,0,";
+  const auto found = std::find(lines.begin(), lines.end(), first);
+  if (found == lines.end() || lines.end() - found <= offset) {
+    ADD_FAILURE() << "no line " << offset << " of the troop " << first;
+    return "";
+  }
+  return found[offset];
+}
+
 class TroopsFile : public testing::Test {
 protected:
   void SetUp() override { clearAllLists(); }
@@ -349,11 +364,7 @@ TEST_F(TroopsFile, WritesInventoryPairsAsItemsAndModifiers) {
   EXPECT_EQ(console_, loadingText(warnedLines) + writingText());
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].line);
-    const std::string troopLine =
-        "  [\"t" + std::to_string(i) + "\",\"T\",\"Ts\",0,0,0,0,";
-    const auto found = std::find(lines.begin(), lines.end(), troopLine);
-    ASSERT_TRUE(found != lines.end() && found + 1 != lines.end());
-    EXPECT_EQ(found[1], cases[i].written);
+    EXPECT_EQ(lineOfTroop(lines, i, 1), cases[i].written);
   }
 }
 
@@ -398,11 +409,7 @@ TEST_F(TroopsFile, LeavesOutOnlyATrailingValueOfExactlyZero) {
   EXPECT_EQ(console_, loadingText(warnedLines) + writingText());
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].firstLineTail);
-    const std::string troopLine =
-        "  [\"t" + std::to_string(i) + "\",\"T\",\"Ts\",0,0,0,0,";
-    const auto found = std::find(lines.begin(), lines.end(), troopLine);
-    ASSERT_TRUE(found != lines.end() && lines.end() - found > 4);
-    EXPECT_EQ(found[4], cases[i].faceLine);
+    EXPECT_EQ(lineOfTroop(lines, i, 4), cases[i].faceLine);
   }
 }
 
