@@ -5,11 +5,13 @@
 #include "converters/scripts.h"
 #include "converters/strings.h"
 #include "converters/troops.h"
+#include "modfile/split_at.h"
 #include "operations/opcode_table.h"
 
 #include <cstdint>
 #include <random>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -93,6 +95,14 @@ void prepareDecoding() {
     script.name = name;
     scriptList.push_back(std::move(script));
   }
+}
+
+OperationBlock blockOf(const std::string& line) {
+  std::vector<std::string_view> tokens;
+  splitAt(line, " ", tokens);
+  OperationBlock block;
+  (void)readBlock(tokens, block);
+  return block;
 }
 
 } // namespace morvane

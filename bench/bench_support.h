@@ -3,6 +3,8 @@
 #ifndef BENCH_SUPPORT_H_
 #define BENCH_SUPPORT_H_
 
+#include "operations/operation_block.h"
+
 #include <cstddef>
 #include <string>
 
@@ -12,6 +14,9 @@ namespace morvane {
 /// (try blocks nested a few levels deep, operands of every common kind), each
 /// token followed by a blank.
 std::string blockLine(std::size_t operations);
+
+/// The block that readBlock takes from a block line.
+OperationBlock blockOf(const std::string& line);
 
 /// A dialog or string text line of about `bytes` bytes: words joined by
 /// underscores, a double quote now and then, blanks around it.

@@ -1,7 +1,6 @@
 // decodeOperation over a script's operations, and decodeBlock of a whole
 // block.
 #include "bench_support.h"
-#include "modfile/split_at.h"
 #include "operations/dataprocess.h"
 
 #include <benchmark/benchmark.h>
@@ -9,18 +8,10 @@
 namespace morvane {
 namespace {
 
-OperationBlock readLine(const std::string& line) {
-  std::vector<std::string_view> tokens;
-  splitAt(line, " ", tokens);
-  OperationBlock block;
-  (void)readBlock(tokens, block);
-  return block;
-}
-
 void BM_DecodeOperation(benchmark::State& state) {
   prepareDecoding();
   const std::string line = blockLine(200);
-  const OperationBlock source = readLine(line);
+  const OperationBlock source = blockOf(line);
   std::size_t elements = 0;
   OperationCursor counter(source.text);
   Operation counted;
@@ -46,7 +37,7 @@ BENCHMARK(BM_DecodeOperation);
 void BM_DecodeBlock(benchmark::State& state) {
   prepareDecoding();
   const std::string line = blockLine(200);
-  const OperationBlock source = readLine(line);
+  const OperationBlock source = blockOf(line);
   for (auto _ : state) {
     OperationBlock block = source;
     decodeBlock(block);

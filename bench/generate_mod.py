@@ -89,6 +89,14 @@ def pick(rng, pool):
 # S string, T troop, I item, F faction, P party, Y party template, C scene,
 # M mission template, N menu, X script, Q quick string, O sound,
 # W presentation, Z slot number.
+OPERAND_POOLS = {
+    "L": "local", "R": "reg", "G": "glob", "K": "const", "Z": "slot",
+    "S": "string", "I": "item", "F": "faction", "Y": "party_tpl",
+    "C": "scene", "M": "mission", "N": "menu", "X": "script", "Q": "qstr",
+    "O": "sound", "W": "presentation",
+}
+
+
 def operand(rng, pools, kind):
     if kind == "V":
         r = rng.random()
@@ -99,43 +107,14 @@ def operand(rng, pools, kind):
         if r < 0.75:
             return pick(rng, pools.glob)
         return pick(rng, pools.const)
-    if kind == "L":
-        return pick(rng, pools.local)
-    if kind == "R":
-        return pick(rng, pools.reg)
-    if kind == "G":
-        return pick(rng, pools.glob)
-    if kind == "K":
-        return pick(rng, pools.const)
-    if kind == "Z":
-        return pick(rng, pools.slot)
-    if kind == "S":
-        return pick(rng, pools.string)
+    # Troops and parties are often held in locals.
     if kind == "T":
         return pick(rng, pools.troop) if rng.random() < 0.7 else pick(rng, pools.local)
-    if kind == "I":
-        return pick(rng, pools.item)
-    if kind == "F":
-        return pick(rng, pools.faction)
     if kind == "P":
         return pick(rng, pools.party) if rng.random() < 0.5 else pick(rng, pools.local)
-    if kind == "Y":
-        return pick(rng, pools.party_tpl)
-    if kind == "C":
-        return pick(rng, pools.scene)
-    if kind == "M":
-        return pick(rng, pools.mission)
-    if kind == "N":
-        return pick(rng, pools.menu)
-    if kind == "X":
-        return pick(rng, pools.script)
-    if kind == "Q":
-        return pick(rng, pools.qstr)
-    if kind == "O":
-        return pick(rng, pools.sound)
-    if kind == "W":
-        return pick(rng, pools.presentation)
-    raise ValueError(kind)
+    if kind not in OPERAND_POOLS:
+        raise ValueError(kind)
+    return pick(rng, getattr(pools, OPERAND_POOLS[kind]))
 
 
 # Statements: opcode, operand kinds, whether it is a condition (which may

@@ -24,40 +24,31 @@ void BM_ReadBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBlock)->Arg(10)->Arg(200)->Arg(5000);
 
-OperationBlock readLine(const std::string& line) {
-  std::vector<std::string_view> tokens;
-  splitAt(line, " ", tokens);
-  OperationBlock block;
-  (void)readBlock(tokens, block);
-  return block;
+// Writes `block` once per iteration; bytes counted are the bytes written.
+void writeBlockRepeatedly(benchmark::State& state,
+                          const OperationBlock& block) {
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    writeBlock(out, block);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * out.size()));
 }
 
 void BM_WriteBlockDecoded(benchmark::State& state) {
   prepareDecoding();
-  OperationBlock block = readLine(blockLine(200));
+  OperationBlock block = blockOf(blockLine(200));
   decodeBlock(block);
-  std::string out;
-  for (auto _ : state) {
-    out.clear();
-    writeBlock(out, block);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(
-      static_cast<std::int64_t>(state.iterations() * out.size()));
+  writeBlockRepeatedly(state, block);
 }
 BENCHMARK(BM_WriteBlockDecoded);
 
 void BM_WriteBlockUndecoded(benchmark::State& state) {
-  OperationBlock block = readLine(blockLine(200));
+  OperationBlock block = blockOf(blockLine(200));
   block.count = -1; // a negative count leaves the numbers as read
-  std::string out;
-  for (auto _ : state) {
-    out.clear();
-    writeBlock(out, block);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(
-      static_cast<std::int64_t>(state.iterations() * out.size()));
+  writeBlockRepeatedly(state, block);
 }
 BENCHMARK(BM_WriteBlockUndecoded);
 
