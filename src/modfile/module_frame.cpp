@@ -128,12 +128,12 @@ void appendFrameStart(std::string& out, const ModuleFrame& frame) {
   out.append(frame.imports).append(frame.opening);
 }
 
-std::string newSourceBuffer() {
-  return std::string(kEncodingLineRoom, ' ');
+void startSourceBuffer(std::string& buffer) {
+  buffer.assign(kEncodingLineRoom, ' ');
 }
 
 bool writeSourceFile(const std::filesystem::path& path, std::string& buffer) {
-  assert(buffer.size() >= kEncodingLineRoom && "buffer from newSourceBuffer");
+  assert(buffer.size() >= kEncodingLineRoom && "buffer from startSourceBuffer");
   const std::string_view text =
       std::string_view(buffer).substr(kEncodingLineRoom);
   const std::string_view line = encodingLineFor(text);
@@ -165,7 +165,7 @@ bool writeModuleFile(const std::filesystem::path& folder,
   flushConsole(); // shown while the file is built, as the loaders' texts are
 
   std::string& buffer = fileBuffer();
-  buffer.assign(kEncodingLineRoom, ' ');
+  startSourceBuffer(buffer);
   appendFrameStart(buffer, frame);
   writeRecords(buffer);
   buffer.append(frame.closing);

@@ -42,12 +42,12 @@ bool writeModuleFile(const std::filesystem::path& folder,
                      const std::function<void(std::string&)>& writeRecords,
                      const std::function<void(std::string&)>& writeTail = {});
 
-/// A buffer for a generated file: kEncodingLineRoom placeholder bytes, after
-/// which the file's text is appended.
-std::string newSourceBuffer();
+/// Empties `buffer` down to kEncodingLineRoom placeholder bytes, after which
+/// a generated file's text is appended; its storage stays.
+void startSourceBuffer(std::string& buffer);
 
-/// Writes the text after the room of a newSourceBuffer() over `path`, led by
-/// the encoding line it needs; prints nothing. False when that fails.
+/// Writes the text after the room that startSourceBuffer() left over `path`,
+/// led by the encoding line it needs; prints nothing. False when that fails.
 [[nodiscard]] bool writeSourceFile(const std::filesystem::path& path,
                                    std::string& buffer);
 

@@ -41,16 +41,6 @@ std::string_view slice(std::string_view text, std::size_t start,
 
 } // namespace
 
-std::size_t OperationBlock::operationCount() const {
-  OperationCursor cursor(text);
-  Operation operation;
-  std::size_t operations = 0;
-  while (cursor.next(operation)) {
-    ++operations;
-  }
-  return operations;
-}
-
 bool OperationCursor::next(Operation& operation) {
   if (position_ >= text_.size()) {
     return false;
@@ -75,15 +65,6 @@ std::string_view takeElement(std::string_view& elements) {
   const std::string_view element = elements.substr(0, end);
   elements.remove_prefix(std::min(end + 1, elements.size()));
   return element;
-}
-
-void appendOperationStart(std::string& text, std::string_view opcode,
-                          std::size_t operandCount) {
-  if (!text.empty()) {
-    text.push_back(' ');
-  }
-  text.append(opcode).push_back(' ');
-  appendUnsigned(text, operandCount);
 }
 
 std::span<const std::string_view>

@@ -23,9 +23,6 @@ struct OperationBlock {
   std::int32_t count = 0; // the block's count token
   std::string text;       // the operations; empty when there are none
 
-  /// How many operations the text holds.
-  std::size_t operationCount() const;
-
   bool operator==(const OperationBlock&) const = default;
 };
 
@@ -52,12 +49,6 @@ private:
 /// Takes the element at the front of `elements`, up to the first blank, and
 /// drops it and the blank from `elements`.
 std::string_view takeElement(std::string_view& elements);
-
-/// Appends the start of an operation to a block's text: the separating
-/// blank when the text holds operations already, the opcode and the operand
-/// count. Each operand then follows after a blank.
-void appendOperationStart(std::string& text, std::string_view opcode,
-                          std::size_t operandCount);
 
 /// What readBlock took from a token list.
 struct BlockRead {

@@ -114,7 +114,7 @@ TEST_F(Triggers, MalformedLinesAreWarnedAndKeptInPlace) {
   EXPECT_EQ(triggerList[0].rearmInterval, "");
   EXPECT_EQ(triggerList[1].checkInterval, "7");
   EXPECT_EQ(triggerList[2].conditions.count, 2);
-  EXPECT_EQ(triggerList[2].conditions.operationCount(), 0u);
+  EXPECT_EQ(operationsOf(triggerList[2].conditions).size(), 0u);
   EXPECT_EQ(triggerList[5].checkInterval, "3.0");
 
   decodeTriggers();

@@ -30,7 +30,8 @@ protected:
 // A plain ASCII file needs no encoding line; copying the empty line passed a
 // null pointer to memcpy.
 TEST_F(FuzzFinding, AsciiFileWithoutEncodingLine) {
-  std::string buffer = newSourceBuffer();
+  std::string buffer;
+  startSourceBuffer(buffer);
   buffer.append("strings = [\r\n]");
   const std::filesystem::path path = folder_ / "module_strings.py";
   ASSERT_TRUE(writeSourceFile(path, buffer));

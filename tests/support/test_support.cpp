@@ -25,7 +25,11 @@ OperationBlock makeBlock(int count, const std::vector<Elements>& operations) {
   OperationBlock block;
   block.count = count;
   for (const Elements& operation : operations) {
-    appendOperationStart(block.text, operation.at(0), operation.size() - 1);
+    if (!block.text.empty()) {
+      block.text.push_back(' ');
+    }
+    block.text.append(operation.at(0)).push_back(' ');
+    block.text.append(std::to_string(operation.size() - 1));
     for (std::size_t e = 1; e < operation.size(); ++e) {
       block.text.push_back(' ');
       block.text.append(operation[e]);
