@@ -12,17 +12,7 @@
 namespace morvane {
 
 bool openModuleText(std::string_view fileName, std::string& text) {
-  const std::filesystem::path path(fileName);
-  // The module file built later in the same buffer is rarely more than
-  // twice the size of its text: room for it now spares moving the buffer
-  // while the module file grows.
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size < text.max_size() / 2) {
-    text.clear();
-    text.reserve(2 * static_cast<std::size_t>(size));
-  }
-  if (readFile(path, text)) {
+  if (readFile(std::filesystem::path(fileName), text)) {
     return true;
   }
   std::string message;
