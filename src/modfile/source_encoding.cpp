@@ -29,10 +29,8 @@ std::size_t firstHighByte(std::string_view text) {
   return text.size();
 }
 
-} // namespace
-
-bool isValidUtf8(std::string_view text) {
-  std::size_t i = firstHighByte(text);
+// Whether `text` is valid UTF-8, where every byte before `i` is ASCII.
+bool isValidUtf8From(std::string_view text, std::size_t i) {
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
@@ -79,11 +77,18 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+} // namespace
+
+bool isValidUtf8(std::string_view text) {
+  return isValidUtf8From(text, firstHighByte(text));
+}
+
 std::string_view encodingLineFor(std::string_view text) {
-  if (firstHighByte(text) == text.size()) {
+  const std::size_t firstHigh = firstHighByte(text);
+  if (firstHigh == text.size()) {
     return {};
   }
-  if (isValidUtf8(text)) {
+  if (isValidUtf8From(text, firstHigh)) {
     return "# -*- coding: utf-8 -*-\r\n";
   }
   return "# -*- coding: latin-1 -*-\r\n";
