@@ -21,9 +21,10 @@ void BM_DecodeOperation(benchmark::State& state) {
   TextBuilder out;
   for (auto _ : state) {
     out.clear();
+    TryNesting nesting;
     std::string_view operations = source.text;
     while (!operations.empty()) {
-      decodeOperation(operations, out);
+      decodeOperation(operations, nesting, out);
     }
     benchmark::DoNotOptimize(out.text().data());
   }

@@ -44,17 +44,20 @@ private:
 /// Copies `text` to `out` and returns the position after it.
 inline char* copyText(char* out, std::string_view text) {
   // Nearly every piece is a short name or number, for which a call of
-  // memcpy costs more than the copy: up to 16 bytes are copied as two
+  // memcpy costs more than the copy: up to 32 bytes are copied as two
   // fixed-size moves that overlap, each within the text.
   const char* const in = text.data();
   const std::size_t size = text.size();
-  if (size >= 8 && size <= 16) {
+  if (size > 16 && size <= 32) {
+    std::memcpy(out, in, 16);
+    std::memcpy(out + size - 16, in + size - 16, 16);
+  } else if (size >= 8 && size <= 16) {
     std::memcpy(out, in, 8);
     std::memcpy(out + size - 8, in + size - 8, 8);
   } else if (size >= 4 && size < 8) {
     std::memcpy(out, in, 4);
     std::memcpy(out + size - 4, in + size - 4, 4);
-  } else if (size > 16) {
+  } else if (size > 32) {
     std::memcpy(out, in, size);
   } else if (size > 0) {
     out[0] = in[0];

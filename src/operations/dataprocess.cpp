@@ -153,30 +153,28 @@ void appendOperand(TextBuilder& out, std::int64_t value) {
   out.commit(text);
 }
 
-void decodeOperation(std::string_view& operations, TextBuilder& out) {
-  if (!out.text().empty()) {
-    out.commit(copyText(out.room(1), " "));
-  }
-  appendOpcode(out, takeInt64(operations));
+void decodeOperation(std::string_view& operations, TryNesting& nesting,
+                     TextBuilder& out) {
+  // The opcode's text decides the statement's tabs, so it is decoded into a
+  // scratch text of its own first (the run has one thread).
+  static TextBuilder opcode;
+  opcode.clear();
+  appendOpcode(opcode, takeInt64(operations));
+  appendStatementStart(out, nesting, opcode.text());
   // Nearly every operand count is one digit and a blank.
-  std::string_view count;
   std::int32_t operandCount = 0;
   if (operations.size() >= 2 && operations[0] >= '0' && operations[0] <= '9' &&
       operations[1] == ' ') {
-    count = operations.substr(0, 1);
     operandCount = operations[0] - '0';
     operations.remove_prefix(2);
   } else {
-    count = takeElement(operations);
-    operandCount = parseInt32(count);
+    operandCount = parseInt32(takeElement(operations));
   }
-  char* text = out.room(count.size() + 1);
-  *text++ = ' ';
-  out.commit(copyText(text, count));
   for (std::int32_t i = operandCount; i > 0; --i) {
-    out.commit(copyText(out.room(1), " "));
+    out.commit(copyText(out.room(1), ","));
     appendOperand(out, takeInt64(operations));
   }
+  appendStatementEnd(out);
 }
 
 void decodeBlock(OperationBlock& block) {
@@ -189,15 +187,17 @@ void decodeBlock(OperationBlock& block) {
   // readBlock stops at the count, so every operation is decoded.
   static TextBuilder decoded;
   decoded.clear();
+  TryNesting nesting;
   std::string_view operations = block.text;
   while (!operations.empty()) {
-    decodeOperation(operations, decoded);
+    decodeOperation(operations, nesting, decoded);
   }
   if (decoded.text().size() <= block.text.capacity()) {
     block.text.assign(decoded.text());
   } else {
     block.text = std::string(decoded.text());
   }
+  block.decoded = true;
 }
 
 } // namespace morvane

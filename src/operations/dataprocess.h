@@ -39,14 +39,16 @@ void appendOpcode(TextBuilder& out, std::int64_t value);
 /// reported and written as the operand's decimal value.
 void appendOperand(TextBuilder& out, std::int64_t value);
 
-/// Decodes the operation at the front of `operations`, a block's text
-/// (its opcode word as a name, its operands as their texts), appends it to
-/// the operations of a block's text being built in `out`, and drops it from
-/// `operations`.
-void decodeOperation(std::string_view& operations, TextBuilder& out);
+/// Decodes the operation at the front of `operations`, a block's text, and
+/// drops it from there: appends to `out` its statement as writeBlock lays it
+/// out, with the tabs of `nesting`, the opcode word as a name and each
+/// operand as its text.
+void decodeOperation(std::string_view& operations, TryNesting& nesting,
+                     TextBuilder& out);
 
-/// Decodes every operation of a block whose count is positive, in place; a
-/// block with a count of 0 or less keeps its numbers as read.
+/// Decodes every operation of a block whose count is positive, in place,
+/// into its written statements; a block with a count of 0 or less keeps its
+/// numbers as read.
 void decodeBlock(OperationBlock& block);
 
 } // namespace morvane

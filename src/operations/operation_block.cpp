@@ -7,10 +7,8 @@
 #include "modfile/text_builder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 
 namespace morvane {
 namespace {
@@ -32,6 +30,12 @@ std::size_t operandCountOf(std::string_view token) {
   const std::int32_t count = countOf(token);
   assert(count >= 0 && "readBlock keeps no negative operand count");
   return static_cast<std::size_t>(count);
+}
+
+bool isTryOpener(std::string_view name) {
+  return name == "try_begin" || name == "try_for_range" ||
+         name == "try_for_range_backwards" || name == "try_for_parties" ||
+         name == "try_for_agents";
 }
 
 std::string_view slice(std::string_view text, std::size_t start,
@@ -150,136 +154,67 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
   return result;
 }
 
+std::size_t TryNesting::tabsFor(std::string_view name) {
+  constexpr std::int64_t kMaxShift = 100;
+  if (isTryOpener(name)) {
+    ++depth_;
+  } else if (name == "else_try") {
+    --shift_;
+  } else if (name == "try_end") {
+    --shift_;
+    --depth_;
+  }
+  const auto tabs =
+      static_cast<std::size_t>(std::clamp<std::int64_t>(shift_, 0, kMaxShift));
+  shift_ = depth_;
+  return tabs;
+}
+
+void appendStatementStart(TextBuilder& out, TryNesting& nesting,
+                          std::string_view name) {
+  const std::size_t tabs = nesting.tabsFor(name);
+  char* text = out.room(tabs + 3 + name.size());
+  text = std::fill_n(text, tabs + 2, '\t');
+  *text++ = '(';
+  out.commit(copyText(text, name));
+}
+
+void appendStatementEnd(TextBuilder& out) {
+  out.commit(copyText(out.room(4), "),\r\n"));
+}
+
 namespace {
 
-// Extra tabs stop here: a hostile file of nested openers would otherwise
-// make every line longer than the last, and the output quadratic in size.
-constexpr std::int64_t kMaxShift = 100;
-
-bool isTryOpener(std::string_view name) {
-  return name == "try_begin" || name == "try_for_range" ||
-         name == "try_for_range_backwards" || name == "try_for_parties" ||
-         name == "try_for_agents";
-}
-
-// The tabs before each statement beyond the block's own two: the try
-// nesting, where an else_try or try_end stands one tab out.
-class TryNesting {
-public:
-  /// The extra tabs of the statement named `name`.
-  std::size_t tabsFor(std::string_view name) {
-    if (isTryOpener(name)) {
-      ++depth_;
-    } else if (name == "else_try") {
-      --shift_;
-    } else if (name == "try_end") {
-      --shift_;
-      --depth_;
-    }
-    const auto tabs = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(shift_, 0, kMaxShift));
-    shift_ = depth_;
-    return tabs;
-  }
-
-private:
-  std::int64_t depth_ = 0;
-  std::int64_t shift_ = 0;
-};
-
-// Copies the `count` operands at `in` (count at least 1) to `out`, a comma
-// in place of each blank between two of them; `in` ends up at the blank
-// after the last, or at `end`. Eight bytes at a time: the bytes of a word
-// are stored whole, so `out` needs room for eight bytes beyond the copy.
-char* copyOperands(const char*& in, const char* end, std::size_t count,
-                   char* out) {
-  constexpr std::uint64_t kBlankToComma = ',' - ' ';
-  while (end - in >= 8) {
-    const std::uint64_t word = loadEight(in);
-    std::uint64_t blanks = bytesEqualTo(word, ' ');
-    const auto inWord =
-        static_cast<std::size_t>(((blanks >> 7) * 0x0101010101010101) >> 56);
-    const std::uint64_t commas = word + (blanks >> 7) * kBlankToComma;
-    std::memcpy(out, &commas, 8);
-    if (inWord >= count) {
-      for (; count > 1; --count) {
-        blanks &= blanks - 1;
-      }
-      const auto length =
-          static_cast<std::size_t>(std::countr_zero(blanks)) / 8;
-      in += length;
-      return out + length;
-    }
-    count -= inWord;
-    in += 8;
-    out += 8;
-  }
-  for (; in < end; ++in) {
-    if (*in == ' ' && --count == 0) {
-      break;
-    }
-    *out++ = *in == ' ' ? ',' : *in;
-  }
-  return out;
-}
-
-// Writes the statements of a block that was never decoded: each element
-// goes through the unquoted-token rule.
-void writeUndecoded(TextBuilder& statements, const OperationBlock& block) {
+// Writes the statements of a block that decodeBlock has not laid out: each
+// element as it stands, or through the unquoted-token rule when the block
+// was never to be decoded.
+void writeStatements(TextBuilder& statements, const OperationBlock& block) {
+  const bool unquoted = block.count < 0;
   TryNesting nesting;
-  std::string elements;
+  std::string element;
   OperationCursor cursor(block.text);
   Operation operation;
   while (cursor.next(operation)) {
-    const std::size_t tabs = nesting.tabsFor(operation.opcode);
-    elements.clear();
-    appendUnquoted(elements, operation.opcode);
+    std::string_view name = operation.opcode;
+    if (unquoted) {
+      element.clear();
+      appendUnquoted(element, name);
+      name = element;
+    }
+    appendStatementStart(statements, nesting, name);
     std::string_view operands = operation.operands;
     for (std::size_t i = 0; i < operation.operandCount; ++i) {
-      elements.push_back(',');
-      appendUnquoted(elements, takeElement(operands));
-    }
-    char* line = statements.room(tabs + elements.size() + 7);
-    line = std::fill_n(line, tabs + 2, '\t');
-    *line++ = '(';
-    line = copyText(line, elements);
-    statements.commit(copyText(line, "),\r\n"));
-  }
-}
-
-// Writes the statements of a decoded block, walking its text once.
-void writeDecoded(TextBuilder& statements, std::string_view text) {
-  TryNesting nesting;
-  const char* position = text.data();
-  const char* const end = position + text.size();
-  while (position < end) {
-    const std::string_view rest(position,
-                                static_cast<std::size_t>(end - position));
-    const std::size_t nameEnd = findByte(rest, 0, ' ');
-    const std::string_view name = rest.substr(0, nameEnd);
-    const std::size_t countEnd = findByte(rest, nameEnd + 1, ' ');
-    const std::size_t count =
-        operandCountOf(slice(rest, nameEnd + 1, countEnd));
-    const std::size_t tabs = nesting.tabsFor(name);
-    // Tabs, "\t\t(", the name, the operands with commas, "),\r\n"; the
-    // operands are at most the rest of the text, and their copy may store
-    // eight bytes more.
-    char* line = statements.room(tabs + rest.size() + 16);
-    line = std::fill_n(line, tabs + 2, '\t');
-    *line++ = '(';
-    line = copyText(line, name);
-    position += countEnd; // the blank after the count, or the end
-    if (count > 0) {
-      *line++ = ',';
-      if (position < end) {
-        ++position;
-        line = copyOperands(position, end, count, line);
+      std::string_view operand = takeElement(operands);
+      if (unquoted) {
+        element.clear();
+        appendUnquoted(element, operand);
+        operand = element;
       }
+      char* text = statements.room(1 + operand.size());
+      *text++ = ',';
+      statements.commit(copyText(text, operand));
     }
-    statements.commit(copyText(line, "),\r\n"));
-    if (position < end) {
-      ++position; // the blank before the next operation
-    }
+    appendStatementEnd(statements);
   }
 }
 
@@ -292,16 +227,16 @@ void writeBlock(std::string& out, const OperationBlock& block) {
     return;
   }
   out.append("\r\n");
-  // The statements are built in a scratch text that stays from block to
-  // block (the run has one thread), each with one check for room.
-  static TextBuilder statements;
-  statements.clear();
-  if (block.count > 0) {
-    writeDecoded(statements, block.text);
+  if (block.decoded) {
+    out.append(block.text);
   } else {
-    writeUndecoded(statements, block);
+    // Built in a scratch text that stays from block to block (the run has
+    // one thread), then copied.
+    static TextBuilder statements;
+    statements.clear();
+    writeStatements(statements, block);
+    out.append(statements.text());
   }
-  out.append(statements.text());
   out.append("\t]");
 }
 

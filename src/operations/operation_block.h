@@ -4,6 +4,8 @@
 #ifndef OPERATIONS_OPERATION_BLOCK_H_
 #define OPERATIONS_OPERATION_BLOCK_H_
 
+#include "modfile/text_builder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,9 +21,14 @@ namespace morvane {
 /// beyond its text. No token of a line and no decoded element holds a blank.
 /// Decoding puts the opcode's name in place of its word and each operand's
 /// text in place of its number.
+///
+/// decodeBlock then writes the statements in place of that text, each as
+/// writeBlock lays it out, and marks the block decoded, so that writing it
+/// is one copy.
 struct OperationBlock {
   std::int32_t count = 0; // the block's count token
   std::string text;       // the operations; empty when there are none
+  bool decoded = false;   // the text holds the written statements
 
   bool operator==(const OperationBlock&) const = default;
 };
@@ -72,10 +79,34 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
 std::span<const std::string_view>
 tokensFrom(std::span<const std::string_view> tokens, std::size_t start);
 
+/// The tabs before each statement beyond the block's own two: the try
+/// nesting, where an else_try or try_end stands one tab out. Extra tabs stop
+/// at a hundred: a hostile file of nested openers would otherwise make every
+/// line longer than the last, and the output quadratic in size.
+class TryNesting {
+public:
+  /// The extra tabs of the statement named `name`.
+  std::size_t tabsFor(std::string_view name);
+
+private:
+  std::int64_t depth_ = 0;
+  std::int64_t shift_ = 0;
+};
+
+/// Appends the start of the written statement named `name`: its tabs, as
+/// `nesting` gives them, "(" and the name. Each operand then follows as ","
+/// and its text, and appendStatementEnd closes the statement.
+void appendStatementStart(TextBuilder& out, TryNesting& nesting,
+                          std::string_view name);
+
+/// Appends "),", CR and LF.
+void appendStatementEnd(TextBuilder& out);
+
 /// Appends the block's text: a line break, a tab and "[", then one line per
 /// operation indented by its try nesting, then a tab and "]"; "[]" when the
-/// count is 0. A block with a count below 0 was never decoded, so its
-/// elements go through the rule for unquoted tokens.
+/// count is 0. A decoded block holds these lines already. A block with a
+/// count below 0 was never decoded, so its elements go through the rule for
+/// unquoted tokens.
 void writeBlock(std::string& out, const OperationBlock& block);
 
 } // namespace morvane

@@ -52,11 +52,13 @@ using DecodeBlock = DecodeOperation;
 Elements decoded(const Elements& operation) {
   const OperationBlock source = makeBlock(1, {operation});
   std::string_view operations = source.text;
+  TryNesting nesting;
   TextBuilder text;
-  decodeOperation(operations, text);
+  decodeOperation(operations, nesting, text);
   EXPECT_EQ(operations, "");
   OperationBlock out;
   out.text = text.text();
+  out.decoded = true;
   return operationsOf(out).at(0);
 }
 
@@ -229,14 +231,38 @@ TEST_F(DecodeBlock, DecodesOnlyBlocksWithAPositiveCount) {
   EXPECT_EQ(operationsOf(block), (std::vector<Elements>{{"31", "1", "1"}}));
 }
 
-TEST_F(DecodeBlock, WritesTheShortBlockWhole) {
-  const std::vector<std::string_view> tokens = tokensOf("3 31 2 1 1 3 0");
-  OperationBlock block;
-  ASSERT_TRUE(readBlock(tokens, block).wellFormed);
-  decodeBlock(block);
-  std::string out;
-  writeBlock(out, block);
-  EXPECT_EQ(out, "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t\t(try_end),\r\n\t]");
+TEST_F(DecodeBlock, LaysOutTheStatementsThatWriteBlockCopies) {
+  struct Case {
+    std::string_view line;
+    std::string_view written;
+  };
+  const Case kCases[] = {
+      // Short of its count: both operations are written.
+      {"3 31 2 1 1 3 0", "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t\t(try_end),\r\n\t]"},
+      // The nesting follows the decoded names, also across else_try.
+      {"6 4 0 6 3 72057594037927936 0 3 31 2 1 1 5 0 2133 2 1 2 3 0 3 0",
+       "\r\n\t[\r\n"
+       "\t\t(try_begin),\r\n"
+       "\t\t\t(try_for_range,reg0,0,3),\r\n"
+       "\t\t\t\t(eq,1,1),\r\n"
+       "\t\t\t(else_try),\r\n"
+       "\t\t\t\t(assign,1,2),\r\n"
+       "\t\t\t(try_end),\r\n"
+       "\t]"},
+      // With a flag the name is no opener.
+      {"2 2147483652 0 31 2 1 1",
+       "\r\n\t[\r\n\t\t(neg|try_begin),\r\n\t\t(eq,1,1),\r\n\t]"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<std::string_view> tokens = tokensOf(c.line);
+    OperationBlock block;
+    (void)readBlock(tokens, block);
+    decodeBlock(block);
+    std::string out;
+    writeBlock(out, block);
+    EXPECT_EQ(out, c.written);
+  }
 }
 
 } // namespace

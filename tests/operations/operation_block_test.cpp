@@ -157,7 +157,7 @@ TEST(WriteBlock, IndentsStatementsByTheirTryNesting) {
        "\t\t(Try_begin),\r\n"
        "\t\t(assign,reg0,1),\r\n"
        "\t]"},
-      // Operands over many bytes, which are copied eight at a time.
+      // Operands over many bytes.
       {"long operands",
        makeBlock(3, {{"assign", "\":local_12345\"", "\"str_a_long_name\""},
                      {"store_add", "reg10", "reg11", "reg12", "1234567890123"},

@@ -9,6 +9,8 @@
 #include "converters/troops.h"
 #include "modfile/split_at.h"
 
+#include <gtest/gtest.h>
+
 namespace morvane {
 
 void clearAllLists() {
@@ -38,7 +40,44 @@ OperationBlock makeBlock(int count, const std::vector<Elements>& operations) {
   return block;
 }
 
+namespace {
+
+// The elements of a decoded block's statements: each line is tabs, "(",
+// the elements separated by commas, "),", CR and LF.
+std::vector<Elements> statementsOf(std::string_view text) {
+  std::vector<Elements> operations;
+  while (!text.empty()) {
+    const std::size_t lineEnd = text.find("),\r\n");
+    EXPECT_NE(lineEnd, std::string_view::npos) << text;
+    if (lineEnd == std::string_view::npos) {
+      break;
+    }
+    std::string_view line = text.substr(0, lineEnd);
+    text.remove_prefix(lineEnd + 4);
+    const std::size_t open = line.find_first_not_of('\t');
+    EXPECT_GE(open, 2u);
+    EXPECT_EQ(line.substr(open, 1), "(");
+    line.remove_prefix(open + 1);
+    Elements elements;
+    for (;;) {
+      const std::size_t comma = line.find(',');
+      elements.emplace_back(line.substr(0, comma));
+      if (comma == std::string_view::npos) {
+        break;
+      }
+      line.remove_prefix(comma + 1);
+    }
+    operations.push_back(std::move(elements));
+  }
+  return operations;
+}
+
+} // namespace
+
 std::vector<Elements> operationsOf(const OperationBlock& block) {
+  if (block.decoded) {
+    return statementsOf(block.text);
+  }
   std::vector<Elements> operations;
   OperationCursor cursor(block.text);
   Operation operation;

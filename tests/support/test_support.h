@@ -20,7 +20,8 @@ void clearAllLists();
 /// A block with `count` and the given operations.
 OperationBlock makeBlock(int count, const std::vector<Elements>& operations);
 
-/// The block's operations as lists of texts.
+/// The block's operations as lists of texts; for a decoded block, the
+/// elements of its written statements.
 std::vector<Elements> operationsOf(const OperationBlock& block);
 
 /// Splits `text` at blanks, keeping views into it.
