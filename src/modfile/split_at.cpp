@@ -8,6 +8,10 @@
 #include <cassert>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvane {
 namespace {
 
@@ -17,6 +21,25 @@ void splitAtByte(std::string_view text, char separator,
   const char* const data = text.data();
   std::size_t start = 0; // where the current piece begins
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where the machine compares them in one step.
+  const __m128i separators = _mm_set1_epi8(separator);
+  for (; text.size() - i >= 16; i += 16) {
+    const __m128i bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, separators)));
+    while (found != 0) {
+      const std::size_t end =
+          i + static_cast<std::size_t>(std::countr_zero(found));
+      if (end > start) {
+        tokens.emplace_back(data + start, end - start);
+      }
+      start = end + 1;
+      found &= found - 1;
+    }
+  }
+#endif
   for (; text.size() - i >= 8; i += 8) {
     std::uint64_t found = bytesEqualTo(loadEight(data + i), separator);
     while (found != 0) {

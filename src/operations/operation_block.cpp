@@ -135,6 +135,16 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
   for (std::size_t i = 1; i < end; ++i) {
     size += tokens[i].size();
   }
+  // Tokens that splitAt cut from one text at blanks lie in order, at least
+  // one blank apart, so when they span exactly the size, every gap is one
+  // blank and the whole block is one run.
+  const std::string_view last = tokens[end - 1];
+  if (reinterpret_cast<std::uintptr_t>(last.data()) + last.size() -
+          reinterpret_cast<std::uintptr_t>(tokens[1].data()) ==
+      size) {
+    block.text.assign(tokens[1].data(), size);
+    return result;
+  }
   block.text.reserve(size);
   const char* runStart = tokens[1].data();
   const char* runEnd = runStart + tokens[1].size();

@@ -71,7 +71,8 @@ struct BlockRead {
 
 /// Fills an empty `block` from `tokens`, whose first token is the count (the
 /// list may go on past the block). At most `count` operations are read when
-/// it is positive, all that the list holds when it is negative.
+/// it is positive, all that the list holds when it is negative. The tokens
+/// are views into one text in its order, as splitAt cuts it at blanks.
 BlockRead readBlock(std::span<const std::string_view> tokens,
                     OperationBlock& block);
 

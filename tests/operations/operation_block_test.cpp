@@ -44,6 +44,8 @@ TEST(ReadBlock, TakesOperationsByTheirOperandCounts) {
        {{"1", "936748722493063168"}, {"3"}},
        6,
        true},
+      // Blanks in runs, as a hand-edited line may hold them, count as one.
+      {"2  31 2 1   1 3  0 5", 2, {{"31", "1", "1"}, {"3"}}, 7, true},
       // The list ends between two operations: the count points past it.
       {"3 31 2 1 1 3 0", 3, {{"31", "1", "1"}, {"3"}}, 9, true},
       {"-1 31 2 1 1 3 0 2133 2 4 007",
