@@ -42,6 +42,15 @@ TEST(SplitAt, KeepsNonEmptyPiecesBetweenSeparators) {
        " ",
        {"abcdefg", "hijklmno", "pqrstuvwxyz0123456789"}},
       {"        x       y", " ", {"x", "y"}},
+      // Separators at the ends of sixteen-byte blocks, and a piece across
+      // two of them.
+      {"abcdefghijklmno pqrstuvwxyz01234 56789abcdefghijklmnopqrstuvwxyz:",
+       " ",
+       {"abcdefghijklmno", "pqrstuvwxyz01234",
+        "56789abcdefghijklmnopqrstuvwxyz:"}},
+      {"0123456789abcdef:0123456789abcde::x",
+       ":",
+       {"0123456789abcdef", "0123456789abcde", "x"}},
       {"1 2 3 4 5 6 7 8 9 10 11",
        " ",
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},
