@@ -125,9 +125,8 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
     }
   }
 
-  // Then copy those tokens into the text, sized once. Tokens that follow
-  // each other in their line with one blank between are copied as one run:
-  // usually the whole block is one.
+  // Then copy those tokens into the text, sized once, in runs of tokens
+  // that follow each other with one blank between.
   if (end == 1) {
     return result;
   }
@@ -150,11 +149,11 @@ BlockRead readBlock(std::span<const std::string_view> tokens,
   const char* runEnd = runStart + tokens[1].size();
   for (std::size_t i = 2; i < end; ++i) {
     const std::string_view token = tokens[i];
-    // Compared as addresses: the tokens may come from different texts, and
-    // a pointer past a token's text must not be formed.
+    // Compared as addresses, so that no pointer past a token's text is
+    // formed; a gap of one byte is one blank.
     const bool adjacent = reinterpret_cast<std::uintptr_t>(token.data()) ==
                           reinterpret_cast<std::uintptr_t>(runEnd) + 1;
-    if (!adjacent || *runEnd != ' ') {
+    if (!adjacent) {
       block.text.append(runStart, runEnd).push_back(' ');
       runStart = token.data();
     }

@@ -18,13 +18,9 @@ namespace morvane {
 /// A block of statements, kept as one text in the file's own layout: for
 /// each operation its opcode word, its operand count and its operands, every
 /// element separated from the next by one blank, so a block costs nothing
-/// beyond its text. No token of a line and no decoded element holds a blank.
-/// Decoding puts the opcode's name in place of its word and each operand's
-/// text in place of its number.
-///
-/// decodeBlock then writes the statements in place of that text, each as
-/// writeBlock lays it out, and marks the block decoded, so that writing it
-/// is one copy.
+/// beyond its text. No token of a line holds a blank. decodeBlock puts the
+/// decoded statements in place of that text, each as writeBlock lays it out,
+/// and marks the block decoded, so that writing it is one copy.
 struct OperationBlock {
   std::int32_t count = 0; // the block's count token
   std::string text;       // the operations; empty when there are none
