@@ -5,16 +5,29 @@
 #include "converters/dialogs.h"
 
 #include "modfile/messages.h"
-#include "modfile/module_frame.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
-#include "operations/dataprocess.h"
-#include "platform/console.h"
 
 namespace morvane {
 
-std::vector<DialogRecord> dialogList;
+// clang-format off
+const ModuleFrame kDialogsFrame = {
+    "module_dialogs.py", "module_dialogs.py",
+    "from header_common import *\r\n"
+    "from header_dialogs import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_item_modifiers import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from ID_troops import *\r\n"
+    "from ID_party_templates import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "dialogs = [\r\n",
+    MORVANE_STAR_BANNER("#*               New Dialog Begin                 *"),
+    "]\r\n"};
+// clang-format on
 
 namespace {
 
@@ -62,19 +75,19 @@ bool readDialog(std::span<const std::string_view> tokens,
   return wellFormed;
 }
 
-void appendDialogs(std::string& out) {
-  for (const DialogRecord& record : dialogList) {
+void appendDialogs(std::string& out, const std::vector<DialogRecord>& dialogs) {
+  for (const DialogRecord& record : dialogs) {
     out.append(kDialogsFrame.banner);
     out.push_back('[');
     out.append(record.partner).append(",\"").append(record.inputState);
     out.append("\",");
-    writeBlock(out, record.conditions);
+    appendBlock(out, record.conditions);
     out.append(",\r\n    \"").append(record.text).append("\",");
     if (!record.outputState.empty()) {
       out.push_back('"');
       out.append(record.outputState).append("\",");
     }
-    writeBlock(out, record.consequences);
+    appendBlock(out, record.consequences);
     if (hasVoiceOver(record)) {
       out.append(",\"").append(record.voiceOver).push_back('"');
     }
@@ -131,15 +144,12 @@ std::string partnerExpression(std::uint32_t word) {
   return expression;
 }
 
-LoadStatus loadDialogs() {
-  return loadModuleFile(kDialogsFile, loadDialogsText);
-}
-
-LoadStatus loadDialogsText(std::string_view text) {
-  printLoading(kDialogsFile);
+LoadStatus loadDialogsText(std::string_view text, Console& console,
+                           std::vector<DialogRecord>& dialogs) {
+  printLoading(console, kDialogsFile);
   LineReader lines(text);
   if (!skipHeaderLines(lines)) {
-    printFormatError(kDialogsFile);
+    printFormatError(console, kDialogsFile);
     return LoadStatus::Ended;
   }
   std::string scratch;
@@ -154,30 +164,33 @@ LoadStatus loadDialogsText(std::string_view text) {
     splitAt(cleaned, " ", tokens);
     DialogRecord record;
     if (!readDialog(tokens, pieces, record)) {
-      warnMalformedLine(kDialogsFile, lines.lineNumber());
+      warnMalformedLine(console, kDialogsFile, lines.lineNumber());
     }
     if (hasVoiceOver(record)) {
-      writeOut(kVoiceOverNotice);
-      writeOut("\n");
+      console.out(kVoiceOverNotice);
+      console.out("\n");
     }
-    dialogList.push_back(std::move(record));
+    dialogs.push_back(std::move(record));
   }
-  printDone();
+  printDone(console);
   return LoadStatus::Loaded;
 }
 
-void decodeDialogs() {
-  for (DialogRecord& record : dialogList) {
+void decodeDialogs(std::vector<DialogRecord>& dialogs, Decoder& decoder) {
+  for (DialogRecord& record : dialogs) {
     const auto word = static_cast<std::uint32_t>(
         static_cast<std::uint64_t>(parseInt64(record.partner)));
     record.partner = partnerExpression(word);
-    decodeBlock(record.conditions);
-    decodeBlock(record.consequences);
+    decoder.decodeBlock(record.conditions);
+    decoder.decodeBlock(record.consequences);
   }
 }
 
-bool writeDialogs(const std::filesystem::path& folder) {
-  return writeModuleFile(folder, kDialogsFrame, appendDialogs);
+bool writeDialogs(OutputFolder& folder, const std::vector<DialogRecord>& dialogs,
+                  Console& console) {
+  return writeModuleFile(folder, kDialogsFrame, console, [&](std::string& out) {
+    appendDialogs(out, dialogs);
+  });
 }
 
 } // namespace morvane

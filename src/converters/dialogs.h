@@ -3,11 +3,13 @@
 #ifndef CONVERTERS_DIALOGS_H_
 #define CONVERTERS_DIALOGS_H_
 
+#include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "operations/dataprocess.h"
 #include "operations/operation_block.h"
+#include "platform/console.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,9 @@ namespace morvane {
 
 /// The module text file that this converter reads.
 inline constexpr std::string_view kDialogsFile = "conversation.txt";
+
+/// The frame of module_dialogs.py.
+extern const ModuleFrame kDialogsFrame;
 
 struct DialogRecord {
   std::string partner; // the partner word as read; its expression once decoded
@@ -29,14 +34,11 @@ struct DialogRecord {
   bool operator==(const DialogRecord&) const = default;
 };
 
-extern std::vector<DialogRecord> dialogList;
-
-/// Loads "conversation.txt" of the working folder into dialogList.
-[[nodiscard]] LoadStatus loadDialogs();
-
-/// Loads the text of a conversation file; Ended when it is too short for its
-/// header lines. A blank line ends the dialogs without "完成".
-[[nodiscard]] LoadStatus loadDialogsText(std::string_view text);
+/// Loads the text of a dialogs file into `dialogs`; Ended when it is too
+/// short for its header lines. A blank line ends the dialogs without "完成".
+[[nodiscard]] LoadStatus loadDialogsText(std::string_view text,
+                                         Console& console,
+                                         std::vector<DialogRecord>& dialogs);
 
 /// The dialog-state expression of a partner word's low 32 bits, such as
 /// anyone|plyr or 7|other(3).
@@ -46,10 +48,11 @@ std::string partnerExpression(std::uint32_t word);
 std::string_view withoutUniquenessSuffix(std::string_view piece);
 
 /// Decodes every dialog's partner word and blocks.
-void decodeDialogs();
+void decodeDialogs(std::vector<DialogRecord>& dialogs, Decoder& decoder);
 
 /// Writes module_dialogs.py into `folder`; false when it failed.
-bool writeDialogs(const std::filesystem::path& folder);
+bool writeDialogs(OutputFolder& folder, const std::vector<DialogRecord>& dialogs,
+                  Console& console);
 
 } // namespace morvane
 

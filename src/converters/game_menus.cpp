@@ -1,26 +1,38 @@
-// The game-menus converter. A menu takes two lines: the menu line (id,
+// The game menus converter. A game menu takes two lines: the menu line (id,
 // number, two texts, block) and the options line, which holds every option
 // after " mno_": id, condition block, text, consequence block, closing text.
 #include "converters/game_menus.h"
 
 #include "modfile/messages.h"
-#include "modfile/module_frame.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
-#include "operations/dataprocess.h"
-#include "operations/name_lists.h"
-#include "platform/console.h"
 
 namespace morvane {
 
-std::vector<MenuRecord> gameMenuList;
+// The progress text names the file module_menus.py.
+// clang-format off
+const ModuleFrame kGameMenusFrame = {
+    "module_game_menus.py", "module_menus.py",
+    "from header_game_menus import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_items import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_music import *\r\n"
+    "from header_terrain_types import *\r\n\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "game_menus = [\r\n",
+    MORVANE_STAR_BANNER("#*                New Menu Begin                  *"),
+    "]\r\n"};
+// clang-format on
 
 namespace {
 
-// Fills a menu from its cleaned menu line; false when the line lacks a field.
+// Fills a game menu from its cleaned menu line; false when the line lacks a
+// field.
 bool readMenuLine(std::string_view line, std::vector<std::string_view>& tokens,
-                  MenuRecord& record) {
+                  GameMenuRecord& record) {
   splitAt(line, " ", tokens);
   record.id = dropLeadingBytes(tokens[0], 5);
   record.numberText = tokenAt(tokens, 1);
@@ -31,7 +43,7 @@ bool readMenuLine(std::string_view line, std::vector<std::string_view>& tokens,
 
 // Fills an option from its cleaned piece; false when the piece lacks a field.
 bool readOption(std::string_view piece, std::vector<std::string_view>& tokens,
-                MenuOptionRecord& option) {
+                GameMenuOptionRecord& option) {
   splitAt(piece, " ", tokens);
   option.id = tokens[0];
   const BlockRead conditions =
@@ -46,20 +58,21 @@ bool readOption(std::string_view piece, std::vector<std::string_view>& tokens,
          closingAt < tokens.size();
 }
 
-void appendMenus(std::string& out) {
-  for (const MenuRecord& record : gameMenuList) {
+void appendGameMenus(std::string& out,
+                     const std::vector<GameMenuRecord>& gameMenus) {
+  for (const GameMenuRecord& record : gameMenus) {
     out.append(kGameMenusFrame.banner);
     out.append("(\"").append(record.id).append("\",");
     appendUnquoted(out, record.numberText);
     out.append(",\r\n\"").append(record.firstText).append("\",\r\n\"");
     out.append(record.secondText).append("\",");
-    writeBlock(out, record.block);
+    appendBlock(out, record.block);
     out.append(",\r\n  [ #Option List Begin\r\n");
-    for (const MenuOptionRecord& option : record.options) {
+    for (const GameMenuOptionRecord& option : record.options) {
       out.append("\t(\"").append(option.id).append("\",");
-      writeBlock(out, option.conditions);
+      appendBlock(out, option.conditions);
       out.append(",\r\n\t\"").append(option.text).append("\",");
-      writeBlock(out, option.consequences);
+      appendBlock(out, option.consequences);
       if (option.closingText != ".") {
         out.append(",\"").append(option.closingText).push_back('"');
       }
@@ -71,19 +84,9 @@ void appendMenus(std::string& out) {
 
 } // namespace
 
-std::size_t menuCount() {
-  return gameMenuList.size();
-}
-std::string_view menuId(std::size_t index) {
-  return gameMenuList[index].id;
-}
-
-LoadStatus loadGameMenus() {
-  return loadModuleFile(kMenusFile, loadGameMenusText);
-}
-
-LoadStatus loadGameMenusText(std::string_view text) {
-  printLoading(kMenusFile);
+LoadStatus loadGameMenusText(std::string_view text, Console& console,
+                             std::vector<GameMenuRecord>& gameMenus) {
+  printLoading(console, kGameMenusFile);
   LineReader lines(text);
   // Missing header lines leave nothing to read; no message.
   (void)skipHeaderLines(lines);
@@ -97,19 +100,19 @@ LoadStatus loadGameMenusText(std::string_view text) {
     if (menuLine.empty()) {
       break;
     }
-    MenuRecord record;
+    GameMenuRecord record;
     if (!readMenuLine(menuLine, tokens, record)) {
-      warnMalformedLine(kMenusFile, lines.lineNumber());
+      warnMalformedLine(console, kGameMenusFile, lines.lineNumber());
     }
     std::string_view optionsLine;
     if (!lines.next(optionsLine)) {
-      gameMenuList.push_back(std::move(record));
+      gameMenus.push_back(std::move(record));
       break;
     }
     if (optionsLine.starts_with("menu_")) {
       // A hand-edited file lost this menu's options line: the line is the
       // next menu, and this menu has no options.
-      gameMenuList.push_back(std::move(record));
+      gameMenus.push_back(std::move(record));
       line = optionsLine;
       continue;
     }
@@ -123,36 +126,41 @@ LoadStatus loadGameMenusText(std::string_view text) {
       }
       const std::string_view cleaned = cleanLine(piece, scratch);
       if (cleaned.empty()) {
-        writeOut(kEmptyMenuOption);
-        writeOut("\n");
+        console.out(kEmptyMenuOption);
+        console.out("\n");
         return LoadStatus::Ended;
       }
-      MenuOptionRecord option;
+      GameMenuOptionRecord option;
       if (!readOption(cleaned, tokens, option) && !lineWarned) {
-        warnMalformedLine(kMenusFile, lines.lineNumber());
+        warnMalformedLine(console, kGameMenusFile, lines.lineNumber());
         lineWarned = true;
       }
       record.options.push_back(std::move(option));
     }
-    gameMenuList.push_back(std::move(record));
+    gameMenus.push_back(std::move(record));
     haveLine = lines.next(line);
   }
-  printDone();
+  printDone(console);
   return LoadStatus::Loaded;
 }
 
-void decodeGameMenus() {
-  for (MenuRecord& record : gameMenuList) {
-    decodeBlock(record.block);
-    for (MenuOptionRecord& option : record.options) {
-      decodeBlock(option.conditions);
-      decodeBlock(option.consequences);
+void decodeGameMenus(std::vector<GameMenuRecord>& gameMenus, Decoder& decoder) {
+  for (GameMenuRecord& record : gameMenus) {
+    decoder.decodeBlock(record.block);
+    for (GameMenuOptionRecord& option : record.options) {
+      decoder.decodeBlock(option.conditions);
+      decoder.decodeBlock(option.consequences);
     }
   }
 }
 
-bool writeGameMenus(const std::filesystem::path& folder) {
-  return writeModuleFile(folder, kGameMenusFrame, appendMenus);
+bool writeGameMenus(OutputFolder& folder,
+                    const std::vector<GameMenuRecord>& gameMenus,
+                    Console& console) {
+  return writeModuleFile(folder, kGameMenusFrame, console,
+                         [&](std::string& out) {
+                           appendGameMenus(out, gameMenus);
+                         });
 }
 
 } // namespace morvane

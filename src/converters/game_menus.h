@@ -3,10 +3,12 @@
 #ifndef CONVERTERS_GAME_MENUS_H_
 #define CONVERTERS_GAME_MENUS_H_
 
+#include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "operations/dataprocess.h"
 #include "operations/operation_block.h"
+#include "platform/console.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,42 +16,45 @@
 namespace morvane {
 
 /// The module text file that this converter reads.
-inline constexpr std::string_view kMenusFile = "menus.txt";
+inline constexpr std::string_view kGameMenusFile = "menus.txt";
 
-struct MenuOptionRecord {
+/// The frame of module_game_menus.py.
+extern const ModuleFrame kGameMenusFrame;
+
+struct GameMenuOptionRecord {
   std::string id; // token 0 of the option's piece, after " mno_"
   OperationBlock conditions;
   std::string text;
   OperationBlock consequences;
   std::string closingText; // not written when it is "."
 
-  bool operator==(const MenuOptionRecord&) const = default;
+  bool operator==(const GameMenuOptionRecord&) const = default;
 };
 
-struct MenuRecord {
+struct GameMenuRecord {
   std::string id; // token 0 less its first five bytes ("menu_")
   std::string numberText;
   std::string firstText;
   std::string secondText;
   OperationBlock block;
-  std::vector<MenuOptionRecord> options;
+  std::vector<GameMenuOptionRecord> options;
 
-  bool operator==(const MenuRecord&) const = default;
+  bool operator==(const GameMenuRecord&) const = default;
 };
 
-extern std::vector<MenuRecord> gameMenuList;
+/// Loads the text of a game menus file into `gameMenus`; Ended when an
+/// option is empty.
+[[nodiscard]] LoadStatus loadGameMenusText(std::string_view text,
+                                           Console& console,
+                                           std::vector<GameMenuRecord>& gameMenus);
 
-/// Loads "menus.txt" of the working folder into gameMenuList.
-[[nodiscard]] LoadStatus loadGameMenus();
-
-/// Loads the text of a menus file; Ended when an option is empty.
-[[nodiscard]] LoadStatus loadGameMenusText(std::string_view text);
-
-/// Decodes every menu's block and its options' blocks.
-void decodeGameMenus();
+/// Decodes every game menu's block and its options' blocks.
+void decodeGameMenus(std::vector<GameMenuRecord>& gameMenus, Decoder& decoder);
 
 /// Writes module_game_menus.py into `folder`; false when it failed.
-bool writeGameMenus(const std::filesystem::path& folder);
+bool writeGameMenus(OutputFolder& folder,
+                    const std::vector<GameMenuRecord>& gameMenus,
+                    Console& console);
 
 } // namespace morvane
 

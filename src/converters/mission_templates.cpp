@@ -7,24 +7,30 @@
 #include "converters/mission_templates.h"
 
 #include "modfile/messages.h"
-#include "modfile/module_frame.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
-#include "operations/name_lists.h"
-#include "platform/console.h"
 
 namespace morvane {
 
-std::vector<MissionTemplateRecord> missionTemplateList;
+// clang-format off
+const ModuleFrame kMissionTemplatesFrame = {
+    "module_mission_templates.py", "module_mission_templates.py",
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_animations import *\r\n"
+    "from header_sounds import *\r\n"
+    "from header_music import *\r\n"
+    "from header_items import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "mission_templates = [\r\n",
+    MORVANE_STAR_BANNER("#*          New Mission Templates Begin           *"),
+    "]"};
+// clang-format on
 
 namespace {
-
-LoadStatus endWith(std::string_view message) {
-  writeOut(message);
-  writeOut("\n");
-  return LoadStatus::Ended;
-}
 
 // Builds an entry from its tokens; false when the line lacks one of the five
 // values. Token 5 is never kept, so a line that ends after value 5 is whole.
@@ -44,7 +50,8 @@ bool readEntry(const std::vector<std::string_view>& tokens,
 
 class TemplateReader {
 public:
-  explicit TemplateReader(LineReader& lines) : lines_(lines) {}
+  TemplateReader(LineReader& lines, Console& console)
+      : lines_(lines), console_(console) {}
 
   // Reads the body of the template whose header line was just read.
   LoadStatus read(std::string_view headerLine, MissionTemplateRecord& record);
@@ -60,9 +67,18 @@ private:
     return true;
   }
 
-  void warn() { warnMalformedLine(kMissionTemplatesFile, lines_.lineNumber()); }
+  void warn() {
+    warnMalformedLine(console_, kMissionTemplatesFile, lines_.lineNumber());
+  }
+
+  LoadStatus endWith(const ConsoleText& message) {
+    console_.out(message);
+    console_.out("\n");
+    return LoadStatus::Ended;
+  }
 
   LineReader& lines_;
+  Console& console_;
   std::string scratch_;
   std::vector<std::string_view> tokens_;
 };
@@ -162,9 +178,11 @@ void appendEntry(std::string& out, const MissionEntryRecord& entry,
   out.append("]),\r\n     ");
 }
 
-void appendMissionTemplates(std::string& out) {
+void appendMissionTemplates(
+    std::string& out,
+    const std::vector<MissionTemplateRecord>& missionTemplates) {
   std::vector<std::string_view> values;
-  for (const MissionTemplateRecord& record : missionTemplateList) {
+  for (const MissionTemplateRecord& record : missionTemplates) {
     out.append(kMissionTemplatesFrame.banner);
     out.append("(\r\n\"").append(record.name).append("\",");
     appendUnquoted(out, record.headerValue1);
@@ -176,7 +194,7 @@ void appendMissionTemplates(std::string& out) {
     }
     out.append("],\r\n     [\r\n");
     for (const TriggerRecord& trigger : record.triggers) {
-      writeTrigger(out, trigger);
+      appendTrigger(out, trigger);
     }
     out.append("    ]\r\n  ),\r\n");
   }
@@ -184,25 +202,16 @@ void appendMissionTemplates(std::string& out) {
 
 } // namespace
 
-std::size_t missionTemplateCount() {
-  return missionTemplateList.size();
-}
-std::string_view missionTemplateName(std::size_t index) {
-  return missionTemplateList[index].name;
-}
-
-LoadStatus loadMissionTemplates() {
-  return loadModuleFile(kMissionTemplatesFile, loadMissionTemplatesText);
-}
-
-LoadStatus loadMissionTemplatesText(std::string_view text) {
-  printLoading(kMissionTemplatesFile);
+LoadStatus
+loadMissionTemplatesText(std::string_view text, Console& console,
+                         std::vector<MissionTemplateRecord>& missionTemplates) {
+  printLoading(console, kMissionTemplatesFile);
   LineReader lines(text);
   if (!skipHeaderLines(lines)) {
-    printFormatError(kMissionTemplatesFile);
+    printFormatError(console, kMissionTemplatesFile);
     return LoadStatus::Ended;
   }
-  TemplateReader reader(lines);
+  TemplateReader reader(lines, console);
   std::string scratch;
   std::string_view line;
   while (lines.next(line)) {
@@ -214,23 +223,29 @@ LoadStatus loadMissionTemplatesText(std::string_view text) {
     if (reader.read(cleaned, record) == LoadStatus::Ended) {
       return LoadStatus::Ended;
     }
-    missionTemplateList.push_back(std::move(record));
+    missionTemplates.push_back(std::move(record));
   }
-  printDone();
+  printDone(console);
   return LoadStatus::Loaded;
 }
 
-void decodeMissionTemplates() {
-  for (MissionTemplateRecord& record : missionTemplateList) {
+void decodeMissionTemplates(
+    std::vector<MissionTemplateRecord>& missionTemplates, Decoder& decoder) {
+  for (MissionTemplateRecord& record : missionTemplates) {
     for (TriggerRecord& trigger : record.triggers) {
-      decodeTrigger(trigger);
+      decodeTrigger(trigger, decoder);
     }
   }
 }
 
-bool writeMissionTemplates(const std::filesystem::path& folder) {
-  return writeModuleFile(folder, kMissionTemplatesFrame,
-                         appendMissionTemplates);
+bool writeMissionTemplates(
+    OutputFolder& folder,
+    const std::vector<MissionTemplateRecord>& missionTemplates,
+    Console& console) {
+  return writeModuleFile(folder, kMissionTemplatesFrame, console,
+                         [&](std::string& out) {
+                           appendMissionTemplates(out, missionTemplates);
+                         });
 }
 
 } // namespace morvane

@@ -5,9 +5,11 @@
 #define CONVERTERS_MISSION_TEMPLATES_H_
 
 #include "converters/triggers.h"
+#include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "operations/dataprocess.h"
+#include "platform/console.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,9 @@ namespace morvane {
 /// The module text file that this converter reads.
 inline constexpr std::string_view kMissionTemplatesFile =
     "mission_templates.txt";
+
+/// The frame of module_mission_templates.py.
+extern const ModuleFrame kMissionTemplatesFrame;
 
 struct MissionEntryRecord {
   // The entry's tokens 0 to 4 and then its extra values, tokens 6 on, as
@@ -38,20 +43,21 @@ struct MissionTemplateRecord {
   bool operator==(const MissionTemplateRecord&) const = default;
 };
 
-extern std::vector<MissionTemplateRecord> missionTemplateList;
-
-/// Loads "mission_templates.txt" of the working folder.
-[[nodiscard]] LoadStatus loadMissionTemplates();
-
-/// Loads the text of a mission-templates file; Ended when it is too short for
-/// its header lines or ends inside a template.
-[[nodiscard]] LoadStatus loadMissionTemplatesText(std::string_view text);
+/// Loads the text of a mission-templates file into `missionTemplates`; Ended
+/// when it is too short for its header lines or ends inside a template.
+[[nodiscard]] LoadStatus
+loadMissionTemplatesText(std::string_view text, Console& console,
+                         std::vector<MissionTemplateRecord>& missionTemplates);
 
 /// Decodes the blocks of every template's triggers.
-void decodeMissionTemplates();
+void decodeMissionTemplates(
+    std::vector<MissionTemplateRecord>& missionTemplates, Decoder& decoder);
 
 /// Writes module_mission_templates.py into `folder`; false when it failed.
-bool writeMissionTemplates(const std::filesystem::path& folder);
+bool writeMissionTemplates(
+    OutputFolder& folder,
+    const std::vector<MissionTemplateRecord>& missionTemplates,
+    Console& console);
 
 } // namespace morvane
 

@@ -1,45 +1,52 @@
 // The scripts converter: a name line and a block line per script.
 #include "converters/scripts.h"
 
-#include "modfile/module_frame.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
-#include "operations/dataprocess.h"
-#include "operations/name_lists.h"
 
 namespace morvane {
 
-std::vector<ScriptRecord> scriptList;
+// clang-format off
+const ModuleFrame kScriptsFrame = {
+    "module_scripts.py", "module_scripts.py",
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from module_constants import *\r\n"
+    "from module_constants import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_items import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_terrain_types import *\r\n"
+    "from header_music import *\r\n"
+    "from header_map_icons import *\r\n"
+    "from ID_animations import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "scripts = [\r\n",
+    MORVANE_STAR_BANNER("#*               New Script Begin                 *"),
+    "]\r\n"};
+// clang-format on
 
 namespace {
 
-void appendScripts(std::string& out) {
-  for (const ScriptRecord& record : scriptList) {
+void appendScripts(std::string& out, const std::vector<ScriptRecord>& scripts) {
+  for (const ScriptRecord& record : scripts) {
     out.append(kScriptsFrame.banner);
     out.append("  (\"").append(record.name).append("\",");
-    writeBlock(out, record.block);
+    appendBlock(out, record.block);
     out.append("),\r\n");
   }
 }
 
 } // namespace
 
-std::size_t scriptCount() {
-  return scriptList.size();
-}
-std::string_view scriptName(std::size_t index) {
-  return scriptList[index].name;
-}
-
-LoadStatus loadScripts() {
-  return loadModuleFile(kScriptsFile, loadScriptsText);
-}
-
-LoadStatus loadScriptsText(std::string_view text) {
-  printLoading(kScriptsFile);
+LoadStatus loadScriptsText(std::string_view text, Console& console,
+                           std::vector<ScriptRecord>& scripts) {
+  printLoading(console, kScriptsFile);
   LineReader lines(text);
   if (!skipHeaderLines(lines)) {
-    printFormatError(kScriptsFile);
+    printFormatError(console, kScriptsFile);
     return LoadStatus::Ended;
   }
   std::string scratch;
@@ -59,22 +66,25 @@ LoadStatus loadScriptsText(std::string_view text) {
     }
     splitAt(cleanLine(line, scratch), " ", tokens);
     if (!readBlock(tokens, record.block).wellFormed) {
-      warnMalformedLine(kScriptsFile, lines.lineNumber());
+      warnMalformedLine(console, kScriptsFile, lines.lineNumber());
     }
-    scriptList.push_back(std::move(record));
+    scripts.push_back(std::move(record));
   }
-  printDone();
+  printDone(console);
   return LoadStatus::Loaded;
 }
 
-void decodeScripts() {
-  for (ScriptRecord& record : scriptList) {
-    decodeBlock(record.block);
+void decodeScripts(std::vector<ScriptRecord>& scripts, Decoder& decoder) {
+  for (ScriptRecord& record : scripts) {
+    decoder.decodeBlock(record.block);
   }
 }
 
-bool writeScripts(const std::filesystem::path& folder) {
-  return writeModuleFile(folder, kScriptsFrame, appendScripts);
+bool writeScripts(OutputFolder& folder, const std::vector<ScriptRecord>& scripts,
+                  Console& console) {
+  return writeModuleFile(folder, kScriptsFrame, console, [&](std::string& out) {
+    appendScripts(out, scripts);
+  });
 }
 
 } // namespace morvane

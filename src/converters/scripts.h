@@ -3,10 +3,12 @@
 #ifndef CONVERTERS_SCRIPTS_H_
 #define CONVERTERS_SCRIPTS_H_
 
+#include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "operations/dataprocess.h"
 #include "operations/operation_block.h"
+#include "platform/console.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,9 @@ namespace morvane {
 /// The module text file that this converter reads.
 inline constexpr std::string_view kScriptsFile = "scripts.txt";
 
+/// The frame of module_scripts.py.
+extern const ModuleFrame kScriptsFrame;
+
 struct ScriptRecord {
   std::string name; // token 0 of the name line
   OperationBlock block;
@@ -23,20 +28,18 @@ struct ScriptRecord {
   bool operator==(const ScriptRecord&) const = default;
 };
 
-extern std::vector<ScriptRecord> scriptList;
-
-/// Loads "scripts.txt" of the working folder into scriptList.
-[[nodiscard]] LoadStatus loadScripts();
-
-/// Loads the text of a scripts file into scriptList; Ended when it is too
+/// Loads the text of a scripts file into `scripts`; Ended when it is too
 /// short for its header lines.
-[[nodiscard]] LoadStatus loadScriptsText(std::string_view text);
+[[nodiscard]] LoadStatus loadScriptsText(std::string_view text,
+                                         Console& console,
+                                         std::vector<ScriptRecord>& scripts);
 
 /// Decodes every script's block.
-void decodeScripts();
+void decodeScripts(std::vector<ScriptRecord>& scripts, Decoder& decoder);
 
 /// Writes module_scripts.py into `folder`; false when it failed.
-bool writeScripts(const std::filesystem::path& folder);
+bool writeScripts(OutputFolder& folder, const std::vector<ScriptRecord>& scripts,
+                  Console& console);
 
 } // namespace morvane
 

@@ -1,28 +1,28 @@
 // The strings converter: one line per string, identifier and text.
 #include "converters/strings.h"
 
-#include "modfile/module_frame.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
-#include "operations/name_lists.h"
 
 namespace morvane {
 
-std::vector<StringRecord> stringList;
+const ModuleFrame kStringsFrame = {
+    "module_strings.py", "module_strings.py", "", "strings = [\r\n", "", "]"};
 
-std::size_t stringCount() {
-  return stringList.size();
-}
-std::string_view stringId(std::size_t index) {
-  return stringList[index].id;
+namespace {
+
+void appendStrings(std::string& out, const std::vector<StringRecord>& strings) {
+  for (const StringRecord& record : strings) {
+    out.append("\t(\"").append(record.id).append("\",\"");
+    out.append(record.text).append("\"),\r\n");
+  }
 }
 
-LoadStatus loadStrings() {
-  return loadModuleFile(kStringsFile, loadStringsText);
-}
+} // namespace
 
-LoadStatus loadStringsText(std::string_view text) {
-  printLoading(kStringsFile);
+LoadStatus loadStringsText(std::string_view text, Console& console,
+                           std::vector<StringRecord>& strings) {
+  printLoading(console, kStringsFile);
   LineReader lines(text);
   // A file too short for its header lines simply has no strings.
   if (skipHeaderLines(lines)) {
@@ -40,24 +40,20 @@ LoadStatus loadStringsText(std::string_view text) {
       if (tokens.size() == 2) {
         record.text = tokens[1];
       } else {
-        warnMalformedLine(kStringsFile, lines.lineNumber());
+        warnMalformedLine(console, kStringsFile, lines.lineNumber());
       }
-      stringList.push_back(std::move(record));
+      strings.push_back(std::move(record));
     }
   }
-  printDone();
+  printDone(console);
   return LoadStatus::Loaded;
 }
 
-void appendStrings(std::string& out) {
-  for (const StringRecord& record : stringList) {
-    out.append("\t(\"").append(record.id).append("\",\"");
-    out.append(record.text).append("\"),\r\n");
-  }
-}
-
-bool writeStrings(const std::filesystem::path& folder) {
-  return writeModuleFile(folder, kStringsFrame, appendStrings);
+bool writeStrings(OutputFolder& folder, const std::vector<StringRecord>& strings,
+                  Console& console) {
+  return writeModuleFile(folder, kStringsFrame, console, [&](std::string& out) {
+    appendStrings(out, strings);
+  });
 }
 
 } // namespace morvane

@@ -3,9 +3,10 @@
 #ifndef CONVERTERS_STRINGS_H_
 #define CONVERTERS_STRINGS_H_
 
+#include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "platform/console.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ namespace morvane {
 /// The module text file that this converter reads.
 inline constexpr std::string_view kStringsFile = "strings.txt";
 
+/// The frame of module_strings.py.
+extern const ModuleFrame kStringsFrame;
+
 struct StringRecord {
   std::string id;   // the identifier less its first four bytes ("str_")
   std::string text; // token 1, when the line has exactly two tokens
@@ -22,19 +26,14 @@ struct StringRecord {
   bool operator==(const StringRecord&) const = default;
 };
 
-extern std::vector<StringRecord> stringList;
-
-/// Loads "strings.txt" of the working folder into stringList.
-[[nodiscard]] LoadStatus loadStrings();
-
-/// Loads the text of a strings file into stringList.
-[[nodiscard]] LoadStatus loadStringsText(std::string_view text);
+/// Loads the text of a strings file into `strings`.
+[[nodiscard]] LoadStatus loadStringsText(std::string_view text,
+                                         Console& console,
+                                         std::vector<StringRecord>& strings);
 
 /// Writes module_strings.py into `folder`; false when it failed.
-bool writeStrings(const std::filesystem::path& folder);
-
-/// Appends the records of module_strings.py.
-void appendStrings(std::string& out);
+bool writeStrings(OutputFolder& folder, const std::vector<StringRecord>& strings,
+                  Console& console);
 
 } // namespace morvane
 

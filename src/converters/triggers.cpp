@@ -2,22 +2,36 @@
 // blocks.
 #include "converters/triggers.h"
 
-#include "modfile/module_frame.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
-#include "operations/dataprocess.h"
 
 namespace morvane {
 
-std::vector<TriggerRecord> triggerList;
+// clang-format off
+const ModuleFrame kTriggersFrame = {
+    "module_triggers.py", "module_triggers.py",
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_items import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_troops import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "triggers = [\r\n",
+    MORVANE_STAR_BANNER("#*              New Trigger Begin                 *"),
+    "]"};
+// clang-format on
 
 namespace {
 
-void appendTriggers(std::string& out) {
-  for (const TriggerRecord& record : triggerList) {
+void appendTriggers(std::string& out,
+                    const std::vector<TriggerRecord>& triggers) {
+  for (const TriggerRecord& record : triggers) {
     out.append(kTriggersFrame.banner);
-    writeTrigger(out, record);
+    appendTrigger(out, record);
   }
 }
 
@@ -49,7 +63,7 @@ bool readTrigger(std::span<const std::string_view> tokens,
   return wellFormed;
 }
 
-void writeTrigger(std::string& out, const TriggerRecord& record) {
+void appendTrigger(std::string& out, const TriggerRecord& record) {
   out.push_back('(');
   appendUnquoted(out, record.checkInterval);
   out.push_back(',');
@@ -57,26 +71,23 @@ void writeTrigger(std::string& out, const TriggerRecord& record) {
   out.push_back(',');
   appendUnquoted(out, record.rearmInterval);
   out.push_back(',');
-  writeBlock(out, record.conditions);
+  appendBlock(out, record.conditions);
   out.push_back(',');
-  writeBlock(out, record.consequences);
+  appendBlock(out, record.consequences);
   out.append("),\r\n");
 }
 
-void decodeTrigger(TriggerRecord& record) {
-  decodeBlock(record.conditions);
-  decodeBlock(record.consequences);
+void decodeTrigger(TriggerRecord& record, Decoder& decoder) {
+  decoder.decodeBlock(record.conditions);
+  decoder.decodeBlock(record.consequences);
 }
 
-LoadStatus loadTriggers() {
-  return loadModuleFile(kTriggersFile, loadTriggersText);
-}
-
-LoadStatus loadTriggersText(std::string_view text) {
-  printLoading(kTriggersFile);
+LoadStatus loadTriggersText(std::string_view text, Console& console,
+                            std::vector<TriggerRecord>& triggers) {
+  printLoading(console, kTriggersFile);
   LineReader lines(text);
   if (!skipHeaderLines(lines)) {
-    printFormatError(kTriggersFile);
+    printFormatError(console, kTriggersFile);
     return LoadStatus::Ended;
   }
   std::string scratch;
@@ -90,22 +101,25 @@ LoadStatus loadTriggersText(std::string_view text) {
     splitAt(cleaned, " ", tokens);
     TriggerRecord record;
     if (!readTrigger(tokens, record)) {
-      warnMalformedLine(kTriggersFile, lines.lineNumber());
+      warnMalformedLine(console, kTriggersFile, lines.lineNumber());
     }
-    triggerList.push_back(std::move(record));
+    triggers.push_back(std::move(record));
   }
-  printDone();
+  printDone(console);
   return LoadStatus::Loaded;
 }
 
-void decodeTriggers() {
-  for (TriggerRecord& record : triggerList) {
-    decodeTrigger(record);
+void decodeTriggers(std::vector<TriggerRecord>& triggers, Decoder& decoder) {
+  for (TriggerRecord& record : triggers) {
+    decodeTrigger(record, decoder);
   }
 }
 
-bool writeTriggers(const std::filesystem::path& folder) {
-  return writeModuleFile(folder, kTriggersFrame, appendTriggers);
+bool writeTriggers(OutputFolder& folder,
+                   const std::vector<TriggerRecord>& triggers,
+                   Console& console) {
+  return writeModuleFile(folder, kTriggersFrame, console,
+                         [&](std::string& out) { appendTriggers(out, triggers); });
 }
 
 } // namespace morvane

@@ -3,10 +3,12 @@
 #ifndef CONVERTERS_TRIGGERS_H_
 #define CONVERTERS_TRIGGERS_H_
 
+#include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "operations/dataprocess.h"
 #include "operations/operation_block.h"
+#include "platform/console.h"
 
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +18,9 @@ namespace morvane {
 
 /// The module text file that this converter reads.
 inline constexpr std::string_view kTriggersFile = "triggers.txt";
+
+/// The frame of module_triggers.py.
+extern const ModuleFrame kTriggersFrame;
 
 struct TriggerRecord {
   std::string checkInterval; // the three interval texts, exactly as read
@@ -27,8 +32,6 @@ struct TriggerRecord {
   bool operator==(const TriggerRecord&) const = default;
 };
 
-extern std::vector<TriggerRecord> triggerList;
-
 /// Fills an empty `record` from the tokens of one trigger line; false when
 /// the line is malformed (fewer than three tokens, or a block that cannot be
 /// read), the record then keeping what could be read.
@@ -36,23 +39,24 @@ extern std::vector<TriggerRecord> triggerList;
                                TriggerRecord& record);
 
 /// Appends one trigger: its intervals, both blocks, ")," and a line break.
-void writeTrigger(std::string& out, const TriggerRecord& record);
+void appendTrigger(std::string& out, const TriggerRecord& record);
 
 /// Decodes both blocks of a trigger.
-void decodeTrigger(TriggerRecord& record);
+void decodeTrigger(TriggerRecord& record, Decoder& decoder);
 
-/// Loads "triggers.txt" of the working folder into triggerList.
-[[nodiscard]] LoadStatus loadTriggers();
-
-/// Loads the text of a triggers file; Ended when it is too short for its
-/// header lines.
-[[nodiscard]] LoadStatus loadTriggersText(std::string_view text);
+/// Loads the text of a triggers file into `triggers`; Ended when it is too
+/// short for its header lines.
+[[nodiscard]] LoadStatus loadTriggersText(std::string_view text,
+                                          Console& console,
+                                          std::vector<TriggerRecord>& triggers);
 
 /// Decodes every trigger's blocks.
-void decodeTriggers();
+void decodeTriggers(std::vector<TriggerRecord>& triggers, Decoder& decoder);
 
 /// Writes module_triggers.py into `folder`; false when it failed.
-bool writeTriggers(const std::filesystem::path& folder);
+bool writeTriggers(OutputFolder& folder,
+                   const std::vector<TriggerRecord>& triggers,
+                   Console& console);
 
 } // namespace morvane
 

@@ -71,31 +71,33 @@ bool isNoUpgrade(std::string_view token) {
 
 // The id of the troop that an upgrade token numbers; a number that names no
 // troop is kept as read.
-std::string upgradeId(const std::string& token) {
-  const std::int64_t target = upgradeTarget(token);
-  return target < 0 ? token : troopList[static_cast<std::size_t>(target)].id;
+std::string upgradeId(const std::string& token,
+                      const std::vector<TroopRecord>& troops) {
+  const std::int64_t target = upgradeTarget(token, troops.size());
+  return target < 0 ? token : troops[static_cast<std::size_t>(target)].id;
 }
 
-void decodeUpgrades(TroopRecord& record) {
+void decodeUpgrades(TroopRecord& record,
+                    const std::vector<TroopRecord>& troops) {
   if (isNoUpgrade(record.upgrade1)) {
     return;
   }
-  record.upgrade1 = upgradeId(record.upgrade1);
+  record.upgrade1 = upgradeId(record.upgrade1, troops);
   if (isNoUpgrade(record.upgrade2)) {
     record.upgradeLine =
         "upgrade(troops,\"" + record.id + "\",\"" + record.upgrade1 + "\")";
     return;
   }
-  record.upgrade2 = upgradeId(record.upgrade2);
+  record.upgrade2 = upgradeId(record.upgrade2, troops);
   record.upgradeLine = "upgrade2(troops,\"" + record.id + "\",\"" +
                        record.upgrade1 + "\",\"" + record.upgrade2 + "\")";
 }
 
 } // namespace
 
-void decodeTroops() {
+void decodeTroops(std::vector<TroopRecord>& troops) {
   Entries entries;
-  for (TroopRecord& record : troopList) {
+  for (TroopRecord& record : troops) {
     splitAt(record.proficiencies, " ", entries);
     record.proficienciesText = proficienciesExpression(entries);
     splitAt(record.attributes, " ", entries);
@@ -105,7 +107,7 @@ void decodeTroops() {
     splitAt(record.faceWords, " ", entries);
     record.faceCode1 = faceCode(entries, 0);
     record.faceCode2 = faceCode(entries, 4);
-    decodeUpgrades(record);
+    decodeUpgrades(record, troops);
   }
 }
 

@@ -2,18 +2,27 @@
 // attributes, proficiencies, skills, face words), loaded and written.
 #include "converters/troops.h"
 
-#include "modfile/module_frame.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
-#include "operations/name_lists.h"
-#include "platform/files.h"
-
-#include <cstdint>
 
 namespace morvane {
 
-std::vector<TroopRecord> troopList;
+// clang-format off
+const ModuleFrame kTroopsFrame = {
+    "module_troops.py", "module_troops.py",
+    "import random\r\n\r\n"
+    "from header_common import *\r\n"
+    "from header_items import *\r\n"
+    "from header_troops import *\r\n"
+    "from header_skills import *\r\n"
+    "from ID_factions import *\r\n"
+    "from ID_items import *\r\n"
+    "from ID_scenes import *\r\n\r\n\r\n",
+    "troops = [\r\n",
+    "#=====================New Troop Begin=====================\r\n",
+    "]\r\n\r\n"};
+// clang-format on
 
 namespace {
 
@@ -46,7 +55,7 @@ struct TroopStart {
 
 // Reads the five lines after a troop's first line; false when the file ends
 // first. Warns about lines with too few numbers.
-bool readTroopLines(LineReader& lines, std::string& scratch,
+bool readTroopLines(LineReader& lines, Console& console, std::string& scratch,
                     std::vector<std::string_view>& tokens,
                     TroopRecord& record) {
   struct LineField {
@@ -70,23 +79,25 @@ bool readTroopLines(LineReader& lines, std::string& scratch,
                                ? !hasOnlyModifierFlags(tokens)
                                : tokens.size() < lineField.needed;
     if (malformed) {
-      warnMalformedLine(kTroopsFile, lines.lineNumber());
+      warnMalformedLine(console, kTroopsFile, lines.lineNumber());
     }
   }
   return true;
 }
 
-void warnUnknownUpgrades(const std::vector<TroopStart>& starts) {
-  for (std::size_t i = 0; i < troopList.size(); ++i) {
-    const TroopRecord& record = troopList[i];
+void warnUnknownUpgrades(Console& console,
+                         const std::vector<TroopRecord>& troops,
+                         const std::vector<TroopStart>& starts) {
+  for (std::size_t i = 0; i < troops.size(); ++i) {
+    const TroopRecord& record = troops[i];
     if (starts[i].warned || record.upgrade1.empty() || record.upgrade1 == "0") {
       continue;
     }
     const bool secondKnown = record.upgrade2.empty() ||
                              record.upgrade2 == "0" ||
-                             upgradeTarget(record.upgrade2) >= 0;
-    if (upgradeTarget(record.upgrade1) < 0 || !secondKnown) {
-      warnMalformedLine(kTroopsFile, starts[i].lineNumber);
+                             upgradeTarget(record.upgrade2, troops.size()) >= 0;
+    if (upgradeTarget(record.upgrade1, troops.size()) < 0 || !secondKnown) {
+      warnMalformedLine(console, kTroopsFile, starts[i].lineNumber);
     }
   }
 }
@@ -149,15 +160,16 @@ void appendTroop(std::string& out, const TroopRecord& record,
   out.append("],\r\n");
 }
 
-void appendTroops(std::string& out) {
+void appendTroops(std::string& out, const std::vector<TroopRecord>& troops) {
   std::vector<std::string_view> items;
-  for (const TroopRecord& record : troopList) {
+  for (const TroopRecord& record : troops) {
     appendTroop(out, record, items);
   }
 }
 
-void appendUpgradeLines(std::string& out) {
-  for (const TroopRecord& record : troopList) {
+void appendUpgradeLines(std::string& out,
+                        const std::vector<TroopRecord>& troops) {
+  for (const TroopRecord& record : troops) {
     if (!record.upgradeLine.empty()) {
       out.append(record.upgradeLine).append("\r\n");
     }
@@ -166,37 +178,24 @@ void appendUpgradeLines(std::string& out) {
 
 } // namespace
 
-std::size_t troopCount() {
-  return troopList.size();
-}
-std::string_view troopId(std::size_t index) {
-  return troopList[index].id;
-}
-
 bool isTroopBlockStart(std::string_view line) {
   const std::size_t found = line.find("trp_");
   return found != std::string_view::npos && found <= 3;
 }
 
-std::int64_t upgradeTarget(std::string_view token) {
+std::int64_t upgradeTarget(std::string_view token, std::size_t troopCount) {
   if (!isInteger(token)) {
     return -1; // a text such as "abc" would otherwise name troop 0
   }
   const std::int32_t number = parseInt32(token);
-  return number >= 0 && static_cast<std::size_t>(number) < troopList.size()
+  return number >= 0 && static_cast<std::size_t>(number) < troopCount
              ? number
              : -1;
 }
 
-LoadStatus loadTroops() {
-  // A missing troops file is no error: the list stays empty.
-  std::string& text = fileBuffer();
-  (void)readFile(std::filesystem::path(kTroopsFile), text);
-  return loadTroopsText(text);
-}
-
-LoadStatus loadTroopsText(std::string_view text) {
-  printLoading(kTroopsFile);
+LoadStatus loadTroopsText(std::string_view text, Console& console,
+                          std::vector<TroopRecord>& troops) {
+  printLoading(console, kTroopsFile);
   LineReader lines(text);
   (void)skipHeaderLines(lines);
   std::string scratch;
@@ -221,24 +220,28 @@ LoadStatus loadTroopsText(std::string_view text) {
     record.upgrade1 = tokenAt(tokens, 8);
     record.upgrade2 = tokenAt(tokens, 9);
     if (tokens.size() < 10) {
-      warnMalformedLine(kTroopsFile, start.lineNumber);
+      warnMalformedLine(console, kTroopsFile, start.lineNumber);
       start.warned = true;
     }
-    if (!readTroopLines(lines, scratch, tokens, record) && !start.warned) {
-      warnMalformedLine(kTroopsFile, start.lineNumber);
+    if (!readTroopLines(lines, console, scratch, tokens, record) &&
+        !start.warned) {
+      warnMalformedLine(console, kTroopsFile, start.lineNumber);
       start.warned = true;
     }
-    troopList.push_back(std::move(record));
+    troops.push_back(std::move(record));
     starts.push_back(start);
   }
-  warnUnknownUpgrades(starts);
-  printDone();
+  warnUnknownUpgrades(console, troops, starts);
+  printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writeTroops(const std::filesystem::path& folder) {
-  return writeModuleFile(folder, kTroopsFrame, appendTroops,
-                         appendUpgradeLines);
+bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
+                 Console& console) {
+  return writeModuleFile(
+      folder, kTroopsFrame, console,
+      [&](std::string& out) { appendTroops(out, troops); },
+      [&](std::string& out) { appendUpgradeLines(out, troops); });
 }
 
 } // namespace morvane

@@ -4,9 +4,12 @@
 #ifndef CONVERTERS_TROOPS_H_
 #define CONVERTERS_TROOPS_H_
 
+#include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "platform/console.h"
 
-#include <filesystem>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,9 @@ namespace morvane {
 
 /// The module text file that this converter reads.
 inline constexpr std::string_view kTroopsFile = "troops.txt";
+
+/// The frame of module_troops.py.
+extern const ModuleFrame kTroopsFrame;
 
 struct TroopRecord {
   std::string id; // token 0 of the first line less its first four bytes
@@ -44,27 +50,24 @@ struct TroopRecord {
   bool operator==(const TroopRecord&) const = default;
 };
 
-extern std::vector<TroopRecord> troopList;
-
-/// Loads "troops.txt" of the working folder; a missing file gives no troops.
-[[nodiscard]] LoadStatus loadTroops();
-
-/// Loads the text of a troops file into troopList.
-[[nodiscard]] LoadStatus loadTroopsText(std::string_view text);
+/// Loads the text of a troops file into `troops`.
+[[nodiscard]] LoadStatus loadTroopsText(std::string_view text, Console& console,
+                                        std::vector<TroopRecord>& troops);
 
 /// True when a line as read begins a troop block: "trp_" first occurs at
 /// one of its first four positions.
 bool isTroopBlockStart(std::string_view line);
 
 /// The troop number that an upgrade token names, or -1 when it names none
-/// of the list's troops.
-std::int64_t upgradeTarget(std::string_view token);
+/// of the `troopCount` troops of the list.
+std::int64_t upgradeTarget(std::string_view token, std::size_t troopCount);
 
 /// Builds every troop's expressions, face codes and upgrade statement.
-void decodeTroops();
+void decodeTroops(std::vector<TroopRecord>& troops);
 
 /// Writes module_troops.py into `folder`; false when it failed.
-bool writeTroops(const std::filesystem::path& folder);
+bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
+                 Console& console);
 
 } // namespace morvane
 

@@ -1,21 +1,16 @@
 // The phase order: start-up, loading, decoding, writing, closing.
 #include "driver/conversion.h"
 
-#include "converters/dialogs.h"
-#include "converters/game_menus.h"
-#include "converters/mission_templates.h"
-#include "converters/scripts.h"
-#include "converters/strings.h"
-#include "converters/triggers.h"
-#include "converters/troops.h"
+#include "converters/file_kinds.h"
 #include "modfile/constants_module.h"
 #include "modfile/messages.h"
+#include "modfile/module_frame.h"
 #include "modfile/module_text.h"
-#include "operations/opcode_table.h"
-#include "platform/console.h"
+#include "operations/dataprocess.h"
 #include "platform/files.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace morvane {
@@ -24,67 +19,98 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
-bool loadAll() {
-  reserveFileBuffer({kTroopsFile, kDialogsFile, kScriptsFile, kTriggersFile,
-                     kMissionTemplatesFile, kMenusFile, kStringsFile});
-  using Loader = LoadStatus (*)();
-  for (const Loader load : {loadTroops, loadDialogs, loadScripts, loadTriggers,
-                            loadMissionTemplates, loadGameMenus, loadStrings}) {
-    if (load() == LoadStatus::Ended) {
+using enum FileKindId;
+
+// The orders that the console transcript shows.
+constexpr FileKindId kLoadingOrder[] = {
+    Troops, Dialogs, Scripts, Triggers, MissionTemplates, GameMenus, Strings};
+constexpr FileKindId kDecodingOrder[] = {
+    Troops, Triggers, Scripts, MissionTemplates, Dialogs, GameMenus};
+// The constants module is written right after the troops.
+constexpr FileKindId kWritingOrderAfterConstants[] = {
+    GameMenus, Dialogs, Triggers, MissionTemplates, Scripts, Strings};
+
+// Room for the largest input and a module file twice its size, so that every
+// file the run reads and writes uses the same pages.
+void reserveFileBuffer(const InputFiles& inputs, std::string& buffer) {
+  std::uintmax_t largest = 0;
+  for (const FileKindId id : kLoadingOrder) {
+    largest = std::max(largest, inputs.sizeOf(fileKind(id).inputName));
+  }
+  if (largest < buffer.max_size() / 2) {
+    buffer.reserve(2 * static_cast<std::size_t>(largest));
+  }
+}
+
+// Loads every kind in order; false when a loader ended the run.
+bool loadAll(const InputFiles& inputs, ModuleSet& records, std::string& buffer,
+             Console& console) {
+  for (const FileKindId id : kLoadingOrder) {
+    const FileKind& kind = fileKind(id);
+    if (!kind.openChecked) {
+      // A missing file of this kind is no error: its list stays empty.
+      if (!inputs.read(kind.inputName, buffer)) {
+        buffer.clear();
+      }
+    } else if (!readModuleText(inputs, kind.inputName, buffer, console)) {
+      return false;
+    }
+    if (kind.load(buffer, console, records) == LoadStatus::Ended) {
       return false;
     }
   }
   return true;
 }
 
-void decodeAll() {
-  decodeTroops();
-  decodeTriggers();
-  decodeScripts();
-  decodeMissionTemplates();
-  decodeDialogs();
-  decodeGameMenus();
+void decodeAll(ModuleSet& records, Console& console) {
+  const NameLists names = buildNameLists(records);
+  Decoder decoder(names, console);
+  for (const FileKindId id : kDecodingOrder) {
+    fileKind(id).decode(records, decoder);
+  }
 }
 
-bool writeAll(const std::filesystem::path& folder) {
-  bool ok = true;
+bool writeAll(const ModuleSet& records, OutputFolder& folder,
+              Console& console) {
   // Every writer runs, also after one has failed.
-  ok = writeTroops(folder) && ok;
-  ok = writeConstants(folder) && ok;
-  ok = writeGameMenus(folder) && ok;
-  ok = writeDialogs(folder) && ok;
-  ok = writeTriggers(folder) && ok;
-  ok = writeMissionTemplates(folder) && ok;
-  ok = writeScripts(folder) && ok;
-  ok = writeStrings(folder) && ok;
+  bool ok = fileKind(Troops).write(folder, records, console);
+  ok = writeConstants(folder, console) && ok;
+  for (const FileKindId id : kWritingOrderAfterConstants) {
+    ok = fileKind(id).write(folder, records, console) && ok;
+  }
   return ok;
 }
 
-void printClosingBlock() {
-  std::string text = "\n";
-  text.append(kAllDoneBanner).append("\n\n");
-  text.append(kFilesPlacedNote).append("\n");
-  text.append(kConstantsNote).append("\n");
-  writeOut(text);
+void printClosingBlock(Console& console) {
+  console.out("\n");
+  console.out(kAllDoneBanner);
+  console.out("\n\n");
+  console.out(kFilesPlacedNote);
+  console.out("\n");
+  console.out(kConstantsNote);
+  console.out("\n");
 }
 
 } // namespace
 
-int runConversion() {
-  const std::filesystem::path folder = "reserved";
-  createFolder(folder);
-  createConstantsFile(folder);
-  buildOpcodeTable();
-  checkVariablesFile();
+int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
+                  ModuleSet& records, Console& console) {
+  OutputFolder output{folder, "reserved", {}};
+  createFolder(output.path);
+  createConstantsFile(output.path);
+  checkVariablesFile(inputs, console);
 
-  if (!loadAll()) {
-    flushConsole();
+  std::string buffer;
+  reserveFileBuffer(inputs, buffer);
+  if (!loadAll(inputs, records, buffer, console)) {
+    console.flush();
     return kExitFailure;
   }
-  decodeAll();
-  const bool written = writeAll(folder);
-  printClosingBlock();
-  waitForKey();
+  decodeAll(records, console);
+  output.buffer = std::move(buffer);
+  const bool written = writeAll(records, output, console);
+  printClosingBlock(console);
+  console.waitForKey();
   return written ? kExitSuccess : kExitFailure;
 }
 

@@ -1,14 +1,23 @@
-// One whole run of the program in its fixed phase order; covered by the
-// end-to-end tests in tests/e2e.
+// One whole run of the program in its fixed phase order; covered by
+// tests/driver/conversion_test.cpp and the end-to-end tests in tests/e2e.
 #ifndef DRIVER_CONVERSION_H_
 #define DRIVER_CONVERSION_H_
 
+#include "converters/file_kinds.h"
+#include "modfile/input_files.h"
+#include "platform/console.h"
+
+#include <filesystem>
+
 namespace morvane {
 
-/// Converts the modification in the working folder into `reserved`, prints
-/// the closing block and waits for a key. Returns the exit status: 1 when
-/// the run ended early or an output file failed, 0 otherwise.
-int runConversion();
+/// Converts the module text files of `inputs` into module files in
+/// `folder` (made when missing), which messages name "reserved", with
+/// `records`, empty at first, holding the run's records; prints the closing
+/// block on `console` and waits for a key there. Returns the exit status: 1
+/// when the run ended early or an output file failed, 0 otherwise.
+int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
+                  ModuleSet& records, Console& console);
 
 } // namespace morvane
 

@@ -40,10 +40,9 @@ void createConstantsFile(const std::filesystem::path& folder) {
   (void)createEmptyFile(folder / kConstantsFileName);
 }
 
-bool writeConstants(const std::filesystem::path& folder) {
-  const std::filesystem::path path = folder / kConstantsFileName;
-  if (!replaceFile(path, constantsModuleText())) {
-    printWriteFailed(path);
+bool writeConstants(const OutputFolder& folder, Console& console) {
+  if (!replaceFile(folder.path / kConstantsFileName, constantsModuleText())) {
+    printWriteFailed(console, folder.shown(kConstantsFileName));
     return false;
   }
   return true;

@@ -4,6 +4,9 @@
 #ifndef MODFILE_CONSTANTS_MODULE_H_
 #define MODFILE_CONSTANTS_MODULE_H_
 
+#include "modfile/module_frame.h"
+#include "platform/console.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -21,7 +24,7 @@ void createConstantsFile(const std::filesystem::path& folder);
 
 /// Writes the constants module into `folder`; prints nothing unless it fails,
 /// then the write error on a line of its own. False when it failed.
-bool writeConstants(const std::filesystem::path& folder);
+bool writeConstants(const OutputFolder& folder, Console& console);
 
 } // namespace morvane
 

@@ -1,128 +1,15 @@
-// The seven files' fixed texts and the in-memory build of a module file.
+// The in-memory build of a module file and its write over the old one.
 #include "modfile/module_frame.h"
 
 #include "modfile/messages.h"
 #include "modfile/module_text.h"
 #include "modfile/source_encoding.h"
-#include "platform/console.h"
 #include "platform/files.h"
 
 #include <cassert>
 #include <cstring>
 
 namespace morvane {
-namespace {
-
-#define MORVANE_STAR_BANNER(middle)                                            \
-  "#**************************************************\r\n" middle "\r\n"      \
-  "#**************************************************\r\n"
-
-} // namespace
-
-// clang-format off
-const ModuleFrame kTroopsFrame = {
-    "module_troops.py", "module_troops.py",
-    "import random\r\n\r\n"
-    "from header_common import *\r\n"
-    "from header_items import *\r\n"
-    "from header_troops import *\r\n"
-    "from header_skills import *\r\n"
-    "from ID_factions import *\r\n"
-    "from ID_items import *\r\n"
-    "from ID_scenes import *\r\n\r\n\r\n",
-    "troops = [\r\n",
-    "#=====================New Troop Begin=====================\r\n",
-    "]\r\n\r\n"};
-
-const ModuleFrame kGameMenusFrame = {
-    "module_game_menus.py", "module_menus.py",
-    "from header_game_menus import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_items import *\r\n"
-    "from header_mission_templates import *\r\n"
-    "from header_music import *\r\n"
-    "from header_terrain_types import *\r\n\r\n"
-    "from module_constants import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n",
-    "game_menus = [\r\n",
-    MORVANE_STAR_BANNER("#*                New Menu Begin                  *"),
-    "]\r\n"};
-
-const ModuleFrame kDialogsFrame = {
-    "module_dialogs.py", "module_dialogs.py",
-    "from header_common import *\r\n"
-    "from header_dialogs import *\r\n"
-    "from header_operations import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_item_modifiers import *\r\n"
-    "from header_skills import *\r\n"
-    "from header_triggers import *\r\n"
-    "from ID_troops import *\r\n"
-    "from ID_party_templates import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n",
-    "dialogs = [\r\n",
-    MORVANE_STAR_BANNER("#*               New Dialog Begin                 *"),
-    "]\r\n"};
-
-const ModuleFrame kTriggersFrame = {
-    "module_triggers.py", "module_triggers.py",
-    "from header_common import *\r\n"
-    "from header_operations import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_items import *\r\n"
-    "from header_skills import *\r\n"
-    "from header_triggers import *\r\n"
-    "from header_troops import *\r\n"
-    "from module_constants import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n",
-    "triggers = [\r\n",
-    MORVANE_STAR_BANNER("#*              New Trigger Begin                 *"),
-    "]"};
-
-const ModuleFrame kMissionTemplatesFrame = {
-    "module_mission_templates.py", "module_mission_templates.py",
-    "from header_common import *\r\n"
-    "from header_operations import *\r\n"
-    "from header_mission_templates import *\r\n"
-    "from header_animations import *\r\n"
-    "from header_sounds import *\r\n"
-    "from header_music import *\r\n"
-    "from header_items import *\r\n"
-    "from module_constants import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n",
-    "mission_templates = [\r\n",
-    MORVANE_STAR_BANNER("#*          New Mission Templates Begin           *"),
-    "]"};
-
-const ModuleFrame kScriptsFrame = {
-    "module_scripts.py", "module_scripts.py",
-    "from header_common import *\r\n"
-    "from header_operations import *\r\n"
-    "from module_constants import *\r\n"
-    "from module_constants import *\r\n"
-    "from header_parties import *\r\n"
-    "from header_skills import *\r\n"
-    "from header_mission_templates import *\r\n"
-    "from header_items import *\r\n"
-    "from header_triggers import *\r\n"
-    "from header_terrain_types import *\r\n"
-    "from header_music import *\r\n"
-    "from header_map_icons import *\r\n"
-    "from ID_animations import *\r\n\r\n"
-    "from morvane_constant import *\r\n\r\n\r\n",
-    "scripts = [\r\n",
-    MORVANE_STAR_BANNER("#*               New Script Begin                 *"),
-    "]\r\n"};
-
-const ModuleFrame kStringsFrame = {
-    "module_strings.py", "module_strings.py",
-    "",
-    "strings = [\r\n",
-    "",
-    "]"};
-// clang-format on
-
-#undef MORVANE_STAR_BANNER
 
 void appendFrameStart(std::string& out, const ModuleFrame& frame) {
   out.append(frame.imports).append(frame.opening);
@@ -146,38 +33,35 @@ bool writeSourceFile(const std::filesystem::path& path, std::string& buffer) {
   return replaceFile(path, std::string_view(buffer).substr(start));
 }
 
-void printWriteFailed(const std::filesystem::path& path) {
-  std::string message;
-  message.append(kWriteFailedPrefix).append(path.string());
-  message.append(kWriteFailedSuffix).append("\n");
-  writeOut(message);
+void printWriteFailed(Console& console, const std::filesystem::path& path) {
+  console.out(kWriteFailedPrefix);
+  console.out(path.string());
+  console.out(kWriteFailedSuffix);
+  console.out("\n");
 }
 
-bool writeModuleFile(const std::filesystem::path& folder,
-                     const ModuleFrame& frame,
-                     const std::function<void(std::string&)>& writeRecords,
-                     const std::function<void(std::string&)>& writeTail) {
-  std::string progress;
-  progress.append(kWritingPrefix)
-      .append(frame.progressName)
-      .append(kProgressDots);
-  writeOut(progress);
-  flushConsole(); // shown while the file is built, as the loaders' texts are
+bool writeModuleFile(OutputFolder& folder, const ModuleFrame& frame,
+                     Console& console,
+                     const std::function<void(std::string&)>& appendRecords,
+                     const std::function<void(std::string&)>& appendTail) {
+  console.out(kWritingPrefix);
+  console.out(frame.progressName);
+  console.out(kProgressDots);
+  console.show(); // shown while the file is built, as the loaders' texts are
 
-  std::string& buffer = fileBuffer();
+  std::string& buffer = folder.buffer;
   startSourceBuffer(buffer);
   appendFrameStart(buffer, frame);
-  writeRecords(buffer);
+  appendRecords(buffer);
   buffer.append(frame.closing);
-  if (writeTail) {
-    writeTail(buffer);
+  if (appendTail) {
+    appendTail(buffer);
   }
-  const std::filesystem::path path = folder / frame.fileName;
-  if (!writeSourceFile(path, buffer)) {
-    printWriteFailed(path);
+  if (!writeSourceFile(folder.path / frame.fileName, buffer)) {
+    printWriteFailed(console, folder.shown(frame.fileName));
     return false;
   }
-  printDone();
+  printDone(console);
   return true;
 }
 

@@ -4,6 +4,8 @@
 #ifndef MODFILE_MODULE_FRAME_H_
 #define MODFILE_MODULE_FRAME_H_
 
+#include "platform/console.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,26 +23,38 @@ struct ModuleFrame {
   std::string_view closing;
 };
 
-extern const ModuleFrame kTroopsFrame;
-extern const ModuleFrame kGameMenusFrame;
-extern const ModuleFrame kDialogsFrame;
-extern const ModuleFrame kTriggersFrame;
-extern const ModuleFrame kMissionTemplatesFrame;
-extern const ModuleFrame kScriptsFrame;
-extern const ModuleFrame kStringsFrame;
+/// The three-line star banner around `middle`, a string literal of 51
+/// characters, as a string literal.
+#define MORVANE_STAR_BANNER(middle)                                            \
+  "#**************************************************\r\n" middle "\r\n"      \
+  "#**************************************************\r\n"
+
+/// The folder that module files are written into, and the buffer that each
+/// is built in. The buffer keeps its storage from file to file: fresh memory
+/// costs a page fault a page, so the files share the pages of the largest.
+struct OutputFolder {
+  std::filesystem::path path;      // where the files go
+  std::filesystem::path shownPath; // how messages name it: "reserved"
+  std::string buffer;
+
+  /// The path by which messages name the file `fileName` of the folder.
+  std::filesystem::path shown(std::string_view fileName) const {
+    return shownPath / fileName;
+  }
+};
 
 /// Appends the frame's imports and opening literal.
 void appendFrameStart(std::string& out, const ModuleFrame& frame);
 
-/// Prints the writing progress, builds the file in memory (frame start, then
-/// `writeRecords`, which writes each record after `frame.banner`, then the
-/// closing, then `writeTail` when given), writes it over
-/// `folder`/`fileName` and prints "完成", or the write error in its place.
-/// Returns false when the file could not be written.
-bool writeModuleFile(const std::filesystem::path& folder,
-                     const ModuleFrame& frame,
-                     const std::function<void(std::string&)>& writeRecords,
-                     const std::function<void(std::string&)>& writeTail = {});
+/// Prints the writing progress, builds the file in the folder's buffer
+/// (frame start, then `appendRecords`, which writes each record after
+/// `frame.banner`, then the closing, then `appendTail` when given), writes it
+/// over its name in the folder and prints "完成", or the write error in its
+/// place. Returns false when the file could not be written.
+bool writeModuleFile(OutputFolder& folder, const ModuleFrame& frame,
+                     Console& console,
+                     const std::function<void(std::string&)>& appendRecords,
+                     const std::function<void(std::string&)>& appendTail = {});
 
 /// Empties `buffer` down to kEncodingLineRoom placeholder bytes, after which
 /// a generated file's text is appended; its storage stays.
@@ -52,7 +66,7 @@ void startSourceBuffer(std::string& buffer);
                                    std::string& buffer);
 
 /// Prints the write error that names `path`, and a line break.
-void printWriteFailed(const std::filesystem::path& path);
+void printWriteFailed(Console& console, const std::filesystem::path& path);
 
 } // namespace morvane
 

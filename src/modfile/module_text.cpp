@@ -3,82 +3,54 @@
 
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
-#include "platform/console.h"
-#include "platform/files.h"
-
-#include <cstdint>
-#include <system_error>
 
 namespace morvane {
 
-bool openModuleText(std::string_view fileName, std::string& text) {
-  if (readFile(std::filesystem::path(fileName), text)) {
+bool readModuleText(const InputFiles& inputs, std::string_view fileName,
+                    std::string& text, Console& console) {
+  if (inputs.read(fileName, text)) {
     return true;
   }
-  std::string message;
-  message.append(kOpenFailedPrefix).append(fileName).append(kOpenFailedSuffix);
-  message.append("\n").append(kOpenFailedHint).append("\n");
-  writeOut(message);
-  waitForKey();
+  console.out(kOpenFailedPrefix);
+  console.out(fileName);
+  console.out(kOpenFailedSuffix);
+  console.out("\n");
+  console.out(kOpenFailedHint);
+  console.out("\n");
+  console.waitForKey();
   return false;
 }
 
-std::string& fileBuffer() {
-  static std::string buffer;
-  return buffer;
-}
-
-void reserveFileBuffer(std::initializer_list<std::string_view> fileNames) {
-  std::uintmax_t largest = 0;
-  for (const std::string_view fileName : fileNames) {
-    std::error_code error;
-    const std::uintmax_t size =
-        std::filesystem::file_size(std::filesystem::path(fileName), error);
-    if (!error && size > largest) {
-      largest = size;
-    }
-  }
-  std::string& buffer = fileBuffer();
-  if (largest < buffer.max_size() / 2) {
-    buffer.reserve(2 * static_cast<std::size_t>(largest));
-  }
-}
-
-LoadStatus loadModuleFile(std::string_view fileName,
-                          LoadStatus (*loadText)(std::string_view)) {
-  std::string& text = fileBuffer();
-  if (!openModuleText(fileName, text)) {
-    return LoadStatus::Ended;
-  }
-  return loadText(text);
-}
-
-void printLoading(std::string_view fileName) {
-  std::string message;
-  message.append(kLoadingPrefix).append(fileName).append(kProgressDots);
-  writeOut(message);
+void printLoading(Console& console, std::string_view fileName) {
+  console.out(kLoadingPrefix);
+  console.out(fileName);
+  console.out(kProgressDots);
   // Shown before the step's work, which takes a while on a large file, and
   // not only with its "done" once a terminal's line ends.
-  flushConsole();
+  console.show();
 }
 
-void printDone() {
-  writeOut(kDone);
-  writeOut("\n");
+void printDone(Console& console) {
+  console.out(kDone);
+  console.out("\n");
 }
 
-void printFormatError(std::string_view fileName) {
-  std::string message(fileName);
-  message.append(kFormatErrorSuffix).append("\n");
-  writeOut(message);
+void printFormatError(Console& console, std::string_view fileName) {
+  console.out(fileName);
+  console.out(kFormatErrorSuffix);
+  console.out("\n");
 }
 
-void warnMalformedLine(std::string_view fileName, std::size_t lineNumber) {
-  std::string message;
-  message.append(kWarningPrefix).append(fileName).append(kWarningLineWord);
-  appendUnsigned(message, lineNumber);
-  message.append(kWarningSuffix).append("\n");
-  writeOut(message);
+void warnMalformedLine(Console& console, std::string_view fileName,
+                       std::size_t lineNumber) {
+  std::string number;
+  appendUnsigned(number, lineNumber);
+  console.out(kWarningPrefix);
+  console.out(fileName);
+  console.out(kWarningLineWord);
+  console.out(number);
+  console.out(kWarningSuffix);
+  console.out("\n");
 }
 
 bool skipHeaderLines(LineReader& lines) {
@@ -86,17 +58,18 @@ bool skipHeaderLines(LineReader& lines) {
   return lines.next(line) && lines.next(line);
 }
 
-void checkVariablesFile() {
+void checkVariablesFile(const InputFiles& inputs, Console& console) {
   constexpr std::string_view kVariablesFile = "variables.txt";
-  if (canOpenForReading(std::filesystem::path(kVariablesFile))) {
+  if (inputs.canOpen(kVariablesFile)) {
     return;
   }
-  std::string message;
-  message.append(kOpenFailedPrefix).append(kVariablesFile);
-  message.append(kVariablesFailedSuffix).append("\n");
-  message.append(kVariablesFailedHint).append("\n");
-  writeOut(message);
-  waitForKey();
+  console.out(kOpenFailedPrefix);
+  console.out(kVariablesFile);
+  console.out(kVariablesFailedSuffix);
+  console.out("\n");
+  console.out(kVariablesFailedHint);
+  console.out("\n");
+  console.waitForKey();
 }
 
 } // namespace morvane

@@ -1,13 +1,14 @@
-// What every loader shares: opening a module text file with its messages,
-// the header lines, progress and warnings; covered by the loader tests and
-// the end-to-end tests.
+// What every loader shares: the header lines, progress, warnings, and the
+// messages of a file that cannot be opened; covered by
+// tests/modfile/module_text_test.cpp and the loader tests.
 #ifndef MODFILE_MODULE_TEXT_H_
 #define MODFILE_MODULE_TEXT_H_
 
+#include "modfile/input_files.h"
 #include "modfile/line_reader.h"
+#include "platform/console.h"
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,45 +18,32 @@ namespace morvane {
 /// printed); only the driver acts on it.
 enum class LoadStatus : unsigned char { Loaded, Ended };
 
-/// Reads the module text file `fileName` of the working folder whole. When it
-/// cannot be opened, prints the two open-failure lines, waits for a key and
-/// returns false.
-[[nodiscard]] bool openModuleText(std::string_view fileName, std::string& text);
+/// Reads the module text file `fileName` whole. When it cannot be opened,
+/// prints the two open-failure lines, waits for a key and returns false.
+[[nodiscard]] bool readModuleText(const InputFiles& inputs,
+                                  std::string_view fileName, std::string& text,
+                                  Console& console);
 
-/// The one buffer that holds each module text file while it loads and each
-/// module file while it is built. Fresh memory costs a page fault per page,
-/// so the files share the pages taken for the largest of them.
-std::string& fileBuffer();
-
-/// Gives the file buffer room, once, for the largest of the files
-/// `fileNames` of the working folder and a module file twice its size, so
-/// that every file the run reads and writes uses the same pages.
-void reserveFileBuffer(std::initializer_list<std::string_view> fileNames);
-
-/// Opens `fileName` with openModuleText and hands its text to `loadText`;
-/// Ended when the file cannot be opened or `loadText` ended the run.
-[[nodiscard]] LoadStatus
-loadModuleFile(std::string_view fileName,
-               LoadStatus (*loadText)(std::string_view));
-
-/// Prints "正在载入", the file name and the dots, with no line break.
-void printLoading(std::string_view fileName);
+/// Prints "正在载入", the file name and the dots, with no line break, and
+/// shows it at once.
+void printLoading(Console& console, std::string_view fileName);
 
 /// Prints "完成" and a line break.
-void printDone();
+void printDone(Console& console);
 
 /// Prints the file name and "格式不正确" and a line break.
-void printFormatError(std::string_view fileName);
+void printFormatError(Console& console, std::string_view fileName);
 
 /// Prints the malformed-line warning for a 1-based line of `fileName`.
-void warnMalformedLine(std::string_view fileName, std::size_t lineNumber);
+void warnMalformedLine(Console& console, std::string_view fileName,
+                       std::size_t lineNumber);
 
 /// Reads and drops the two header lines; false when the text ended first.
 [[nodiscard]] bool skipHeaderLines(LineReader& lines);
 
 /// Checks that "variables.txt" opens, printing its two lines and waiting for
 /// a key when it does not; the run goes on either way.
-void checkVariablesFile();
+void checkVariablesFile(const InputFiles& inputs, Console& console);
 
 } // namespace morvane
 

@@ -4,90 +4,45 @@
 
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
-#include "operations/name_lists.h"
 #include "operations/opcode_table.h"
-#include "platform/console.h"
+
+#include <string>
 
 namespace morvane {
+
+// clang-format off
+const std::array<TagForm, kTagCount> kTagForms = {{
+    {"", "", 0},                                 // 0: a plain value
+    {"reg", "", 0},                              // 1: a register
+    {"VAR+", "\"$", 0},                          // 2: a global variable
+    {"STRING+", "\"str_", 561},                  // 3
+    {"ITEM+", "\"itm_", 0},                      // 4
+    {"TROOP+", "\"trp_", 565},                   // 5
+    {"FACTION+", "\"fac_", 0},                   // 6
+    {"QUEST+", "\"qst_", 0},                     // 7
+    {"PARTY_TPL+", "\"pt_", 0},                  // 8
+    {"PARTY+", "\"p_", 0},                       // 9
+    {"SCENE+", "\"scn_", 0},                     // 10
+    {"MISSION_TPL+", "\"mt_", 589},              // 11
+    {"MENU+", "\"mnu_", 593},                    // 12
+    {"SCRIPT+", "\"script_", 597},               // 13
+    {"PARTICLE_SYS+", "\"psys_", 0},             // 14
+    {"SCENE_PROP+", "\"spr_", 0},                // 15
+    {"SOUND+", "\"snd_", 0},                     // 16
+    {"\":local_", "", 0},                        // 17: a local, closed by a quote
+    {"MICON+", "\"icon_", 0},                    // 18
+    {"SKILL+", "\"skl_", 0},                     // 19
+    {"MESH+", "\"mesh_", 0},                     // 20
+    {"PRESENTATION+", "\"prsnt_", 0},            // 21
+    {"QSTR+", "\"@", 0},                         // 22: a quick string's text
+    {"MUSIC+", "", 0},                           // 23: tracks have no ids
+    {"TABLEAU+", "\"tableau_", 0},               // 24
+    {"ACTION+", "\"anim_", 0},                   // 25
+    {"END_UNRECOGNIZED+", "", 0},                // 26
+}};
+// clang-format on
+
 namespace {
-
-struct NamedList {
-  std::string_view prefix; // the quoted text before the name
-  std::size_t (*count)();
-  std::string_view (*name)(std::size_t);
-  int reportLine; // the number that the out-of-range report shows
-};
-
-// Tags 3, 5, 11, 12 and 13 name a record of a list by position.
-const NamedList* namedListFor(std::uint64_t tag) {
-  static const NamedList kStrings = {"\"str_", stringCount, stringId, 561};
-  static const NamedList kTroops = {"\"trp_", troopCount, troopId, 565};
-  static const NamedList kMissionTemplates = {"\"mt_", missionTemplateCount,
-                                              missionTemplateName, 589};
-  static const NamedList kMenus = {"\"mnu_", menuCount, menuId, 593};
-  static const NamedList kScripts = {"\"script_", scriptCount, scriptName, 597};
-  switch (tag) {
-  case 3:
-    return &kStrings;
-  case 5:
-    return &kTroops;
-  case 11:
-    return &kMissionTemplates;
-  case 12:
-    return &kMenus;
-  case 13:
-    return &kScripts;
-  default:
-    return nullptr;
-  }
-}
-
-// The numbered forms, "" for tags written as the plain value or a name.
-constexpr std::string_view kTagPrefixes[kHighestTag + 1] = {
-    "",
-    "reg",
-    "VAR+",
-    "",
-    "ITEM+",
-    "",
-    "FACTION+",
-    "QUEST+",
-    "PARTY_TPL+",
-    "PARTY+",
-    "SCENE+",
-    "",
-    "",
-    "",
-    "PARTICLE_SYS+",
-    "SCENE_PROP+",
-    "SOUND+",
-    "",
-    "MICON+",
-    "SKILL+",
-    "MESH+",
-    "PRESENTATION+",
-    "QSTR+",
-    "MUSIC+",
-    "TABLEAU+",
-    "ACTION+",
-    "END_UNRECOGNIZED+"};
-
-void reportIndexOutOfRange(int reportLine, std::int64_t index) {
-  std::string console(kIndexOutOfRange);
-  console.append("\n");
-  writeOut(console);
-  std::string error(kSubscriptError);
-  error.append("\n").append(kSubscriptLine);
-  appendDecimal(error, reportLine);
-  error.append("\n")
-      .append(kSubscriptFile)
-      .append("\n")
-      .append(kSubscriptValue);
-  appendDecimal(error, index);
-  error.append("\n");
-  writeErr(error);
-  waitForKey();
-}
 
 std::int64_t signedIndexField(std::uint64_t value) {
   const std::uint64_t field = value & kIndexMask;
@@ -96,17 +51,42 @@ std::int64_t signedIndexField(std::uint64_t value) {
              : static_cast<std::int64_t>(field);
 }
 
+void appendValue(TextBuilder& out, std::int64_t value) {
+  out.commit(writeDecimal(out.room(kMaxDecimalSize), value));
+}
+
 } // namespace
 
-void appendOpcode(TextBuilder& out, std::int64_t value) {
+void Decoder::reportIndexOutOfRange(int reportLine, std::int64_t index) {
+  console_.out(kIndexOutOfRange);
+  console_.out("\n");
+  std::string number;
+  console_.err(kSubscriptError);
+  console_.err("\n");
+  console_.err(kSubscriptLine);
+  appendDecimal(number, reportLine);
+  console_.err(number);
+  console_.err("\n");
+  console_.err(kSubscriptFile);
+  console_.err("\n");
+  console_.err(kSubscriptValue);
+  number.clear();
+  appendDecimal(number, index);
+  number.push_back('\n');
+  console_.err(number);
+  console_.waitForKey();
+}
+
+void Decoder::appendOpcode(TextBuilder& out, std::int64_t value) {
   const auto low =
       static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
-  const std::string_view name = opcodeTable().nameOf(low & kOpcodeMask);
+  const std::string_view name = opcodeName(low & kOpcodeMask);
   if (name.empty()) {
-    std::string report(kUnknownOpcode);
-    appendDecimal(report, value);
-    writeOut(report);
-    out.commit(writeDecimal(out.room(kMaxDecimalSize), value));
+    std::string number;
+    appendDecimal(number, value);
+    console_.out(kUnknownOpcode);
+    console_.out(number);
+    appendValue(out, value);
     return;
   }
   constexpr std::string_view kNegate = "neg|";
@@ -121,46 +101,49 @@ void appendOpcode(TextBuilder& out, std::int64_t value) {
   out.commit(copyText(text, name));
 }
 
-void appendOperand(TextBuilder& out, std::int64_t value) {
+void Decoder::appendOperand(TextBuilder& out, std::int64_t value) {
   const auto bits = static_cast<std::uint64_t>(value);
   const std::uint64_t tag = (bits >> kTagShift) & kTagMask;
   if (value < 0 || tag == 0 || tag > kHighestTag) {
-    out.commit(writeDecimal(out.room(kMaxDecimalSize), value));
+    appendValue(out, value);
     return;
   }
-  if (const NamedList* list = namedListFor(tag)) {
+  const TagForm& form = kTagForms[tag];
+  const NameList& list = names_[tag];
+  if (list.filled) {
     const std::size_t index = static_cast<std::uint32_t>(bits);
-    if (index >= list->count()) {
-      reportIndexOutOfRange(list->reportLine, signedIndexField(bits));
-      out.commit(writeDecimal(out.room(kMaxDecimalSize), value));
+    if (index < list.names.size() &&
+        (list.numbered.empty() || !list.numbered[index])) {
+      const std::string_view name = list.names[index];
+      char* text = out.room(form.named.size() + name.size() + 1);
+      text = copyText(copyText(text, form.named), name);
+      *text++ = '"';
+      out.commit(text);
       return;
     }
-    const std::string_view name = list->name(index);
-    char* text = out.room(list->prefix.size() + name.size() + 1);
-    text = copyText(copyText(text, list->prefix), name);
-    *text++ = '"';
-    out.commit(text);
-    return;
+    if (index >= list.names.size() && form.reportLine != 0) {
+      reportIndexOutOfRange(form.reportLine, signedIndexField(bits));
+      appendValue(out, value);
+      return;
+    }
   }
   // A numbered form: the prefix (at most 18 bytes), the signed index field
   // and, for a local, the closing quote.
-  const std::string_view prefix = tag == 17 ? "\":local_" : kTagPrefixes[tag];
-  char* text = out.room(prefix.size() + kMaxDecimalSize + 1);
-  text = writeDecimal(copyText(text, prefix), signedIndexField(bits));
-  if (tag == 17) {
+  char* text = out.room(form.numbered.size() + kMaxDecimalSize + 1);
+  text = writeDecimal(copyText(text, form.numbered), signedIndexField(bits));
+  if (tag == static_cast<std::uint64_t>(OperandTag::Local)) {
     *text++ = '"';
   }
   out.commit(text);
 }
 
-void decodeOperation(std::string_view& operations, TryNesting& nesting,
-                     TextBuilder& out) {
+void Decoder::decodeOperation(std::string_view& operations,
+                              TryNesting& nesting, TextBuilder& out) {
   // The opcode's text decides the statement's tabs, so it is decoded into a
-  // scratch text of its own first (the run has one thread).
-  static TextBuilder opcode;
-  opcode.clear();
-  appendOpcode(opcode, takeInt64(operations));
-  appendStatementStart(out, nesting, opcode.text());
+  // scratch text of its own first.
+  opcode_.clear();
+  appendOpcode(opcode_, takeInt64(operations));
+  appendStatementStart(out, nesting, opcode_.text());
   // Nearly every operand count is one digit and a blank.
   std::int32_t operandCount = 0;
   if (operations.size() >= 2 && operations[0] >= '0' && operations[0] <= '9' &&
@@ -177,25 +160,24 @@ void decodeOperation(std::string_view& operations, TryNesting& nesting,
   appendStatementEnd(out);
 }
 
-void decodeBlock(OperationBlock& block) {
+void Decoder::decodeBlock(OperationBlock& block) {
   if (block.count <= 0) {
     return;
   }
-  // Decoded into one scratch text whose storage stays from block to block
-  // (the run has one thread); the block then takes a copy, in its own
-  // storage when the text fits, else in storage of the exact size.
-  // readBlock stops at the count, so every operation is decoded.
-  static TextBuilder decoded;
-  decoded.clear();
+  // Decoded into a scratch text whose storage stays from block to block;
+  // the block then takes a copy, in its own storage when the text fits, else
+  // in storage of the exact size. readBlock stops at the count, so every
+  // operation is decoded.
+  decoded_.clear();
   TryNesting nesting;
   std::string_view operations = block.text;
   while (!operations.empty()) {
-    decodeOperation(operations, nesting, decoded);
+    decodeOperation(operations, nesting, decoded_);
   }
-  if (decoded.text().size() <= block.text.capacity()) {
-    block.text.assign(decoded.text());
+  if (decoded_.text().size() <= block.text.capacity()) {
+    block.text.assign(decoded_.text());
   } else {
-    block.text = std::string(decoded.text());
+    block.text = std::string(decoded_.text());
   }
   block.decoded = true;
 }

@@ -4,24 +4,26 @@
 #define OPERATIONS_DATAPROCESS_H_
 
 #include "modfile/text_builder.h"
+#include "operations/name_lists.h"
 #include "operations/operation_block.h"
+#include "platform/console.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace morvane {
 
 // An operand word: bit 63 the sign (a negative word is written as its value),
 // bits 56 to 62 the tag, bits 0 to 55 the index field, read as a signed
-// 56-bit number for the numbered forms and, for the five forms that name a
+// 56-bit number for the numbered forms and, for the forms that name a
 // record, as an unsigned 32-bit list index in bits 0 to 31.
 inline constexpr int kTagShift = 56;
 inline constexpr std::uint64_t kTagMask = 0x7f;
 inline constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << 56) - 1;
 inline constexpr std::uint64_t kIndexSignBit = std::uint64_t{1} << 55;
 inline constexpr int kHighestTag = 26;
+static_assert(kHighestTag + 1 == kTagCount, "one form per tag");
 
 // An opcode word: of its low 32 bits, bit 31 negates the operation, bit 30
 // ors it with the next one, bits 0 to 29 are the opcode number.
@@ -29,27 +31,47 @@ inline constexpr std::uint32_t kNegateFlag = 0x80000000u;
 inline constexpr std::uint32_t kThisOrNextFlag = 0x40000000u;
 inline constexpr std::uint32_t kOpcodeMask = 0x3fffffffu;
 
-/// Appends the decoded opcode word: its name with "neg|" and
-/// "this_or_next|" as its flags say, or, for a number without a name, the
-/// value in decimal after reporting it on the console.
-void appendOpcode(TextBuilder& out, std::int64_t value);
+/// Decodes operation blocks with the run's names, reporting unknown opcodes
+/// and indexes outside their lists on its console. Each task that decodes
+/// has its own; it keeps its scratch texts from block to block.
+class Decoder {
+public:
+  Decoder(const NameLists& names, Console& console)
+      : names_(names), console_(console) {}
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
 
-/// Appends the decoded operand: a register, a local, a tag expression, a
-/// quoted record name or a decimal number. An index outside its list is
-/// reported and written as the operand's decimal value.
-void appendOperand(TextBuilder& out, std::int64_t value);
+  /// Appends the decoded opcode word: its name with "neg|" and
+  /// "this_or_next|" as its flags say, or, for a number without a name, the
+  /// value in decimal after reporting it on the console.
+  void appendOpcode(TextBuilder& out, std::int64_t value);
 
-/// Decodes the operation at the front of `operations`, a block's text, and
-/// drops it from there: appends to `out` its statement as writeBlock lays it
-/// out, with the tabs of `nesting`, the opcode word as a name and each
-/// operand as its text.
-void decodeOperation(std::string_view& operations, TryNesting& nesting,
-                     TextBuilder& out);
+  /// Appends the decoded operand: a register, a local, a tag expression, a
+  /// quoted record name or a decimal number. An index outside a list that
+  /// reports it is reported (with a key wait) and written as the operand's
+  /// decimal value.
+  void appendOperand(TextBuilder& out, std::int64_t value);
 
-/// Decodes every operation of a block whose count is positive, in place,
-/// into its written statements; a block with a count of 0 or less keeps its
-/// numbers as read.
-void decodeBlock(OperationBlock& block);
+  /// Decodes the operation at the front of `operations`, a block's text, and
+  /// drops it from there: appends to `out` its statement as appendBlock lays
+  /// it out, with the tabs of `nesting`, the opcode word as a name and each
+  /// operand as its text.
+  void decodeOperation(std::string_view& operations, TryNesting& nesting,
+                       TextBuilder& out);
+
+  /// Decodes every operation of a block whose count is positive, in place,
+  /// into its written statements; a block with a count of 0 or less keeps
+  /// its numbers as read.
+  void decodeBlock(OperationBlock& block);
+
+private:
+  void reportIndexOutOfRange(int reportLine, std::int64_t index);
+
+  const NameLists& names_;
+  Console& console_;
+  TextBuilder opcode_;  // the opcode's text, which decides the statement's tabs
+  TextBuilder decoded_; // a block's statements before the block takes them
+};
 
 } // namespace morvane
 

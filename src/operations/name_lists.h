@@ -1,28 +1,83 @@
-// The five record lists that operands name by position, as the operand
-// decoder sees them; the converters that own the lists define these.
+// The names that tagged operands give by position, one list per tag, and
+// the written forms of each tag; the decoder's only view of the run's
+// records. Covered by tests/operations/dataprocess_test.cpp.
 #ifndef OPERATIONS_NAME_LISTS_H_
 #define OPERATIONS_NAME_LISTS_H_
 
+#include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
-std::size_t stringCount();
-/// The `id` of string `index`; the caller checks the range.
-std::string_view stringId(std::size_t index);
+/// The tags of operand words, bits 56 to 62 (dataprocess.h).
+enum class OperandTag : unsigned char {
+  Plain = 0,
+  Register = 1,
+  Variable = 2,
+  String = 3,
+  Item = 4,
+  Troop = 5,
+  Faction = 6,
+  Quest = 7,
+  PartyTemplate = 8,
+  Party = 9,
+  Scene = 10,
+  MissionTemplate = 11,
+  GameMenu = 12,
+  Script = 13,
+  ParticleSystem = 14,
+  SceneProp = 15,
+  Sound = 16,
+  Local = 17,
+  MapIcon = 18,
+  Skill = 19,
+  Mesh = 20,
+  Presentation = 21,
+  QuickString = 22,
+  Music = 23,
+  Tableau = 24,
+  Action = 25,
+  Unrecognized = 26,
+};
 
-std::size_t troopCount();
-std::string_view troopId(std::size_t index);
+/// Operand tags run from 0 to 26.
+inline constexpr std::size_t kTagCount = 27;
 
-std::size_t missionTemplateCount();
-std::string_view missionTemplateName(std::size_t index);
+/// How operands of one tag are written.
+struct TagForm {
+  /// Before the signed index field: "VAR+", "reg"; empty for a plain value.
+  std::string_view numbered;
+  /// Before a record's name, which a closing quote follows: "\"str_".
+  std::string_view named;
+  /// The line that the report of an index past the list shows; 0 when such
+  /// an operand is written in the numbered form without a report.
+  int reportLine = 0;
+};
 
-std::size_t menuCount();
-std::string_view menuId(std::size_t index);
+/// The forms of every tag, indexed by tag.
+extern const std::array<TagForm, kTagCount> kTagForms;
 
-std::size_t scriptCount();
-std::string_view scriptName(std::size_t index);
+
+/// The names of one tag's list, by index, as views into the run's records
+/// (valid while they live unchanged).
+struct NameList {
+  bool filled = false; // false: the tag's operands keep their numbered form
+  std::vector<std::string_view> names;
+  /// Where not empty, one flag per name: set for a name that is written in
+  /// the numbered form because a module build would not turn it back into
+  /// its index.
+  std::vector<bool> numbered;
+};
+
+/// One list per tag, built once after loading.
+using NameLists = std::array<NameList, kTagCount>;
+
+/// The list of `tag`.
+inline NameList& listOf(NameLists& names, OperandTag tag) {
+  return names[static_cast<std::size_t>(tag)];
+}
 
 } // namespace morvane
 

@@ -1,5 +1,9 @@
-// The names of the module system's operations, by opcode number: data only.
+// The names of the module system's operations, by opcode number: data only,
+// with a table indexed by number that the compiler builds from it.
 #include "operations/opcode_table.h"
+
+#include <array>
+#include <cstddef>
 
 namespace morvane {
 namespace {
@@ -977,10 +981,26 @@ constexpr OpcodeEntry kOpcodeEntries[] = {
 };
 // clang-format on
 
+constexpr std::size_t kNumberLimit =
+    static_cast<std::size_t>(std::end(kOpcodeEntries)[-1].number) + 1;
+
+// Names indexed by number, empty where a number has none.
+constexpr std::array<std::string_view, kNumberLimit> kNamesByNumber = [] {
+  std::array<std::string_view, kNumberLimit> names{};
+  for (const OpcodeEntry& entry : kOpcodeEntries) {
+    names[static_cast<std::size_t>(entry.number)] = entry.name;
+  }
+  return names;
+}();
+
 } // namespace
 
 std::span<const OpcodeEntry> opcodeEntries() {
   return kOpcodeEntries;
+}
+
+std::string_view opcodeName(std::uint32_t number) {
+  return number < kNumberLimit ? kNamesByNumber[number] : std::string_view();
 }
 
 } // namespace morvane

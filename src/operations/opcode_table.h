@@ -1,13 +1,11 @@
-// Operation names by opcode number; covered by
+// Operation names by opcode number, as constant data; covered by
 // tests/operations/opcode_table_test.cpp.
 #ifndef OPERATIONS_OPCODE_TABLE_H_
 #define OPERATIONS_OPCODE_TABLE_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace morvane {
 
@@ -19,30 +17,9 @@ struct OpcodeEntry {
 /// Every named operation, by ascending number.
 std::span<const OpcodeEntry> opcodeEntries();
 
-/// Looks operation names up by number in constant time.
-class OpcodeTable {
-public:
-  /// Fills the table from opcodeEntries().
-  void build();
-
-  /// The name of `number`, or an empty view when the table has none.
-  std::string_view nameOf(std::uint32_t number) const {
-    return number < names_.size() ? names_[number] : std::string_view();
-  }
-
-  /// How many numbers have a name.
-  std::size_t size() const { return named_; }
-
-private:
-  std::vector<std::string_view> names_;
-  std::size_t named_ = 0;
-};
-
-/// Builds the process-wide table; the driver calls it once at start-up.
-void buildOpcodeTable();
-
-/// The process-wide table.
-const OpcodeTable& opcodeTable();
+/// The name of operation `number`, in constant time, or an empty view when
+/// it has none.
+std::string_view opcodeName(std::uint32_t number);
 
 } // namespace morvane
 

@@ -229,7 +229,7 @@ void writeStatements(TextBuilder& statements, const OperationBlock& block) {
 
 } // namespace
 
-void writeBlock(std::string& out, const OperationBlock& block) {
+void appendBlock(std::string& out, const OperationBlock& block) {
   out.append("\r\n\t[");
   if (block.count == 0) {
     out.push_back(']');
@@ -239,10 +239,9 @@ void writeBlock(std::string& out, const OperationBlock& block) {
   if (block.decoded) {
     out.append(block.text);
   } else {
-    // Built in a scratch text that stays from block to block (the run has
-    // one thread), then copied.
-    static TextBuilder statements;
-    statements.clear();
+    // Only blocks that are never decoded come here: those of a count below
+    // 0, which a real file does not hold.
+    TextBuilder statements;
     writeStatements(statements, block);
     out.append(statements.text());
   }

@@ -19,7 +19,7 @@ namespace morvane {
 /// each operation its opcode word, its operand count and its operands, every
 /// element separated from the next by one blank, so a block costs nothing
 /// beyond its text. No token of a line holds a blank. decodeBlock puts the
-/// decoded statements in place of that text, each as writeBlock lays it out,
+/// decoded statements in place of that text, each as appendBlock lays it out,
 /// and marks the block decoded, so that writing it is one copy.
 struct OperationBlock {
   std::int32_t count = 0; // the block's count token
@@ -104,7 +104,7 @@ void appendStatementEnd(TextBuilder& out);
 /// count is 0. A decoded block holds these lines already. A block with a
 /// count below 0 was never decoded, so its elements go through the rule for
 /// unquoted tokens.
-void writeBlock(std::string& out, const OperationBlock& block);
+void appendBlock(std::string& out, const OperationBlock& block);
 
 } // namespace morvane
 

@@ -1,46 +1,111 @@
-// Console output as raw bytes and the single key wait; covered by the
-// end-to-end tests, which read both streams and run the program on a terminal.
+// Console output as raw bytes, written at once or kept to be replayed in
+// order, and the single key wait; covered by tests/platform/console_test.cpp
+// and the end-to-end tests, which read both streams and run the program on a
+// terminal.
 #ifndef PLATFORM_CONSOLE_H_
 #define PLATFORM_CONSOLE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
+
+/// A fixed console text in both of its forms: the GBK (code page 936) bytes
+/// that a Chinese-locale console shows, and the same text in UTF-8.
+struct ConsoleText {
+  std::string_view gbk;
+  std::string_view utf8;
+};
+
+/// Which form of the fixed texts a stream is given.
+enum class TextForm : unsigned char { Gbk, Utf8 };
+
+/// Where the console texts of a run, or of one task of it, go. A live
+/// console writes them to the process's standard streams as they come; a
+/// kept one holds them, with its key waits, until replayInto() hands them on
+/// in the same order. Fixed texts take each stream's form.
+class Console {
+public:
+  enum class Mode : unsigned char { Live, Kept };
+
+  /// A kept console whose fixed texts take the given forms.
+  explicit Console(TextForm outForm = TextForm::Gbk,
+                   TextForm errForm = TextForm::Gbk)
+      : outForm_(outForm), errForm_(errForm) {}
+
+  /// A console of the given mode; a live one writes fixed texts as GBK.
+  explicit Console(Mode mode) : mode_(mode) {}
+
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  Console(Console&&) = default;
+  Console& operator=(Console&&) = default;
+
+  /// A kept console that gives the fixed texts the forms this one does, for
+  /// a task whose texts are replayed into this one.
+  Console keptLikeThis() const { return Console(outForm_, errForm_); }
+
+  /// Writes bytes to standard output unchanged.
+  void out(std::string_view bytes);
+  void out(const ConsoleText& text) { out(formOf(text, outForm_)); }
+
+  /// Writes bytes to the error stream; standard output is flushed first, so
+  /// the order of the two streams holds.
+  void err(std::string_view bytes);
+  void err(const ConsoleText& text) { err(formOf(text, errForm_)); }
+
+  /// Lets a terminal show what was written so far (a progress text before
+  /// its step's work); nothing for a kept console.
+  void show();
+
+  /// A live console flushes both streams and waits for one key press
+  /// without echo and without Enter when standard input is a terminal; it
+  /// returns at once when it is not. A kept console records the wait.
+  void waitForKey();
+
+  /// Flushes a live console's streams.
+  void flush();
+
+  /// Hands every text and key wait kept here to `target`, in order, and
+  /// empties this console.
+  void replayInto(Console& target);
+
+  /// What was kept: standard output alone, the error stream alone, both as
+  /// they were written, and how many key waits there were.
+  std::string outText() const;
+  std::string errText() const;
+  std::string allText() const;
+  int keyWaits() const;
+
+private:
+  enum class EntryKind : unsigned char { Out, Err, KeyWait };
+  struct Entry {
+    EntryKind kind = EntryKind::Out;
+    std::size_t size = 0; // bytes of kept_ that it holds
+  };
+
+  static std::string_view formOf(const ConsoleText& text, TextForm form) {
+    return form == TextForm::Utf8 ? text.utf8 : text.gbk;
+  }
+  void keep(EntryKind kind, std::string_view bytes);
+  std::string keptText(bool out, bool err) const;
+
+  Mode mode_ = Mode::Kept;
+  TextForm outForm_ = TextForm::Gbk;
+  TextForm errForm_ = TextForm::Gbk;
+  std::vector<Entry> entries_;
+  std::string kept_;
+};
 
 /// Puts both standard streams into byte mode, so that texts pass unchanged.
 void initConsole();
 
-/// Writes bytes to standard output unchanged (buffered).
-void writeOut(std::string_view text);
-
-/// Flushes standard output, then writes bytes to the error stream, so the
-/// order of the two streams holds.
-void writeErr(std::string_view text);
-
-/// Flushes standard output and the error stream.
-void flushConsole();
-
-/// Flushes the console, then waits for one key press without echo and
-/// without Enter when standard input is a terminal; returns at once when it
-/// is not (a file, a pipe, closed).
-void waitForKey();
-
-/// Where console texts go while a capture is set (by tests and fuzz targets,
-/// which run the whole program in one process): both streams in order, and
-/// key waits counted instead of read.
-struct ConsoleCapture {
-  std::string out;
-  std::string err;
-  std::string both; // the two streams interleaved as written
-  int keyWaits = 0;
-};
-
-/// Sets the capture, or with nullptr returns to the real console.
-void setConsoleCapture(ConsoleCapture* capture);
-
-/// The capture set, or nullptr.
-ConsoleCapture* consoleCapture();
+/// Waits for one key press without echo and without Enter when standard
+/// input is a terminal; returns at once when it is not (a file, a pipe,
+/// closed). The caller flushes the console first.
+void waitForKeyPress();
 
 } // namespace morvane
 

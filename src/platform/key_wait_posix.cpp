@@ -10,12 +10,7 @@ namespace morvane {
 
 void initConsole() {}
 
-void waitForKey() {
-  if (ConsoleCapture* capture = consoleCapture()) {
-    ++capture->keyWaits;
-    return;
-  }
-  flushConsole();
+void waitForKeyPress() {
   if (!isatty(STDIN_FILENO)) {
     return;
   }

@@ -29,12 +29,7 @@ void initConsole() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
-void waitForKey() {
-  if (ConsoleCapture* capture = consoleCapture()) {
-    ++capture->keyWaits;
-    return;
-  }
-  flushConsole();
+void waitForKeyPress() {
   if (!isConsoleInput()) {
     return;
   }

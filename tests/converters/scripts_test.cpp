@@ -1,6 +1,5 @@
+#include "converters/file_kinds.h"
 #include "converters/scripts.h"
-#include "converters/strings.h"
-#include "operations/opcode_table.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
@@ -24,27 +23,29 @@ constexpr const ExpectedFrame& kFrame = kExpectedScriptsFrame;
 constexpr std::string_view kNames =
     "scripts,try_begin,try_end,assign,call_script,eq,reg0";
 
-/// The written file, checked with Python 3; `texts` must be whole literals.
-std::string written(const std::vector<std::string>& texts = {}) {
-  return writtenModule(writeScripts, "module_scripts.py", kNames, texts);
-}
-
 class ScriptsConverter : public testing::Test {
 protected:
-  void SetUp() override {
-    buildOpcodeTable();
-    clearAllLists();
+  LoadStatus load(std::string_view text) {
+    return loadScriptsText(text, console, records.scripts);
   }
-  void TearDown() override { clearAllLists(); }
-};
+  void decode() { decodeKind(FileKindId::Scripts, records, console); }
 
-std::vector<std::string> scriptNames() {
-  std::vector<std::string> names;
-  for (const ScriptRecord& record : scriptList) {
-    names.push_back(record.name);
+  /// The written file, checked with Python 3; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {}) {
+    return writtenModule(FileKindId::Scripts, records, console, kNames, texts);
   }
-  return names;
-}
+
+  std::vector<std::string> scriptNames() const {
+    std::vector<std::string> names;
+    for (const ScriptRecord& record : records.scripts) {
+      names.push_back(record.name);
+    }
+    return names;
+  }
+
+  ModuleSet records;
+  Console console;
+};
 
 /// One written script: its banner, its name line, then its block.
 std::string script(std::string_view name, std::string_view block) {
@@ -59,10 +60,9 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
   for (const char* id : {"hello", "bye"}) {
     StringRecord record;
     record.id = id;
-    stringList.push_back(record);
+    records.strings.push_back(record);
   }
-  CapturedConsole console;
-  ASSERT_EQ(loadScriptsText("scriptsfile version 1\n"
+  ASSERT_EQ(load("scriptsfile version 1\n"
                             "3\n"
                             "game_start -1\n"
                             "4 4 0 2133 2 72057594037927936 936748722493063169"
@@ -73,7 +73,7 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
                             "tick -1\n"
                             "0\n"),
             LoadStatus::Loaded);
-  decodeScripts();
+  decode();
 
   EXPECT_EQ(
       written(),
@@ -90,18 +90,18 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
                              "\t\t(assign,\":local_4\",\"str_hello\"),\r\n"
                              "\t]"),
               script("tick", "\r\n\t[]"), kFrame.closing}));
-  EXPECT_EQ(console.out(),
+  EXPECT_EQ(console.outText(),
             concat({kLoading, kDone, outOfRangeLine(), kWriting, kDone}));
-  EXPECT_EQ(console.err(), subscriptErrorText("597", "3"));
+  EXPECT_EQ(console.errText(), subscriptErrorText("597", "3"));
   EXPECT_EQ(console.keyWaits(), 1);
 }
 
 TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
   for (const std::string_view blank : {"", "   "}) {
     SCOPED_TRACE(testing::Message() << "blank line of " << blank.size());
-    clearAllLists();
-    CapturedConsole console;
-    ASSERT_EQ(loadScriptsText(concat({"h\nh\n"
+    records = {};
+    console = Console();
+    ASSERT_EQ(load(concat({"h\nh\n"
                                       "first -1\n"
                                       "1 1 1 936748722493063169\n",
                                       blank,
@@ -110,7 +110,7 @@ TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
                                       "0\n"})),
               LoadStatus::Loaded);
     EXPECT_EQ(scriptNames(), std::vector<std::string>{"first"});
-    decodeScripts();
+    decode();
     EXPECT_EQ(
         written(),
         concat({kFrame.opening,
@@ -118,9 +118,9 @@ TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
                                 "\t\t(call_script,936748722493063169),\r\n"
                                 "\t]"),
                 kFrame.closing}));
-    EXPECT_EQ(console.out(),
+    EXPECT_EQ(console.outText(),
               concat({kLoading, kDone, outOfRangeLine(), kWriting, kDone}));
-    EXPECT_EQ(console.err(), subscriptErrorText("597", "1"));
+    EXPECT_EQ(console.errText(), subscriptErrorText("597", "1"));
   }
 }
 
@@ -128,32 +128,31 @@ TEST_F(ScriptsConverter, DropsANameLineAtTheEndOfTheFile) {
   for (const std::string_view text :
        {"h\nh\nfirst -1\n0\nlast -1\n", "h\nh\nfirst -1\n0\nlast -1"}) {
     SCOPED_TRACE(text);
-    clearAllLists();
-    CapturedConsole console;
-    EXPECT_EQ(loadScriptsText(text), LoadStatus::Loaded);
+    records = {};
+    console = Console();
+    EXPECT_EQ(load(text), LoadStatus::Loaded);
     EXPECT_EQ(scriptNames(), std::vector<std::string>{"first"});
-    EXPECT_EQ(console.out(), concat({kLoading, kDone}));
+    EXPECT_EQ(console.outText(), concat({kLoading, kDone}));
   }
 }
 
 TEST_F(ScriptsConverter, EndsTheRunWhenTheHeaderIsShort) {
   for (const std::string_view text : {"", "h\n", "h"}) {
     SCOPED_TRACE(text);
-    CapturedConsole console;
-    EXPECT_EQ(loadScriptsText(text), LoadStatus::Ended);
-    EXPECT_TRUE(scriptList.empty());
-    EXPECT_EQ(console.out(),
+    console = Console();
+    EXPECT_EQ(load(text), LoadStatus::Ended);
+    EXPECT_TRUE(records.scripts.empty());
+    EXPECT_EQ(console.outText(),
               concat({kLoading, formatErrorLine("scripts.txt")}));
     EXPECT_EQ(console.keyWaits(), 0);
   }
-  CapturedConsole console;
-  EXPECT_EQ(loadScriptsText("h\nh"), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), concat({kLoading, kDone}));
+  console = Console();
+  EXPECT_EQ(load("h\nh"), LoadStatus::Loaded);
+  EXPECT_EQ(console.outText(), concat({kLoading, kDone}));
 }
 
 TEST_F(ScriptsConverter, WarnsOfMalformedBlocksAndKeepsTheirScripts) {
-  CapturedConsole console;
-  ASSERT_EQ(loadScriptsText("h\n"
+  ASSERT_EQ(load("h\n"
                             "h\n"
                             "a -1\n"
                             "2 31 2 1 1 3\n" // line 4: operand count missing
@@ -168,15 +167,15 @@ TEST_F(ScriptsConverter, WarnsOfMalformedBlocksAndKeepsTheirScripts) {
                             "f -1\n"
                             "0\n"),
             LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), concat({kLoading, warning("4"), warning("6"),
+  EXPECT_EQ(console.outText(), concat({kLoading, warning("4"), warning("6"),
                                    warning("8"), warning("10"), kDone}));
   EXPECT_EQ(scriptNames(),
             (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
-  ASSERT_EQ(scriptList.size(), 6u);
-  EXPECT_EQ(operationsOf(scriptList[0].block),
+  ASSERT_EQ(records.scripts.size(), 6u);
+  EXPECT_EQ(operationsOf(records.scripts[0].block),
             (std::vector<Elements>{{"31", "1", "1"}}));
 
-  decodeScripts();
+  decode();
   EXPECT_EQ(
       written({"a\\\"b"}),
       concat({kFrame.opening, script("a", "\r\n\t[\r\n\t\t(eq,1,1),\r\n\t]"),

@@ -1,6 +1,9 @@
-"""Checks the console message table: the bytes of every constant, decoded as
-GBK, must be exactly the Chinese text in the comment beside it, and a
-constant without such a comment must be plain ASCII.
+"""Checks a table of console texts. In the program's message table every
+constant holds two texts, the GBK bytes and the same text in UTF-8: the GBK
+bytes, decoded, must be exactly the UTF-8 text. In the tests' table of
+expected texts every constant holds GBK bytes, which decoded must be exactly
+the Chinese text in the comment beside it; a constant without such a comment
+must be plain ASCII.
 
 Usage: messages_test.py path/to/messages.h
        (or tests/support/expected_console.h, the texts the tests expect)
@@ -10,6 +13,7 @@ import re
 import sys
 
 DECLARATION = re.compile(r"inline constexpr std::string_view (k\w+) =")
+TEXT_DECLARATION = re.compile(r"inline constexpr ConsoleText (k\w+) = \{")
 
 SIMPLE_ESCAPES = {
     "n": 10, "t": 9, "r": 13, "a": 7, "b": 8, "f": 12, "v": 11,
@@ -55,20 +59,56 @@ def parse_literal(text, start):
     return bytes(out), i + 1
 
 
-def parse_value(text, start):
-    """Reads adjacent string literals up to the ';' of the declaration;
-    returns their joined bytes and the position after the ';'."""
+def parse_value(text, start, ends=";"):
+    """Reads adjacent string literals up to one of `ends` (the ';' of the
+    declaration by default); returns their joined bytes and the position
+    after the end."""
     value = b""
     i = start
     while True:
         while text[i].isspace():
             i += 1
-        if text[i] == ";":
+        if text[i] in ends:
             return value, i + 1
         if text[i] != '"':
             raise ValueError("unexpected %r in the value" % text[i])
         piece, i = parse_literal(text, i)
         value += piece
+
+
+def parse_utf8_literals(text, start):
+    """Reads adjacent string literals of UTF-8 text up to the closing brace;
+    returns the text."""
+    value = ""
+    i = start
+    while True:
+        while text[i].isspace():
+            i += 1
+        if text[i] == "}":
+            return value
+        match = re.match(r'"((?:[^"\\\n]|\\.)*)"', text[i:])
+        if match is None:
+            raise ValueError("unexpected %r in the UTF-8 text" % text[i])
+        value += re.sub(r"\\(.)", r"\1", match.group(1))
+        i += match.end()
+
+
+def check_text_constants(text, failures):
+    """The message table's constants: GBK bytes, then their UTF-8 text."""
+    declarations = list(TEXT_DECLARATION.finditer(text))
+    for declaration in declarations:
+        name = declaration.group(1)
+        try:
+            value, end = parse_value(text, declaration.end(), ",")
+            utf8 = parse_utf8_literals(text, end)
+            decoded = value.decode("gbk")
+        except (ValueError, UnicodeDecodeError) as error:
+            failures.append("%s: %s" % (name, error))
+            continue
+        if decoded != utf8:
+            failures.append("%s: GBK bytes read %r, UTF-8 text is %r"
+                            % (name, decoded, utf8))
+    return len(declarations)
 
 
 def comment_after(text, position):
@@ -91,10 +131,14 @@ def comment_after(text, position):
 def main():
     with open(sys.argv[1], encoding="utf-8") as header:
         text = header.read()
+    failures = []
+    text_count = check_text_constants(text, failures)
     declarations = list(DECLARATION.finditer(text))
     expected_count = text.count("constexpr std::string_view")
-    failures = []
-    if not declarations or len(declarations) != expected_count:
+    if text_count != text.count("constexpr ConsoleText"):
+        failures.append("found %d texts of %d declarations"
+                        % (text_count, text.count("constexpr ConsoleText")))
+    if (not declarations and not text_count) or len(declarations) != expected_count:
         failures.append("found %d constants of %d declarations"
                         % (len(declarations), expected_count))
     for declaration in declarations:
@@ -122,7 +166,7 @@ def main():
         print(failure)
     if failures:
         return 1
-    print("%d constants checked" % len(declarations))
+    print("%d constants checked" % (len(declarations) + text_count))
     return 0
 
 

@@ -9,25 +9,22 @@
 namespace morvane {
 namespace {
 
-OpcodeTable builtTable() {
-  OpcodeTable table;
-  table.build();
-  return table;
-}
-
 TEST(OpcodeTable, Has968NamesWithTheListedGaps) {
-  const OpcodeTable table = builtTable();
-  EXPECT_EQ(table.size(), 968u);
+  int named = 0;
+  for (std::uint32_t number = 0; number < 4096; ++number) {
+    named += opcodeName(number).empty() ? 0 : 1;
+  }
+  EXPECT_EQ(named, 968);
   EXPECT_EQ(opcodeEntries().size(), 968u);
 
   for (const std::uint32_t number :
        {0u, 2u, 8u, 9u, 10u, 13u, 14u, 2404u, 1073741823u, 4294967295u}) {
     SCOPED_TRACE(number);
-    EXPECT_EQ(table.nameOf(number), "");
+    EXPECT_EQ(opcodeName(number), "");
   }
   for (std::uint32_t number = 800; number <= 899; ++number) {
     SCOPED_TRACE(number);
-    EXPECT_EQ(table.nameOf(number), "");
+    EXPECT_EQ(opcodeName(number), "");
   }
 }
 
@@ -36,13 +33,12 @@ TEST(OpcodeTable, CountsNamesInEachHundredAsListed) {
   constexpr int kPerHundred[] = {34, 17, 17, 18, 85, 45, 8,  43, 0,
                                  54, 22, 29, 34, 8,  4,  42, 83, 99,
                                  65, 47, 62, 57, 34, 57, 4};
-  const OpcodeTable table = builtTable();
   for (std::uint32_t hundred = 0; hundred < std::size(kPerHundred); ++hundred) {
     SCOPED_TRACE(hundred * 100);
     int named = 0;
     for (std::uint32_t number = hundred * 100; number < hundred * 100 + 100;
          ++number) {
-      named += table.nameOf(number).empty() ? 0 : 1;
+      named += opcodeName(number).empty() ? 0 : 1;
     }
     EXPECT_EQ(named, kPerHundred[hundred]);
   }
@@ -66,14 +62,10 @@ TEST(OpcodeTable, NamesTheBoundaryAndTryOperations) {
       {2173, "store_troop_faction"},
       {2403, "set_shader_param_float4x4"},
   };
-  const OpcodeTable table = builtTable();
   for (const NameCase& c : kCases) {
     SCOPED_TRACE(c.number);
-    EXPECT_EQ(table.nameOf(c.number), c.name);
+    EXPECT_EQ(opcodeName(c.number), c.name);
   }
-  buildOpcodeTable();
-  EXPECT_EQ(opcodeTable().nameOf(2403), "set_shader_param_float4x4");
-  EXPECT_EQ(opcodeTable().size(), 968u);
 }
 
 bool isLowerCaseIdentifier(std::string_view name) {

@@ -1,26 +1,16 @@
 #include "support/test_support.h"
 
-#include "converters/dialogs.h"
-#include "converters/game_menus.h"
-#include "converters/mission_templates.h"
-#include "converters/scripts.h"
-#include "converters/strings.h"
-#include "converters/triggers.h"
-#include "converters/troops.h"
 #include "modfile/split_at.h"
+#include "operations/dataprocess.h"
 
 #include <gtest/gtest.h>
 
 namespace morvane {
 
-void clearAllLists() {
-  troopList.clear();
-  dialogList.clear();
-  scriptList.clear();
-  triggerList.clear();
-  missionTemplateList.clear();
-  gameMenuList.clear();
-  stringList.clear();
+void decodeKind(FileKindId id, ModuleSet& records, Console& console) {
+  const NameLists names = buildNameLists(records);
+  Decoder decoder(names, console);
+  fileKind(id).decode(records, decoder);
 }
 
 OperationBlock makeBlock(int count, const std::vector<Elements>& operations) {

@@ -1,8 +1,9 @@
-// Helpers shared by the unit tests: list resets, console capture, blocks
-// built from and read back as plain lists of texts.
+// Helpers shared by the unit tests: a kind's decoding step run as the
+// driver runs it, blocks built from and read back as plain lists of texts.
 #ifndef SUPPORT_TEST_SUPPORT_H_
 #define SUPPORT_TEST_SUPPORT_H_
 
+#include "converters/file_kinds.h"
 #include "operations/operation_block.h"
 #include "platform/console.h"
 
@@ -14,8 +15,9 @@ namespace morvane {
 
 using Elements = std::vector<std::string>;
 
-/// Empties every record list.
-void clearAllLists();
+/// Runs the decoding step of kind `id` over `records` as the driver does:
+/// with the names of every list of `records`, reporting on `console`.
+void decodeKind(FileKindId id, ModuleSet& records, Console& console);
 
 /// A block with `count` and the given operations.
 OperationBlock makeBlock(int count, const std::vector<Elements>& operations);
@@ -26,22 +28,6 @@ std::vector<Elements> operationsOf(const OperationBlock& block);
 
 /// Splits `text` at blanks, keeping views into it.
 std::vector<std::string_view> tokensOf(std::string_view text);
-
-/// Captures the console for the lifetime of the object.
-class CapturedConsole {
-public:
-  CapturedConsole() { setConsoleCapture(&capture_); }
-  ~CapturedConsole() { setConsoleCapture(nullptr); }
-  CapturedConsole(const CapturedConsole&) = delete;
-  CapturedConsole& operator=(const CapturedConsole&) = delete;
-
-  const std::string& out() const { return capture_.out; }
-  const std::string& err() const { return capture_.err; }
-  int keyWaits() const { return capture_.keyWaits; }
-
-private:
-  ConsoleCapture capture_;
-};
 
 /// The text of a GBK message table entry followed by what comes after it,
 /// for building expected console output.

@@ -7,15 +7,27 @@
 
 namespace morvane {
 
-std::string writtenModule(bool (*write)(const std::filesystem::path&),
+std::string writtenModule(const ModuleWriter& write, Console& console,
                           std::string_view fileName, std::string_view names,
                           const std::vector<std::string>& texts) {
   const TempFolder folder;
+  OutputFolder output{folder.path(), "reserved", {}};
   const std::filesystem::path path = folder.path() / fileName;
-  EXPECT_TRUE(write(folder.path())) << "the writer reported a failure";
+  EXPECT_TRUE(write(output, console)) << "the writer reported a failure";
   std::string bytes = fileBytes(path);
   EXPECT_TRUE(passesModuleCheck(path, names, texts)) << bytes;
   return bytes;
+}
+
+std::string writtenModule(FileKindId id, const ModuleSet& records,
+                          Console& console, std::string_view names,
+                          const std::vector<std::string>& texts) {
+  const FileKind& kind = fileKind(id);
+  return writtenModule(
+      [&](OutputFolder& folder, Console& out) {
+        return kind.write(folder, records, out);
+      },
+      console, kind.frame->fileName, names, texts);
 }
 
 } // namespace morvane

@@ -3,18 +3,30 @@
 #ifndef SUPPORT_WRITTEN_MODULE_H_
 #define SUPPORT_WRITTEN_MODULE_H_
 
-#include <filesystem>
+#include "converters/file_kinds.h"
+#include "modfile/module_frame.h"
+#include "platform/console.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace morvane {
 
+/// A writer of one module file into a folder, printing on a console.
+using ModuleWriter = std::function<bool(OutputFolder&, Console&)>;
+
 /// Calls `write` on a fresh temporary folder and returns the bytes of
 /// `fileName` there. Records a test failure when the writer fails or the file
 /// does not pass passesModuleCheck with `names` and `texts`.
-std::string writtenModule(bool (*write)(const std::filesystem::path&),
+std::string writtenModule(const ModuleWriter& write, Console& console,
                           std::string_view fileName, std::string_view names,
+                          const std::vector<std::string>& texts = {});
+
+/// The same for the module file of kind `id`, written from `records`.
+std::string writtenModule(FileKindId id, const ModuleSet& records,
+                          Console& console, std::string_view names,
                           const std::vector<std::string>& texts = {});
 
 } // namespace morvane

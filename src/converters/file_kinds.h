@@ -1,0 +1,85 @@
+// The module text file kinds that a run converts, one row each, and the
+// run's records; covered by tests/converters/file_kinds_test.cpp and the
+// end-to-end tests. Adding a kind takes a field of ModuleSet, a row of
+// kFileKinds and the kind's own converter files.
+#ifndef CONVERTERS_FILE_KINDS_H_
+#define CONVERTERS_FILE_KINDS_H_
+
+#include "converters/dialogs.h"
+#include "converters/game_menus.h"
+#include "converters/mission_templates.h"
+#include "converters/scripts.h"
+#include "converters/strings.h"
+#include "converters/triggers.h"
+#include "converters/troops.h"
+#include "modfile/module_frame.h"
+#include "modfile/module_text.h"
+#include "operations/dataprocess.h"
+#include "operations/name_lists.h"
+#include "platform/console.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+/// Every record of a run, one list per file kind, each in file order: a
+/// record's position is the number by which operands name it. Lists are
+/// filled by loading, changed by their kind's decoding, read by writing.
+struct ModuleSet {
+  std::vector<TroopRecord> troops;
+  std::vector<DialogRecord> dialogs;
+  std::vector<ScriptRecord> scripts;
+  std::vector<TriggerRecord> triggers;
+  std::vector<MissionTemplateRecord> missionTemplates;
+  std::vector<GameMenuRecord> gameMenus;
+  std::vector<StringRecord> strings;
+};
+
+enum class FileKindId : unsigned char {
+  Troops,
+  Dialogs,
+  Scripts,
+  Triggers,
+  MissionTemplates,
+  GameMenus,
+  Strings,
+};
+
+/// One module text file kind: where it is read from and written to, and its
+/// steps over its list of a ModuleSet.
+struct FileKind {
+  FileKindId id = FileKindId::Troops;
+  std::string_view name;      // the kind's name in fuzz targets: "scripts"
+  std::string_view inputName; // the module text file: "scripts.txt"
+  const ModuleFrame* frame = nullptr;
+  /// False when a missing input loads as an empty file.
+  bool openChecked = true;
+  LoadStatus (*load)(std::string_view text, Console& console,
+                     ModuleSet& records) = nullptr;
+  /// Nothing to decode when null.
+  void (*decode)(ModuleSet& records, Decoder& decoder) = nullptr;
+  bool (*write)(OutputFolder& folder, const ModuleSet& records,
+                Console& console) = nullptr;
+  /// Fills the names by which operands give the kind's records; null when
+  /// operands do not name them.
+  void (*addNames)(const ModuleSet& records, NameLists& names) = nullptr;
+};
+
+/// Every kind, in loading order.
+extern const std::array<FileKind, 7> kFileKinds;
+
+/// The row of `id`.
+const FileKind& fileKind(FileKindId id);
+
+/// The row whose name is `name`, or null.
+const FileKind* fileKindNamed(std::string_view name);
+
+/// The names that operands give by position, from the loaded records; valid
+/// while `records` live unchanged.
+NameLists buildNameLists(const ModuleSet& records);
+
+} // namespace morvane
+
+#endif // CONVERTERS_FILE_KINDS_H_
