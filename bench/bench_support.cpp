@@ -77,24 +77,20 @@ std::string textLine(std::size_t bytes) {
   return line;
 }
 
-void prepareDecoding() {
-  buildOpcodeTable();
-  stringList.clear();
-  troopList.clear();
-  scriptList.clear();
-  missionTemplateList.clear();
-  gameMenuList.clear();
+ModuleSet decodingRecords() {
+  ModuleSet records;
   for (std::size_t i = 0; i < kListSize; ++i) {
     std::string name = "record_name_";
     name.append(std::to_string(i));
-    stringList.push_back(StringRecord{name, "a text"});
+    records.strings.push_back(StringRecord{name, "a text"});
     TroopRecord troop;
     troop.id = name;
-    troopList.push_back(std::move(troop));
+    records.troops.push_back(std::move(troop));
     ScriptRecord script;
     script.name = name;
-    scriptList.push_back(std::move(script));
+    records.scripts.push_back(std::move(script));
   }
+  return records;
 }
 
 OperationBlock blockOf(const std::string& line) {

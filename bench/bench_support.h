@@ -3,6 +3,7 @@
 #ifndef BENCH_SUPPORT_H_
 #define BENCH_SUPPORT_H_
 
+#include "converters/file_kinds.h"
 #include "operations/operation_block.h"
 
 #include <cstddef>
@@ -22,9 +23,9 @@ OperationBlock blockOf(const std::string& line);
 /// underscores, a double quote now and then, blanks around it.
 std::string textLine(std::size_t bytes);
 
-/// Builds the opcode table and fills the five named lists with records, so
-/// that every operand of blockLine() decodes to a name.
-void prepareDecoding();
+/// Records of the five lists that operands name, so that every operand of
+/// blockLine() decodes to a name.
+ModuleSet decodingRecords();
 
 } // namespace morvane
 

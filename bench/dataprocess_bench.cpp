@@ -9,7 +9,10 @@ namespace morvane {
 namespace {
 
 void BM_DecodeOperation(benchmark::State& state) {
-  prepareDecoding();
+  const ModuleSet records = decodingRecords();
+  const NameLists names = buildNameLists(records);
+  Console console;
+  Decoder decoder(names, console);
   const std::string line = blockLine(200);
   const OperationBlock source = blockOf(line);
   std::size_t elements = 0;
@@ -24,7 +27,7 @@ void BM_DecodeOperation(benchmark::State& state) {
     TryNesting nesting;
     std::string_view operations = source.text;
     while (!operations.empty()) {
-      decodeOperation(operations, nesting, out);
+      decoder.decodeOperation(operations, nesting, out);
     }
     benchmark::DoNotOptimize(out.text().data());
   }
@@ -36,12 +39,15 @@ void BM_DecodeOperation(benchmark::State& state) {
 BENCHMARK(BM_DecodeOperation);
 
 void BM_DecodeBlock(benchmark::State& state) {
-  prepareDecoding();
+  const ModuleSet records = decodingRecords();
+  const NameLists names = buildNameLists(records);
+  Console console;
+  Decoder decoder(names, console);
   const std::string line = blockLine(200);
   const OperationBlock source = blockOf(line);
   for (auto _ : state) {
     OperationBlock block = source;
-    decodeBlock(block);
+    decoder.decodeBlock(block);
     benchmark::DoNotOptimize(block.text.data());
   }
   state.SetBytesProcessed(

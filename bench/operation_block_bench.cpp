@@ -1,4 +1,4 @@
-// readBlock from a script's tokens, and writeBlock of the block decoded and
+// readBlock from a script's tokens, and appendBlock of the block decoded and
 // as read.
 #include "bench_support.h"
 #include "modfile/split_at.h"
@@ -25,32 +25,35 @@ void BM_ReadBlock(benchmark::State& state) {
 BENCHMARK(BM_ReadBlock)->Arg(10)->Arg(200)->Arg(5000);
 
 // Writes `block` once per iteration; bytes counted are the bytes written.
-void writeBlockRepeatedly(benchmark::State& state,
-                          const OperationBlock& block) {
+void appendBlockRepeatedly(benchmark::State& state,
+                           const OperationBlock& block) {
   std::string out;
   for (auto _ : state) {
     out.clear();
-    writeBlock(out, block);
+    appendBlock(out, block);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(
       static_cast<std::int64_t>(state.iterations() * out.size()));
 }
 
-void BM_WriteBlockDecoded(benchmark::State& state) {
-  prepareDecoding();
+void BM_AppendBlockDecoded(benchmark::State& state) {
+  const ModuleSet records = decodingRecords();
+  const NameLists names = buildNameLists(records);
+  Console console;
+  Decoder decoder(names, console);
   OperationBlock block = blockOf(blockLine(200));
-  decodeBlock(block);
-  writeBlockRepeatedly(state, block);
+  decoder.decodeBlock(block);
+  appendBlockRepeatedly(state, block);
 }
-BENCHMARK(BM_WriteBlockDecoded);
+BENCHMARK(BM_AppendBlockDecoded);
 
-void BM_WriteBlockUndecoded(benchmark::State& state) {
+void BM_AppendBlockUndecoded(benchmark::State& state) {
   OperationBlock block = blockOf(blockLine(200));
   block.count = -1; // a negative count leaves the numbers as read
-  writeBlockRepeatedly(state, block);
+  appendBlockRepeatedly(state, block);
 }
-BENCHMARK(BM_WriteBlockUndecoded);
+BENCHMARK(BM_AppendBlockUndecoded);
 
 } // namespace
 } // namespace morvane

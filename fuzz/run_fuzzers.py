@@ -21,22 +21,29 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
 FUZZ = REPO / "fuzz"
+CONVERTERS = REPO / "src" / "converters"
+
+
+def kinds_table():
+    """Each kind's name with the module text file it reads, in the order of
+    the kinds table (src/converters/file_kinds.cpp), which is the loading
+    order and the order in which the whole-run target cuts its input."""
+    constants = {}
+    for header in CONVERTERS.glob("*.h"):
+        for name, file_name in re.findall(
+                r'inline constexpr std::string_view (k\w+File) =\s*"([^"]+)";',
+                header.read_text()):
+            constants[name] = file_name
+    rows = re.findall(r'\{FileKindId::\w+, "(\w+)", (k\w+File),',
+                      (CONVERTERS / "file_kinds.cpp").read_text())
+    assert rows, "no rows found in the kinds table"
+    return {kind: constants[constant] for kind, constant in rows}
+
 
 # Each per-kind target with the module text file it reads.
-KIND_FILES = {
-    "troops": "troops.txt",
-    "conversation": "conversation.txt",
-    "scripts": "scripts.txt",
-    "triggers": "triggers.txt",
-    "mission_templates": "mission_templates.txt",
-    "menus": "menus.txt",
-    "strings": "strings.txt",
-}
+KIND_FILES = kinds_table()
 # The whole-run target's pieces, in the order it cuts them.
-RUN_FILES = [
-    "troops.txt", "conversation.txt", "scripts.txt", "triggers.txt",
-    "mission_templates.txt", "menus.txt", "strings.txt",
-]
+RUN_FILES = list(KIND_FILES.values())
 SEPARATOR = b"\n@@FILE@@\n"
 TARGETS = list(KIND_FILES) + ["conversion"]
 

@@ -44,11 +44,12 @@ TEST(WriteConstants, WritesTheFixedModuleOverTheEmptyFile) {
   const std::filesystem::path path = folder.path() / "morvane_constant.py";
   EXPECT_EQ(fileBytes(path), "");
 
-  CapturedConsole console;
-  ASSERT_TRUE(writeConstants(folder.path()));
+  Console console;
+  ASSERT_TRUE(writeConstants(OutputFolder{folder.path(), folder.path(), {}},
+                             console));
   const std::string text = fileBytes(path);
   EXPECT_EQ(text, kConstantsText);
-  EXPECT_EQ(console.out(), "");
+  EXPECT_EQ(console.outText(), "");
   EXPECT_EQ(folder.entries(), std::set<std::string>{"morvane_constant.py"});
 
   // 23 assignments, each 24 bytes before its CR LF but the MUSIC line's 21,
@@ -70,10 +71,10 @@ TEST(WriteConstants, ReportsTheWriteErrorOnALineOfItsOwn) {
   TempFolder folder;
   const std::filesystem::path reserved = folder.path() / "reserved";
   putFile(reserved, "");
-  CapturedConsole console;
+  Console console;
   createConstantsFile(reserved);
-  EXPECT_FALSE(writeConstants(reserved));
-  EXPECT_EQ(console.out(),
+  EXPECT_FALSE(writeConstants(OutputFolder{reserved, reserved, {}}, console));
+  EXPECT_EQ(console.outText(),
             writeFailedLine((reserved / "morvane_constant.py").string()));
   EXPECT_EQ(folder.entries(), std::set<std::string>{"reserved"});
 }

@@ -1,4 +1,6 @@
 #include "modfile/module_frame.h"
+
+#include "converters/file_kinds.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/temp_folder.h"
@@ -58,18 +60,25 @@ bool hasOnlyCrLfBreaks(std::string_view text) {
   return true;
 }
 
+// Writes into `path`, naming it so in messages.
+OutputFolder outputFolder(const std::filesystem::path& path) {
+  return OutputFolder{path, path, {}};
+}
+
 TEST(WriteModuleFile, WritesTheBareFrameOfEachFileForAnEmptyList) {
   for (const FrameCase& c : kFrames) {
     SCOPED_TRACE(c.fileName);
     TempFolder folder;
-    CapturedConsole console;
-    EXPECT_TRUE(writeModuleFile(folder.path(), *c.frame, [](std::string&) {}));
+    Console console;
+    OutputFolder output = outputFolder(folder.path());
+    EXPECT_TRUE(
+        writeModuleFile(output, *c.frame, console, [](std::string&) {}));
     const std::string written = fileBytes(folder.path() / c.fileName);
     EXPECT_EQ(written, concat({c.expected.opening, c.expected.closing}));
     EXPECT_TRUE(hasOnlyCrLfBreaks(written));
     EXPECT_EQ(folder.entries(), std::set<std::string>{std::string(c.fileName)});
-    EXPECT_EQ(console.out(), writingLine(c.progressName, doneLine()));
-    EXPECT_EQ(console.err(), "");
+    EXPECT_EQ(console.outText(), writingLine(c.progressName, doneLine()));
+    EXPECT_EQ(console.errText(), "");
   }
 }
 
@@ -82,12 +91,13 @@ TEST(ModuleFrame, BannersAreThreeStarLinesOrTheTroopLine) {
 
 TEST(WriteModuleFile, PutsRecordsAndTailInOrderAndDeclaresTheEncoding) {
   TempFolder folder;
-  CapturedConsole console;
+  Console console;
+  OutputFolder output = outputFolder(folder.path());
   const auto records = [](std::string& out) {
     out.append(kTroopsFrame.banner).append("  [\"trp_a\",\"\xd5\xfd\"],\r\n");
   };
   const auto tail = [](std::string& out) { out.append("upgrade(x)\r\n"); };
-  ASSERT_TRUE(writeModuleFile(folder.path(), kTroopsFrame, records, tail));
+  ASSERT_TRUE(writeModuleFile(output, kTroopsFrame, console, records, tail));
   // The record stands between the opening literal and the closing.
   EXPECT_EQ(
       fileBytes(folder.path() / "module_troops.py"),
@@ -98,7 +108,7 @@ TEST(WriteModuleFile, PutsRecordsAndTailInOrderAndDeclaresTheEncoding) {
   const auto utf8Records = [](std::string& out) {
     out.append("  (\"s\", \"\xe4\xb8\xad\"),\r\n");
   };
-  ASSERT_TRUE(writeModuleFile(folder.path(), kStringsFrame, utf8Records));
+  ASSERT_TRUE(writeModuleFile(output, kStringsFrame, console, utf8Records));
   EXPECT_EQ(fileBytes(folder.path() / "module_strings.py"),
             "# -*- coding: utf-8 -*-\r\n"
             "strings = [\r\n"
@@ -110,10 +120,12 @@ TEST(WriteModuleFile, ReportsTheWriteErrorInPlaceOfDone) {
   TempFolder folder;
   const std::filesystem::path reserved = folder.path() / "reserved";
   putFile(reserved, "not a folder");
-  CapturedConsole console;
-  EXPECT_FALSE(writeModuleFile(reserved, kScriptsFrame, [](std::string&) {}));
+  Console console;
+  OutputFolder output = outputFolder(reserved);
+  EXPECT_FALSE(
+      writeModuleFile(output, kScriptsFrame, console, [](std::string&) {}));
   EXPECT_EQ(
-      console.out(),
+      console.outText(),
       writingLine("module_scripts.py",
                   writeFailedLine((reserved / "module_scripts.py").string())));
   EXPECT_EQ(fileBytes(reserved), "not a folder");
@@ -152,15 +164,16 @@ TEST(WriteModuleFile, KeepsTheOldFileWhenTheWriteFailsPartWay) {
   TempFolder folder;
   const std::filesystem::path target = folder.path() / "module_scripts.py";
   putFile(target, "old run\r\n");
-  CapturedConsole console;
+  Console console;
+  OutputFolder output = outputFolder(folder.path());
   bool written = true;
   {
     FileSizeLimit limit(64);
-    written =
-        writeModuleFile(folder.path(), kScriptsFrame, [](std::string&) {});
+    written = writeModuleFile(output, kScriptsFrame, console,
+                              [](std::string&) {});
   }
   EXPECT_FALSE(written);
-  EXPECT_EQ(console.out(),
+  EXPECT_EQ(console.outText(),
             writingLine("module_scripts.py", writeFailedLine(target.string())));
   EXPECT_EQ(fileBytes(target), "old run\r\n");
   EXPECT_EQ(folder.entries(), std::set<std::string>{"module_scripts.py"});

@@ -10,48 +10,60 @@
 namespace morvane {
 namespace {
 
-TEST(OpenModuleText, ReadsTheFileOfTheWorkingFolderAsIs) {
+TEST(ReadModuleText, ReadsTheFileOfTheFolderAsIs) {
   TempFolder folder;
-  WorkingFolder inFolder(folder.path());
   constexpr char kBytes[] = "h1\r\nh2\n\0\x1a\xd5\xfd";
   const std::string bytes(kBytes, sizeof kBytes - 1);
-  putFile("scripts.txt", bytes);
-  CapturedConsole console;
+  putFile(folder.path() / "scripts.txt", bytes);
+  Console console;
   std::string text;
-  ASSERT_TRUE(openModuleText("scripts.txt", text));
+  ASSERT_TRUE(
+      readModuleText(InputFiles(folder.path()), "scripts.txt", text, console));
   EXPECT_EQ(text, bytes);
-  EXPECT_EQ(console.out(), "");
+  EXPECT_EQ(console.outText(), "");
   EXPECT_EQ(console.keyWaits(), 0);
 }
 
-TEST(OpenModuleText, PrintsTwoLinesAndWaitsForAKeyWhenTheFileIsMissing) {
-  TempFolder folder;
-  WorkingFolder inFolder(folder.path());
-  CapturedConsole console;
+TEST(ReadModuleText, ReadsTextsHeldInMemory) {
+  const InputTexts texts = {{"scripts.txt", "h1\nh2\n"}};
+  const InputFiles inputs(texts);
+  Console console;
   std::string text;
-  EXPECT_FALSE(openModuleText("scripts.txt", text));
-  EXPECT_EQ(console.out(), openFailedLines("scripts.txt"));
-  EXPECT_EQ(console.err(), "");
+  ASSERT_TRUE(readModuleText(inputs, "scripts.txt", text, console));
+  EXPECT_EQ(text, "h1\nh2\n");
+  EXPECT_EQ(inputs.sizeOf("scripts.txt"), 6u);
+  EXPECT_FALSE(readModuleText(inputs, "triggers.txt", text, console));
+  EXPECT_EQ(console.outText(), openFailedLines("triggers.txt"));
+}
+
+TEST(ReadModuleText, PrintsTwoLinesAndWaitsForAKeyWhenTheFileIsMissing) {
+  TempFolder folder;
+  Console console;
+  std::string text;
+  EXPECT_FALSE(
+      readModuleText(InputFiles(folder.path()), "scripts.txt", text, console));
+  EXPECT_EQ(console.outText(), openFailedLines("scripts.txt"));
+  EXPECT_EQ(console.errText(), "");
   EXPECT_EQ(console.keyWaits(), 1);
 }
 
 TEST(PrintFormatError, ContinuesTheLineOfTheProgressText) {
-  CapturedConsole console;
-  printLoading("scripts.txt");
-  printFormatError("scripts.txt");
-  EXPECT_EQ(console.out(), concat({loadingStart("scripts.txt"),
+  Console console;
+  printLoading(console, "scripts.txt");
+  printFormatError(console, "scripts.txt");
+  EXPECT_EQ(console.outText(), concat({loadingStart("scripts.txt"),
                                    formatErrorLine("scripts.txt")}));
 }
 
 TEST(WarnMalformedLine, NamesTheFileAndTheLine) {
-  CapturedConsole console;
-  warnMalformedLine("troops.txt", 12);
-  warnMalformedLine("strings.txt", 1);
-  warnMalformedLine("menus.txt", 1234567);
-  EXPECT_EQ(console.out(), concat({warningLine("troops.txt", "12"),
+  Console console;
+  warnMalformedLine(console, "troops.txt", 12);
+  warnMalformedLine(console, "strings.txt", 1);
+  warnMalformedLine(console, "menus.txt", 1234567);
+  EXPECT_EQ(console.outText(), concat({warningLine("troops.txt", "12"),
                                    warningLine("strings.txt", "1"),
                                    warningLine("menus.txt", "1234567")}));
-  EXPECT_EQ(console.err(), "");
+  EXPECT_EQ(console.errText(), "");
 }
 
 struct HeaderCase {
@@ -82,20 +94,18 @@ TEST(SkipHeaderLines, LeavesTheReaderAtTheThirdLine) {
 
 TEST(CheckVariablesFile, IsSilentWhenTheFileOpens) {
   TempFolder folder;
-  WorkingFolder inFolder(folder.path());
-  putFile("variables.txt", "");
-  CapturedConsole console;
-  checkVariablesFile();
-  EXPECT_EQ(console.out(), "");
+  putFile(folder.path() / "variables.txt", "");
+  Console console;
+  checkVariablesFile(InputFiles(folder.path()), console);
+  EXPECT_EQ(console.outText(), "");
   EXPECT_EQ(console.keyWaits(), 0);
 }
 
 TEST(CheckVariablesFile, PrintsItsTwoLinesAndWaitsForAKeyWhenMissing) {
   TempFolder folder;
-  WorkingFolder inFolder(folder.path());
-  CapturedConsole console;
-  checkVariablesFile();
-  EXPECT_EQ(console.out(), variablesFailedLines());
+  Console console;
+  checkVariablesFile(InputFiles(folder.path()), console);
+  EXPECT_EQ(console.outText(), variablesFailedLines());
   EXPECT_EQ(console.keyWaits(), 1);
 }
 

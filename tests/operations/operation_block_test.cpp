@@ -78,7 +78,7 @@ struct WriteCase {
   std::string_view text;
 };
 
-TEST(WriteBlock, IndentsStatementsByTheirTryNesting) {
+TEST(AppendBlock, IndentsStatementsByTheirTryNesting) {
   const WriteCase kCases[] = {
       {"count 0", makeBlock(0, {}), "\r\n\t[]"},
       {"count without operations", makeBlock(5, {}), "\r\n\t[\r\n\t]"},
@@ -186,18 +186,18 @@ TEST(WriteBlock, IndentsStatementsByTheirTryNesting) {
   for (const WriteCase& c : kCases) {
     SCOPED_TRACE(c.name);
     std::string out = "before";
-    writeBlock(out, c.block);
+    appendBlock(out, c.block);
     EXPECT_EQ(out, "before" + std::string(c.text));
   }
 }
 
 // A hostile file could nest openers without end; every statement beyond a
 // hundred levels stands a hundred tabs in, so a line costs at most that much.
-TEST(WriteBlock, IndentsAtMostAHundredExtraTabs) {
+TEST(AppendBlock, IndentsAtMostAHundredExtraTabs) {
   std::vector<Elements> operations(105, Elements{"try_begin"});
   operations.push_back({"eq", "reg0", "1"});
   std::string out;
-  writeBlock(out, makeBlock(106, operations));
+  appendBlock(out, makeBlock(106, operations));
   std::string expected = "\r\n\t[\r\n";
   for (std::size_t level = 0; level < 105; ++level) {
     expected.append(2 + std::min<std::size_t>(level, 100), '\t');

@@ -1,6 +1,5 @@
 // Fresh folders for tests that write files, removed with everything in them
-// when the test ends; a guard that runs a test in another working folder; and
-// plain reads and writes of whole files.
+// when the test ends, and plain reads and writes of whole files.
 #ifndef SUPPORT_TEMP_FOLDER_H_
 #define SUPPORT_TEMP_FOLDER_H_
 
@@ -44,21 +43,6 @@ public:
 
 private:
   std::filesystem::path path_;
-};
-
-/// Makes `folder` the working folder until the guard ends.
-class WorkingFolder {
-public:
-  explicit WorkingFolder(const std::filesystem::path& folder)
-      : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~WorkingFolder() { std::filesystem::current_path(saved_); }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-  std::filesystem::path saved_;
 };
 
 /// The bytes of a file, read with the standard streams (so that tests of the
