@@ -1,5 +1,5 @@
 #include "converters/dialogs.h"
-#include "operations/opcode_table.h"
+#include "converters/file_kinds.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
@@ -30,33 +30,34 @@ constexpr std::string_view kNames =
     "repeat_for_troops,repeat_for_100,repeat_for_1000,auto_proceed,"
     "multi_line,other,eq,assign,reg0,reg1";
 
-/// The written file, checked with Python 3; `texts` must be whole literals.
-std::string written(const std::vector<std::string>& texts = {}) {
-  return writtenModule(writeDialogs, "module_dialogs.py", kNames, texts);
-}
-
 class Dialogs : public testing::Test {
 protected:
-  void SetUp() override {
-    clearAllLists();
-    buildOpcodeTable();
+  LoadStatus load(std::string_view text) {
+    return loadDialogsText(text, console, records.dialogs);
   }
-  void TearDown() override { clearAllLists(); }
+  void decode() { decodeKind(FileKindId::Dialogs, records, console); }
+
+  /// The written file, checked with Python 3; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {}) {
+    return writtenModule(FileKindId::Dialogs, records, console, kNames, texts);
+  }
+
+  ModuleSet records;
+  Console console;
 };
 
 TEST_F(Dialogs, ConvertsEachLineToOneDialog) {
-  CapturedConsole console;
-  ASSERT_EQ(loadDialogsText(
-                "dialogsfile version 2\n"
-                "3\n"
-                "dlga_start:close_window.1 69631 0 0 Hello_there 0 0 "
-                "NO_VOICEOVER\n"
-                "dlga_close_window.2:talk 4095 7 1 31 2 72057594037927936 1 "
-                "Say_\"hi\" 9 1 2133 2 72057594037927937 5 voice_hello unused\n"
-                "dlga_lone 0 0 0 Alone 0 0 NO_VOICEOVER\n"),
-            LoadStatus::Loaded);
-  ASSERT_EQ(dialogList.size(), 3u);
-  decodeDialogs();
+  ASSERT_EQ(
+      load("dialogsfile version 2\n"
+           "3\n"
+           "dlga_start:close_window.1 69631 0 0 Hello_there 0 0 "
+           "NO_VOICEOVER\n"
+           "dlga_close_window.2:talk 4095 7 1 31 2 72057594037927936 1 "
+           "Say_\"hi\" 9 1 2133 2 72057594037927937 5 voice_hello unused\n"
+           "dlga_lone 0 0 0 Alone 0 0 NO_VOICEOVER\n"),
+      LoadStatus::Loaded);
+  ASSERT_EQ(records.dialogs.size(), 3u);
+  decode();
 
   const std::string expected = concat(
       {kFrame.opening, kFrame.banner,
@@ -72,38 +73,36 @@ TEST_F(Dialogs, ConvertsEachLineToOneDialog) {
                      "voice_hello", "lone"}),
             expected);
   // The notice continues the progress line, as loading meets the line.
-  EXPECT_EQ(console.out(),
+  EXPECT_EQ(console.outText(),
             concat({loaded(kVoiceOverNoticeText), "\n", doneLine(),
                     writingStart("module_dialogs.py"), doneLine()}));
 }
 
 TEST_F(Dialogs, HeaderLinesOnlyGiveTheBareFrame) {
-  CapturedConsole console;
-  ASSERT_EQ(loadDialogsText("h1\nh2\n"), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), loaded(doneLine()));
+  ASSERT_EQ(load("h1\nh2\n"), LoadStatus::Loaded);
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
   EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 TEST_F(Dialogs, FileShorterThanItsHeaderEndsTheRun) {
   for (const std::string_view text : {"", "h1"}) {
     SCOPED_TRACE(text);
-    CapturedConsole console;
-    EXPECT_EQ(loadDialogsText(text), LoadStatus::Ended);
-    EXPECT_EQ(console.out(), loaded(formatErrorLine("conversation.txt")));
+    console = Console();
+    EXPECT_EQ(load(text), LoadStatus::Ended);
+    EXPECT_EQ(console.outText(), loaded(formatErrorLine("conversation.txt")));
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
 
 TEST_F(Dialogs, BlankLineEndsTheDialogsWithoutDone) {
-  CapturedConsole console;
-  ASSERT_EQ(loadDialogsText("h1\nh2\n"
-                            "dlga_a:b 0 0 0 A 0 0 NO_VOICEOVER\n"
-                            "  \n"
-                            "dlga_c:d 0 0 0 C 0 0 NO_VOICEOVER\n"),
+  ASSERT_EQ(load("h1\nh2\n"
+                 "dlga_a:b 0 0 0 A 0 0 NO_VOICEOVER\n"
+                 "  \n"
+                 "dlga_c:d 0 0 0 C 0 0 NO_VOICEOVER\n"),
             LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), loaded(""));
-  ASSERT_EQ(dialogList.size(), 1u);
-  EXPECT_EQ(dialogList[0].inputState, "a");
+  EXPECT_EQ(console.outText(), loaded(""));
+  ASSERT_EQ(records.dialogs.size(), 1u);
+  EXPECT_EQ(records.dialogs[0].inputState, "a");
 }
 
 // The id's pieces at ":" lose a final "." and digits, which only keep
@@ -132,16 +131,15 @@ TEST_F(Dialogs, StatesAreCutFromTheDialogId) {
   for (const Case& c : kCases) {
     text.append(c.id).append(" 0 0 0 T 0 0 NO_VOICEOVER\n");
   }
-  CapturedConsole console;
-  ASSERT_EQ(loadDialogsText(text), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), loaded(doneLine()));
-  ASSERT_EQ(dialogList.size(), std::size(kCases));
+  ASSERT_EQ(load(text), LoadStatus::Loaded);
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  ASSERT_EQ(records.dialogs.size(), std::size(kCases));
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     SCOPED_TRACE(kCases[i].id);
-    EXPECT_EQ(dialogList[i].inputState, kCases[i].inputState);
-    EXPECT_EQ(dialogList[i].outputState, kCases[i].outputState);
+    EXPECT_EQ(records.dialogs[i].inputState, kCases[i].inputState);
+    EXPECT_EQ(records.dialogs[i].outputState, kCases[i].outputState);
   }
-  decodeDialogs();
+  decode();
   written({"ef", "increase_2.2_response_0", "increase_2.2_response_1", "a.1x",
            "b."});
 }
@@ -173,43 +171,41 @@ TEST_F(Dialogs, PartnerWordBecomesADialogStateExpression) {
   for (const Case& c : kCases) {
     text.append("dlga_a:b ").append(c.word).append(" 0 0 T 0 0 NO_VOICEOVER\n");
   }
-  CapturedConsole console;
-  ASSERT_EQ(loadDialogsText(text), LoadStatus::Loaded);
-  ASSERT_EQ(dialogList.size(), std::size(kCases));
-  decodeDialogs();
+  ASSERT_EQ(load(text), LoadStatus::Loaded);
+  ASSERT_EQ(records.dialogs.size(), std::size(kCases));
+  decode();
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     SCOPED_TRACE(kCases[i].word);
-    EXPECT_EQ(dialogList[i].partner, kCases[i].expression);
+    EXPECT_EQ(records.dialogs[i].partner, kCases[i].expression);
   }
   written();
 }
 
 TEST_F(Dialogs, ShortLinesAreWarnedAndKept) {
-  CapturedConsole console;
-  ASSERT_EQ(loadDialogsText("h1\nh2\n"
-                            "dlga_a:b\n"
-                            "dlga_a:b 4095 0\n"
-                            "dlga_a:b 4095 0 0 Text\n"
-                            "dlga_a:b 4095 0 0 Text 0 0\n"
-                            ":\n"
-                            "dlga_a:b 4095 0 2 31 2 1\n"
-                            "dlga_a:b 4095 0 0 Text 0 1 31\n"
-                            "dlga_last:b 0 0 0 T 0 0 NO_VOICEOVER\n"),
+  ASSERT_EQ(load("h1\nh2\n"
+                 "dlga_a:b\n"
+                 "dlga_a:b 4095 0\n"
+                 "dlga_a:b 4095 0 0 Text\n"
+                 "dlga_a:b 4095 0 0 Text 0 0\n"
+                 ":\n"
+                 "dlga_a:b 4095 0 2 31 2 1\n"
+                 "dlga_a:b 4095 0 0 Text 0 1 31\n"
+                 "dlga_last:b 0 0 0 T 0 0 NO_VOICEOVER\n"),
             LoadStatus::Loaded);
   EXPECT_EQ(
-      console.out(),
+      console.outText(),
       loaded(concat({warning("3"), warning("4"), warning("5"), warning("6"),
                      warning("7"), warning("8"), warning("9"), doneLine()})));
-  ASSERT_EQ(dialogList.size(), 8u);
-  EXPECT_EQ(dialogList[0].inputState, "a");
-  EXPECT_EQ(dialogList[0].outputState, "b");
-  EXPECT_EQ(dialogList[1].partner, "4095");
-  EXPECT_EQ(dialogList[2].text, "Text");
-  EXPECT_EQ(dialogList[3].text, "Text");
-  EXPECT_EQ(dialogList[4].inputState, "");
-  EXPECT_EQ(dialogList[7].inputState, "last");
+  ASSERT_EQ(records.dialogs.size(), 8u);
+  EXPECT_EQ(records.dialogs[0].inputState, "a");
+  EXPECT_EQ(records.dialogs[0].outputState, "b");
+  EXPECT_EQ(records.dialogs[1].partner, "4095");
+  EXPECT_EQ(records.dialogs[2].text, "Text");
+  EXPECT_EQ(records.dialogs[3].text, "Text");
+  EXPECT_EQ(records.dialogs[4].inputState, "");
+  EXPECT_EQ(records.dialogs[7].inputState, "last");
 
-  decodeDialogs();
+  decode();
   written();
 }
 
