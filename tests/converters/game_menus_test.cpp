@@ -1,5 +1,5 @@
+#include "converters/file_kinds.h"
 #include "converters/game_menus.h"
-#include "operations/opcode_table.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
@@ -28,38 +28,39 @@ std::string warning(std::string_view line) {
 // The names that a written menus file may use: operations and operand forms.
 constexpr std::string_view kNames = "game_menus,jump_to_menu,eq,reg0";
 
-/// The written file, checked with Python 3; `texts` must be whole literals.
-std::string written(const std::vector<std::string>& texts = {}) {
-  return writtenModule(writeGameMenus, "module_game_menus.py", kNames, texts);
-}
-
 class GameMenus : public testing::Test {
 protected:
-  void SetUp() override {
-    clearAllLists();
-    buildOpcodeTable();
+  LoadStatus load(std::string_view text) {
+    return loadGameMenusText(text, console, records.gameMenus);
   }
-  void TearDown() override { clearAllLists(); }
+  void decode() { decodeKind(FileKindId::GameMenus, records, console); }
+
+  /// The written file, checked with Python 3; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {}) {
+    return writtenModule(FileKindId::GameMenus, records, console, kNames,
+                         texts);
+  }
+
+  ModuleSet records;
+  Console console;
 };
 
 TEST_F(GameMenus, ConvertsMenusWithTheirOptions) {
-  CapturedConsole console;
   // Options end in "." or another closing text; the last option of the file
   // has lost its trailing blank; the second menu has an empty options line.
-  ASSERT_EQ(loadGameMenusText(
-                "menusfile version 1\n"
-                " 3\n"
-                "menu_start 0 Welcome_\"home\" none 1 2060 1 "
-                "864691128455135233 5\n"
-                " mno_go 0 Go_on 0 .  mno_back 1 31 2 72057594037927936 1 "
-                "Back 1 2060 1 864691128455135232 Leave \n"
-                "menu_empty 1 Nothing none 0\n"
-                "\n"
-                "menu_last 0 End none 0\n"
-                " mno_stay 0 Stay 0 .  mno_exit 0 Exit 0 Bye"),
+  ASSERT_EQ(load("menusfile version 1\n"
+                 " 3\n"
+                 "menu_start 0 Welcome_\"home\" none 1 2060 1 "
+                 "864691128455135233 5\n"
+                 " mno_go 0 Go_on 0 .  mno_back 1 31 2 72057594037927936 1 "
+                 "Back 1 2060 1 864691128455135232 Leave \n"
+                 "menu_empty 1 Nothing none 0\n"
+                 "\n"
+                 "menu_last 0 End none 0\n"
+                 " mno_stay 0 Stay 0 .  mno_exit 0 Exit 0 Bye"),
             LoadStatus::Loaded);
-  ASSERT_EQ(gameMenuList.size(), 3u);
-  decodeGameMenus();
+  ASSERT_EQ(records.gameMenus.size(), 3u);
+  decode();
 
   const std::string expected = concat(
       {kFrame.opening, kFrame.banner,
@@ -86,7 +87,7 @@ TEST_F(GameMenus, ConvertsMenusWithTheirOptions) {
        kFrame.closing});
   EXPECT_EQ(written({"Welcome_\"home\"", "mnu_empty", "Leave", "Bye"}),
             expected);
-  EXPECT_EQ(console.out(),
+  EXPECT_EQ(console.outText(),
             concat({kLoadedDone, writingStart("module_menus.py"), doneLine()}));
 }
 
@@ -102,94 +103,91 @@ TEST_F(GameMenus, LastOptionKeepsItsClosingTextWithoutTrailingBlank) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.optionsLine);
-    clearAllLists();
-    CapturedConsole console;
-    ASSERT_EQ(loadGameMenusText(
-                  concat({"h1\nh2\nmenu_m 0 M none 0\n", c.optionsLine, "\n"})),
-              LoadStatus::Loaded);
-    EXPECT_EQ(console.out(), kLoadedDone);
-    ASSERT_EQ(gameMenuList.size(), 1u);
-    ASSERT_EQ(gameMenuList[0].options.size(), 1u);
-    EXPECT_EQ(gameMenuList[0].options[0].text, "A");
-    EXPECT_EQ(gameMenuList[0].options[0].closingText, c.closingText);
+    records = {};
+    console = Console();
+    ASSERT_EQ(
+        load(concat({"h1\nh2\nmenu_m 0 M none 0\n", c.optionsLine, "\n"})),
+        LoadStatus::Loaded);
+    EXPECT_EQ(console.outText(), kLoadedDone);
+    ASSERT_EQ(records.gameMenus.size(), 1u);
+    ASSERT_EQ(records.gameMenus[0].options.size(), 1u);
+    EXPECT_EQ(records.gameMenus[0].options[0].text, "A");
+    EXPECT_EQ(records.gameMenus[0].options[0].closingText, c.closingText);
   }
 }
 
 TEST_F(GameMenus, TokenBeginningWithMnoStartsAnotherOption) {
-  CapturedConsole console;
-  ASSERT_EQ(loadGameMenusText("h1\nh2\n"
-                              "menu_m 0 M none 0\n"
-                              " mno_a 0 Say mno_b 0 . \n"),
+  ASSERT_EQ(load("h1\nh2\n"
+                 "menu_m 0 M none 0\n"
+                 " mno_a 0 Say mno_b 0 . \n"),
             LoadStatus::Loaded);
   // "a 0 Say" lacks its consequences and closing text.
-  EXPECT_EQ(console.out(), loaded(concat({warning("4"), doneLine()})));
-  ASSERT_EQ(gameMenuList.size(), 1u);
-  ASSERT_EQ(gameMenuList[0].options.size(), 2u);
-  EXPECT_EQ(gameMenuList[0].options[0].id, "a");
-  EXPECT_EQ(gameMenuList[0].options[0].text, "Say");
-  EXPECT_EQ(gameMenuList[0].options[1].id, "b");
-  EXPECT_EQ(gameMenuList[0].options[1].text, ".");
+  EXPECT_EQ(console.outText(), loaded(concat({warning("4"), doneLine()})));
+  ASSERT_EQ(records.gameMenus.size(), 1u);
+  ASSERT_EQ(records.gameMenus[0].options.size(), 2u);
+  EXPECT_EQ(records.gameMenus[0].options[0].id, "a");
+  EXPECT_EQ(records.gameMenus[0].options[0].text, "Say");
+  EXPECT_EQ(records.gameMenus[0].options[1].id, "b");
+  EXPECT_EQ(records.gameMenus[0].options[1].text, ".");
 }
 
 TEST_F(GameMenus, MenuLineInPlaceOfOptionsLineStartsTheNextMenu) {
-  CapturedConsole console;
-  ASSERT_EQ(loadGameMenusText("h1\nh2\n"
-                              "menu_a 0 A none 0\n"
-                              "menu_b 0 B none 0\n"
-                              " mno_x 0 X 0 . \n"
-                              "menu_c 0 C none 0\n"
-                              "menu_d 0 D none 0\n"),
+  ASSERT_EQ(load("h1\nh2\n"
+                 "menu_a 0 A none 0\n"
+                 "menu_b 0 B none 0\n"
+                 " mno_x 0 X 0 . \n"
+                 "menu_c 0 C none 0\n"
+                 "menu_d 0 D none 0\n"),
             LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), kLoadedDone);
-  ASSERT_EQ(gameMenuList.size(), 4u);
-  EXPECT_EQ(gameMenuList[0].id, "a");
-  EXPECT_TRUE(gameMenuList[0].options.empty());
-  EXPECT_EQ(gameMenuList[1].id, "b");
-  ASSERT_EQ(gameMenuList[1].options.size(), 1u);
-  EXPECT_EQ(gameMenuList[1].options[0].id, "x");
-  EXPECT_EQ(gameMenuList[2].id, "c");
-  EXPECT_TRUE(gameMenuList[2].options.empty());
-  EXPECT_EQ(gameMenuList[3].id, "d");
-  EXPECT_TRUE(gameMenuList[3].options.empty());
+  EXPECT_EQ(console.outText(), kLoadedDone);
+  ASSERT_EQ(records.gameMenus.size(), 4u);
+  EXPECT_EQ(records.gameMenus[0].id, "a");
+  EXPECT_TRUE(records.gameMenus[0].options.empty());
+  EXPECT_EQ(records.gameMenus[1].id, "b");
+  ASSERT_EQ(records.gameMenus[1].options.size(), 1u);
+  EXPECT_EQ(records.gameMenus[1].options[0].id, "x");
+  EXPECT_EQ(records.gameMenus[2].id, "c");
+  EXPECT_TRUE(records.gameMenus[2].options.empty());
+  EXPECT_EQ(records.gameMenus[3].id, "d");
+  EXPECT_TRUE(records.gameMenus[3].options.empty());
 }
 
 TEST_F(GameMenus, EmptyOptionEndsTheRun) {
   for (const std::string_view optionsLine :
        {"   ", " mno_ ", " mno_a 0 A 0 .  mno_  "}) {
     SCOPED_TRACE(optionsLine);
-    clearAllLists();
-    CapturedConsole console;
-    EXPECT_EQ(loadGameMenusText(concat({"h1\nh2\nmenu_m 0 M none 0\n",
-                                        optionsLine, "\nmenu_n 0 N none 0\n"})),
+    records = {};
+    console = Console();
+    EXPECT_EQ(load(concat({"h1\nh2\nmenu_m 0 M none 0\n", optionsLine,
+                           "\nmenu_n 0 N none 0\n"})),
               LoadStatus::Ended);
-    EXPECT_EQ(console.out(), loaded(concat({kEmptyMenuOptionText, "\n"})));
+    EXPECT_EQ(console.outText(), loaded(concat({kEmptyMenuOptionText, "\n"})));
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
 
 TEST_F(GameMenus, BlankMenuLineEndsTheMenus) {
-  CapturedConsole console;
-  ASSERT_EQ(loadGameMenusText("h1\nh2\n"
-                              "menu_a 0 A none 0\n"
-                              " mno_x 0 X 0 . \n"
-                              "  \n"
-                              "menu_b 0 B none 0\n"
-                              " mno_y 0 Y 0 . \n"),
+  ASSERT_EQ(load("h1\nh2\n"
+                 "menu_a 0 A none 0\n"
+                 " mno_x 0 X 0 . \n"
+                 "  \n"
+                 "menu_b 0 B none 0\n"
+                 " mno_y 0 Y 0 . \n"),
             LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), kLoadedDone);
-  ASSERT_EQ(gameMenuList.size(), 1u);
-  EXPECT_EQ(gameMenuList[0].id, "a");
+  EXPECT_EQ(console.outText(), kLoadedDone);
+  ASSERT_EQ(records.gameMenus.size(), 1u);
+  EXPECT_EQ(records.gameMenus[0].id, "a");
 }
 
 TEST_F(GameMenus, HeaderLinesAreNotRequired) {
   for (const std::string_view text : {"", "h1\n", "h1\nh2\n"}) {
     SCOPED_TRACE(text);
-    CapturedConsole console;
-    EXPECT_EQ(loadGameMenusText(text), LoadStatus::Loaded);
-    EXPECT_EQ(console.out(), kLoadedDone);
-    EXPECT_TRUE(gameMenuList.empty());
+    console = Console();
+    EXPECT_EQ(load(text), LoadStatus::Loaded);
+    EXPECT_EQ(console.outText(), kLoadedDone);
+    EXPECT_TRUE(records.gameMenus.empty());
   }
-  CapturedConsole console;
+  console = Console();
   EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
@@ -213,48 +211,46 @@ TEST_F(GameMenus, MenuIdLosesItsFirstFiveBytes) {
   for (const Case& c : kCases) {
     text.append(c.token).append(" 0 T none 0\n\n");
   }
-  CapturedConsole console;
-  ASSERT_EQ(loadGameMenusText(text), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), kLoadedDone);
-  ASSERT_EQ(gameMenuList.size(), std::size(kCases));
+  ASSERT_EQ(load(text), LoadStatus::Loaded);
+  EXPECT_EQ(console.outText(), kLoadedDone);
+  ASSERT_EQ(records.gameMenus.size(), std::size(kCases));
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     SCOPED_TRACE(kCases[i].token);
-    EXPECT_EQ(gameMenuList[i].id, kCases[i].id);
+    EXPECT_EQ(records.gameMenus[i].id, kCases[i].id);
   }
   written({"\"", "x", "_ab"});
 }
 
 TEST_F(GameMenus, ShortLinesAreWarnedAndKept) {
-  CapturedConsole console;
   // Line 3 lacks its second text, line 5 its block, line 6 an option's text;
   // line 7 ends inside its block, line 8 lacks an option's closing text, and
   // line 10 ends inside an option's block.
-  ASSERT_EQ(loadGameMenusText("h1\nh2\n"
-                              "menu_a 0 A\n"
-                              "\n"
-                              "menu_b 0 B none\n"
-                              " mno_x 0 \n"
-                              "menu_c 0 C none 2 31 2\n"
-                              " mno_y 0 Y 0 \n"
-                              "menu_d 0 D none 0\n"
-                              " mno_z 0 Z 1 31 \n"
-                              "menu_e 0 E none 0\n"
-                              " mno_v 0 V 0 .  mno_w 0 W 0 . \n"),
+  ASSERT_EQ(load("h1\nh2\n"
+                 "menu_a 0 A\n"
+                 "\n"
+                 "menu_b 0 B none\n"
+                 " mno_x 0 \n"
+                 "menu_c 0 C none 2 31 2\n"
+                 " mno_y 0 Y 0 \n"
+                 "menu_d 0 D none 0\n"
+                 " mno_z 0 Z 1 31 \n"
+                 "menu_e 0 E none 0\n"
+                 " mno_v 0 V 0 .  mno_w 0 W 0 . \n"),
             LoadStatus::Loaded);
   EXPECT_EQ(
-      console.out(),
+      console.outText(),
       loaded(concat({warning("3"), warning("5"), warning("6"), warning("7"),
                      warning("8"), warning("10"), doneLine()})));
-  ASSERT_EQ(gameMenuList.size(), 5u);
-  EXPECT_EQ(gameMenuList[0].firstText, "A");
-  EXPECT_EQ(gameMenuList[0].secondText, "");
-  ASSERT_EQ(gameMenuList[1].options.size(), 1u);
-  EXPECT_EQ(gameMenuList[1].options[0].id, "x");
-  EXPECT_EQ(gameMenuList[2].options[0].text, "Y");
-  EXPECT_EQ(gameMenuList[2].options[0].closingText, "");
-  EXPECT_EQ(gameMenuList[4].options.size(), 2u);
+  ASSERT_EQ(records.gameMenus.size(), 5u);
+  EXPECT_EQ(records.gameMenus[0].firstText, "A");
+  EXPECT_EQ(records.gameMenus[0].secondText, "");
+  ASSERT_EQ(records.gameMenus[1].options.size(), 1u);
+  EXPECT_EQ(records.gameMenus[1].options[0].id, "x");
+  EXPECT_EQ(records.gameMenus[2].options[0].text, "Y");
+  EXPECT_EQ(records.gameMenus[2].options[0].closingText, "");
+  EXPECT_EQ(records.gameMenus[4].options.size(), 2u);
 
-  decodeGameMenus();
+  decode();
   written();
 }
 
