@@ -1,5 +1,5 @@
+#include "converters/file_kinds.h"
 #include "converters/mission_templates.h"
-#include "operations/opcode_table.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
@@ -34,53 +34,53 @@ std::string warning(std::string_view line) {
 constexpr std::string_view kNames =
     "mission_templates,eq,reg0,set_jump_mission";
 
-/// The written file, checked with Python 3; `texts` must be whole literals.
-std::string written(const std::vector<std::string>& texts = {}) {
-  return writtenModule(writeMissionTemplates, "module_mission_templates.py",
-                       kNames, texts);
-}
-
 class MissionTemplates : public testing::Test {
 protected:
-  void SetUp() override {
-    clearAllLists();
-    buildOpcodeTable();
+  LoadStatus load(std::string_view text) {
+    return loadMissionTemplatesText(text, console, records.missionTemplates);
   }
-  void TearDown() override { clearAllLists(); }
+  void decode() { decodeKind(FileKindId::MissionTemplates, records, console); }
+
+  /// The written file, checked with Python 3; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {}) {
+    return writtenModule(FileKindId::MissionTemplates, records, console, kNames,
+                         texts);
+  }
+
+  ModuleSet records;
+  Console console;
 };
 
 // Trigger lines are split as read, not cleaned: a quote or backslash in them
 // is escaped once, when written.
 TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
-  CapturedConsole console;
-  ASSERT_EQ(
-      loadMissionTemplatesText("missionsfile version 1\n"
-                               " 3\n"
-                               "mst_town_default town_default 69 0\n"
-                               "Default_town_visit\n"
-                               "the line after the description is not read\n"
-                               "0 3\n"
-                               "0.000000 0.000000 100000000.000000 0 0\n"
-                               "1.0 0 0 1 31 2 72057594037927936 1 0\n"
-                               "2.0 0 0 0 1 1911 1 792633534417207297\n"
-                               "\n"
-                               "not a template line\n"
-                               "xmst_skipped too\n"
-                               "  mst_arena arena 1 2\n"
-                               "Arena\n"
-                               "\n"
-                               "2 0 1 2 3 4 5 6 7\n"
-                               "10 11 12 13 14 15\n"
-                               "1\n"
-                               "-2.0 \"x\\ 0 0 0\n"
-                               "mst_plain plain 0 0\n"
-                               "Plain\n"
-                               "mst_not_a_header\n"
-                               "1 5 6 007 8 9 0\n"
-                               "0"),
-      LoadStatus::Loaded);
-  ASSERT_EQ(missionTemplateList.size(), 3u);
-  decodeMissionTemplates();
+  ASSERT_EQ(load("missionsfile version 1\n"
+                 " 3\n"
+                 "mst_town_default town_default 69 0\n"
+                 "Default_town_visit\n"
+                 "the line after the description is not read\n"
+                 "0 3\n"
+                 "0.000000 0.000000 100000000.000000 0 0\n"
+                 "1.0 0 0 1 31 2 72057594037927936 1 0\n"
+                 "2.0 0 0 0 1 1911 1 792633534417207297\n"
+                 "\n"
+                 "not a template line\n"
+                 "xmst_skipped too\n"
+                 "  mst_arena arena 1 2\n"
+                 "Arena\n"
+                 "\n"
+                 "2 0 1 2 3 4 5 6 7\n"
+                 "10 11 12 13 14 15\n"
+                 "1\n"
+                 "-2.0 \"x\\ 0 0 0\n"
+                 "mst_plain plain 0 0\n"
+                 "Plain\n"
+                 "mst_not_a_header\n"
+                 "1 5 6 007 8 9 0\n"
+                 "0"),
+            LoadStatus::Loaded);
+  ASSERT_EQ(records.missionTemplates.size(), 3u);
+  decode();
 
   const std::string expected =
       concat({kFrame.opening, kFrame.banner,
@@ -119,15 +119,14 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
   EXPECT_EQ(
       written({"town_default", "Default_town_visit", "mt_arena", "\"x\\"}),
       expected);
-  EXPECT_EQ(console.out(),
+  EXPECT_EQ(console.outText(),
             concat({kLoadedDone, writingStart("module_mission_templates.py"),
                     doneLine()}));
 }
 
 TEST_F(MissionTemplates, HeaderLinesOnlyGiveTheBareFrame) {
-  CapturedConsole console;
-  ASSERT_EQ(loadMissionTemplatesText("h1\nh2\n"), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), kLoadedDone);
+  ASSERT_EQ(load("h1\nh2\n"), LoadStatus::Loaded);
+  EXPECT_EQ(console.outText(), kLoadedDone);
   EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
@@ -157,16 +156,16 @@ TEST_F(MissionTemplates, FileEndingInsideATemplateEndsTheRun) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
-    clearAllLists();
-    CapturedConsole console;
-    EXPECT_EQ(loadMissionTemplatesText(c.text), LoadStatus::Ended);
-    EXPECT_EQ(console.out(), loaded(c.message));
+    records = {};
+    console = Console();
+    EXPECT_EQ(load(c.text), LoadStatus::Ended);
+    EXPECT_EQ(console.outText(), loaded(c.message));
     EXPECT_EQ(console.keyWaits(), 0);
     if (c.text.find("mst_a") != std::string_view::npos) {
-      ASSERT_EQ(missionTemplateList.size(), 1u);
-      EXPECT_EQ(missionTemplateList[0].name, "a");
+      ASSERT_EQ(records.missionTemplates.size(), 1u);
+      EXPECT_EQ(records.missionTemplates[0].name, "a");
     } else {
-      EXPECT_TRUE(missionTemplateList.empty());
+      EXPECT_TRUE(records.missionTemplates.empty());
     }
   }
 }
@@ -188,12 +187,11 @@ TEST_F(MissionTemplates, EntryKeepsItsFiveValuesAndTheTokensAfterToken5) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.entry);
-    clearAllLists();
-    CapturedConsole console;
-    ASSERT_EQ(loadMissionTemplatesText(
-                  concat({"h1\nh2\nmst_a a 0 0\nA\n-\n1 ", c.entry, "\n0\n"})),
+    records = {};
+    console = Console();
+    ASSERT_EQ(load(concat({"h1\nh2\nmst_a a 0 0\nA\n-\n1 ", c.entry, "\n0\n"})),
               LoadStatus::Loaded);
-    EXPECT_EQ(console.out(),
+    EXPECT_EQ(console.outText(),
               loaded(concat({c.warned ? warning("6") : "", doneLine()})));
     EXPECT_EQ(
         written(),
@@ -224,15 +222,14 @@ TEST_F(MissionTemplates, MalformedBodiesAreWarnedAndKept) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.body);
-    clearAllLists();
-    CapturedConsole console;
-    ASSERT_EQ(loadMissionTemplatesText(
-                  concat({"h1\nh2\n", c.body, "mst_z z 0 0\nZ\n-\n0 0\n"})),
+    records = {};
+    console = Console();
+    ASSERT_EQ(load(concat({"h1\nh2\n", c.body, "mst_z z 0 0\nZ\n-\n0 0\n"})),
               LoadStatus::Loaded);
-    EXPECT_EQ(console.out(), loaded(concat({warning(c.line), doneLine()})));
-    ASSERT_EQ(missionTemplateList.size(), 2u);
-    EXPECT_EQ(missionTemplateList[1].name, "z");
-    decodeMissionTemplates();
+    EXPECT_EQ(console.outText(), loaded(concat({warning(c.line), doneLine()})));
+    ASSERT_EQ(records.missionTemplates.size(), 2u);
+    EXPECT_EQ(records.missionTemplates[1].name, "z");
+    decode();
     written();
   }
 }
