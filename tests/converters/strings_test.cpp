@@ -1,3 +1,4 @@
+#include "converters/file_kinds.h"
 #include "converters/strings.h"
 #include "support/expected_console.h"
 #include "support/test_support.h"
@@ -15,31 +16,35 @@ const std::string kLoading = loadingStart("strings.txt");
 const std::string kWriting = writingStart("module_strings.py");
 const std::string kDone = doneLine();
 
-/// The written file, checked with Python 3; `texts` must be whole literals.
-std::string written(const std::vector<std::string>& texts = {}) {
-  return writtenModule(writeStrings, "module_strings.py", "strings", texts);
-}
-
 class StringsConverter : public testing::Test {
 protected:
-  void SetUp() override { clearAllLists(); }
-  void TearDown() override { clearAllLists(); }
+  LoadStatus load(std::string_view text) {
+    return loadStringsText(text, console, records.strings);
+  }
+
+  /// The written file, checked with Python 3; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {}) {
+    return writtenModule(FileKindId::Strings, records, console, "strings",
+                         texts);
+  }
+
+  ModuleSet records;
+  Console console;
 };
 
 TEST_F(StringsConverter, ConvertsEachLineByItsTokens) {
-  CapturedConsole console;
-  ASSERT_EQ(loadStringsText("stringsfile version 1\n"
-                            "9\n"
-                            "str_hello Hello_world\n"
-                            "\n"
-                            "   str_spaced   Spaced_text   \n"
-                            "str_lonely\n"    // line 6: one token
-                            "str_three a b\n" // line 7: three tokens
-                            "str x\n"
-                            "\"ab\"cd escaped_prefix\n"
-                            "str_quote say_\"hi\"\n"
-                            "str_slash C:\\path\n"
-                            "   \n"),
+  ASSERT_EQ(load("stringsfile version 1\n"
+                 "9\n"
+                 "str_hello Hello_world\n"
+                 "\n"
+                 "   str_spaced   Spaced_text   \n"
+                 "str_lonely\n"    // line 6: one token
+                 "str_three a b\n" // line 7: three tokens
+                 "str x\n"
+                 "\"ab\"cd escaped_prefix\n"
+                 "str_quote say_\"hi\"\n"
+                 "str_slash C:\\path\n"
+                 "   \n"),
             LoadStatus::Loaded);
   EXPECT_EQ(written({"say_\"hi\"", "C:\\path"}),
             "strings = [\r\n"
@@ -52,7 +57,7 @@ TEST_F(StringsConverter, ConvertsEachLineByItsTokens) {
             "\t(\"quote\",\"say_\\\"hi\\\"\"),\r\n"
             "\t(\"slash\",\"C:\\\\path\"),\r\n"
             "]");
-  EXPECT_EQ(console.out(),
+  EXPECT_EQ(console.outText(),
             concat({kLoading, warningLine("strings.txt", "6"),
                     warningLine("strings.txt", "7"), kDone, kWriting, kDone}));
 }
@@ -69,9 +74,9 @@ TEST_F(StringsConverter, DeclaresTheEncodingOfNonAsciiTexts) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    clearAllLists();
-    CapturedConsole console;
-    ASSERT_EQ(loadStringsText(concat({"h\nh\nstr_greet ", c.text, "\n"})),
+    records = {};
+    console = Console();
+    ASSERT_EQ(load(concat({"h\nh\nstr_greet ", c.text, "\n"})),
               LoadStatus::Loaded);
     const std::string expected = concat({c.codingLine,
                                          "strings = [\r\n"
@@ -86,11 +91,11 @@ TEST_F(StringsConverter, DeclaresTheEncodingOfNonAsciiTexts) {
 TEST_F(StringsConverter, WritesAnEmptyListForAFileWithoutStrings) {
   for (const std::string_view text : {"", "one line", "one line\n", "h\nh\n"}) {
     SCOPED_TRACE(text);
-    clearAllLists();
-    CapturedConsole console;
-    ASSERT_EQ(loadStringsText(text), LoadStatus::Loaded);
+    records = {};
+    console = Console();
+    ASSERT_EQ(load(text), LoadStatus::Loaded);
     EXPECT_EQ(written(), "strings = [\r\n]");
-    EXPECT_EQ(console.out(), concat({kLoading, kDone, kWriting, kDone}));
+    EXPECT_EQ(console.outText(), concat({kLoading, kDone, kWriting, kDone}));
   }
 }
 

@@ -1,12 +1,12 @@
 // The troops' decoding step on records built in the test: expressions, face
 // codes and upgrade statements.
 #include "converters/troops.h"
-#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -25,15 +25,14 @@ TroopRecord troopWithUpgrades(std::string id, std::string upgrade1,
 TroopRecord decodedTroop(std::string_view attributes,
                          std::string_view proficiencies,
                          std::string_view skills, std::string_view faceWords) {
-  clearAllLists();
   TroopRecord record = troopWithUpgrades("t", "0", "0");
   record.attributes = attributes;
   record.proficiencies = proficiencies;
   record.skills = skills;
   record.faceWords = faceWords;
-  troopList.push_back(record);
-  decodeTroops();
-  return troopList[0];
+  std::vector<TroopRecord> troops{record};
+  decodeTroops(troops);
+  return troops[0];
 }
 
 constexpr std::string_view kAttributes = "6 5 4 4 3";
@@ -140,23 +139,22 @@ TEST(DecodeTroops, NamesUpgradeTargetsByTroopNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.upgrade1) + " " + std::string(c.upgrade2));
-    clearAllLists();
+    std::vector<TroopRecord> troops;
     for (const std::string_view id :
          {"player", "a", "b", "veteran", "guard", "recruit"}) {
-      troopList.push_back(troopWithUpgrades(std::string(id), "0", "0"));
+      troops.push_back(troopWithUpgrades(std::string(id), "0", "0"));
     }
     // The veteran's own upgrade is decoded too, and changes no id.
-    troopList[3] = troopWithUpgrades("veteran", "4", "0");
-    troopList[5] = troopWithUpgrades("recruit", std::string(c.upgrade1),
-                                     std::string(c.upgrade2));
-    decodeTroops();
-    const TroopRecord& recruit = troopList[5];
+    troops[3] = troopWithUpgrades("veteran", "4", "0");
+    troops[5] = troopWithUpgrades("recruit", std::string(c.upgrade1),
+                                  std::string(c.upgrade2));
+    decodeTroops(troops);
+    const TroopRecord& recruit = troops[5];
     EXPECT_EQ(recruit.upgradeLine, c.upgradeLine);
     EXPECT_EQ(recruit.upgrade1, c.upgrade1After);
     EXPECT_EQ(recruit.upgrade2, c.upgrade2After);
     EXPECT_EQ(recruit.id, "recruit");
-    EXPECT_EQ(troopList[3].upgradeLine,
-              "upgrade(troops,\"veteran\",\"guard\")");
+    EXPECT_EQ(troops[3].upgradeLine, "upgrade(troops,\"veteran\",\"guard\")");
   }
 }
 

@@ -1,5 +1,6 @@
 // The troops file: which lines begin a troop, the warnings on malformed
 // troops, and module_troops.py byte for byte and as Python.
+#include "converters/file_kinds.h"
 #include "converters/troops.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
@@ -52,8 +53,8 @@ std::vector<std::string> linesOf(std::string_view text) {
 }
 
 TEST(LoadTroops, BeginsATroopAtTrpInTheFirstFourPositions) {
-  clearAllLists();
-  CapturedConsole console;
+  Console console;
+  std::vector<TroopRecord> troops;
   const std::string text =
       concat({"trp_header 1\n"
               "3\n"
@@ -74,9 +75,9 @@ TEST(LoadTroops, BeginsATroopAtTrpInTheFirstFourPositions) {
               "    trp_skipped S Ss 0 0 0 0 0 0 0\n"
               "\n"
               "abc trp_skipped_too\n"});
-  ASSERT_EQ(loadTroopsText(text), LoadStatus::Loaded);
-  EXPECT_EQ(console.out(), loadingText({}));
-  ASSERT_EQ(troopList.size(), 3u);
+  ASSERT_EQ(loadTroopsText(text, console, troops), LoadStatus::Loaded);
+  EXPECT_EQ(console.outText(), loadingText({}));
+  ASSERT_EQ(troops.size(), 3u);
 
   TroopRecord a;
   a.id = "a";
@@ -94,11 +95,11 @@ TEST(LoadTroops, BeginsATroopAtTrpInTheFirstFourPositions) {
   a.proficiencies = "60 10 10 10 10 10 10";
   a.skills = "1 2 3 4 5 6";
   a.faceWords = "1 2 3 4 5 6 7 8";
-  EXPECT_EQ(troopList[0], a);
-  EXPECT_EQ(troopList[1].id, "b");
-  EXPECT_EQ(troopList[1].inventory, "trp_taken_as_the_inventory 0");
-  EXPECT_EQ(troopList[2].id, "c");
-  EXPECT_EQ(troopList[2].name, "C");
+  EXPECT_EQ(troops[0], a);
+  EXPECT_EQ(troops[1].id, "b");
+  EXPECT_EQ(troops[1].inventory, "trp_taken_as_the_inventory 0");
+  EXPECT_EQ(troops[2].id, "c");
+  EXPECT_EQ(troops[2].name, "C");
 }
 
 TEST(LoadTroops, WarnsOncePerMalformedLineAndKeepsEveryTroop) {
@@ -167,26 +168,28 @@ TEST(LoadTroops, WarnsOncePerMalformedLineAndKeepsEveryTroop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    clearAllLists();
-    CapturedConsole console;
-    ASSERT_EQ(loadTroopsText(concat({kHeader, c.body})), LoadStatus::Loaded);
-    EXPECT_EQ(console.out(), loadingText(c.warnedLines));
-    EXPECT_EQ(troopList.size(), c.troops);
+    Console console;
+    std::vector<TroopRecord> troops;
+    ASSERT_EQ(loadTroopsText(concat({kHeader, c.body}), console, troops),
+              LoadStatus::Loaded);
+    EXPECT_EQ(console.outText(), loadingText(c.warnedLines));
+    EXPECT_EQ(troops.size(), c.troops);
   }
 }
 
 TEST(LoadTroops, KeepsWhatACutShortBlockHolds) {
-  clearAllLists();
-  CapturedConsole console;
-  ASSERT_EQ(loadTroopsText(concat({kHeader, "trp_a A\n-1 0\n1 2 3 4 5\n"})),
+  Console console;
+  std::vector<TroopRecord> troops;
+  ASSERT_EQ(loadTroopsText(concat({kHeader, "trp_a A\n-1 0\n1 2 3 4 5\n"}),
+                           console, troops),
             LoadStatus::Loaded);
-  ASSERT_EQ(troopList.size(), 1u);
+  ASSERT_EQ(troops.size(), 1u);
   TroopRecord expected;
   expected.id = "a";
   expected.name = "A";
   expected.inventory = "-1 0";
   expected.attributes = "1 2 3 4 5";
-  EXPECT_EQ(troopList[0], expected);
+  EXPECT_EQ(troops[0], expected);
 }
 
 TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
@@ -197,13 +200,14 @@ TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
   std::size_t troopsBefore = 0;
   for (std::size_t size = 0; size <= text.size(); ++size) {
     SCOPED_TRACE(size);
-    clearAllLists();
-    CapturedConsole console;
-    ASSERT_EQ(loadTroopsText(std::string_view(text).substr(0, size)),
-              LoadStatus::Loaded);
-    decodeTroops();
-    EXPECT_GE(troopList.size(), troopsBefore);
-    troopsBefore = troopList.size();
+    Console console;
+    std::vector<TroopRecord> troops;
+    ASSERT_EQ(
+        loadTroopsText(std::string_view(text).substr(0, size), console, troops),
+        LoadStatus::Loaded);
+    decodeTroops(troops);
+    EXPECT_GE(troops.size(), troopsBefore);
+    troopsBefore = troops.size();
   }
   EXPECT_EQ(troopsBefore, 2u);
 }
@@ -226,22 +230,21 @@ std::string lineOfTroop(const std::vector<std::string>& lines,
 
 class TroopsFile : public testing::Test {
 protected:
-  void SetUp() override { clearAllLists(); }
-  void TearDown() override { clearAllLists(); }
-
   // Loads, decodes and writes `text`; returns the file written, checked with
   // Python 3 (`texts` must be whole literals).
   std::string convert(std::string_view text,
                       const std::vector<std::string>& texts = {}) {
-    CapturedConsole console;
-    EXPECT_EQ(loadTroopsText(text), LoadStatus::Loaded);
-    decodeTroops();
+    Console console;
+    EXPECT_EQ(loadTroopsText(text, console, records.troops),
+              LoadStatus::Loaded);
+    decodeKind(FileKindId::Troops, records, console);
     std::string written =
-        writtenModule(writeTroops, "module_troops.py", kTroopNames, texts);
-    console_ = console.out();
+        writtenModule(FileKindId::Troops, records, console, kTroopNames, texts);
+    console_ = console.outText();
     return written;
   }
 
+  ModuleSet records;
   std::string console_; // what the last convert() printed
 };
 
@@ -254,7 +257,7 @@ std::string writingText() {
 TEST_F(TroopsFile, WritesOnlyTheFrameForNoTroops) {
   EXPECT_EQ(convert(""), concat({kFrame.opening, kFrame.closing}));
   EXPECT_EQ(console_, loadingText({}) + writingText());
-  EXPECT_TRUE(troopList.empty());
+  EXPECT_TRUE(records.troops.empty());
 }
 
 TEST_F(TroopsFile, WritesSixLinesPerTroopAndTheUpgradesAfterTheList) {

@@ -1,10 +1,10 @@
+#include "converters/file_kinds.h"
 #include "converters/game_menus.h"
 #include "converters/mission_templates.h"
 #include "converters/scripts.h"
 #include "converters/strings.h"
 #include "converters/troops.h"
 #include "operations/dataprocess.h"
-#include "operations/opcode_table.h"
 #include "support/expected_console.h"
 #include "support/test_support.h"
 
@@ -17,50 +17,56 @@ namespace morvane {
 namespace {
 
 // Two strings, four troops, one mission template, one menu, three scripts.
+ModuleSet sampleRecords() {
+  ModuleSet records;
+  for (const char* id : {"hello", "bye"}) {
+    StringRecord record;
+    record.id = id;
+    records.strings.push_back(record);
+  }
+  for (const char* id : {"player", "guard", "archer", "knight"}) {
+    TroopRecord record;
+    record.id = id;
+    records.troops.push_back(record);
+  }
+  MissionTemplateRecord missionTemplate;
+  missionTemplate.name = "town_center";
+  records.missionTemplates.push_back(missionTemplate);
+  GameMenuRecord menu;
+  menu.id = "start";
+  records.gameMenus.push_back(menu);
+  for (const char* name : {"game_start", "init", "tick"}) {
+    ScriptRecord record;
+    record.name = name;
+    records.scripts.push_back(record);
+  }
+  return records;
+}
+
+// A decoder with the names of sampleRecords(), reporting on `console`.
 class DecodeOperation : public testing::Test {
 protected:
-  void SetUp() override {
-    buildOpcodeTable();
-    clearAllLists();
-    for (const char* id : {"hello", "bye"}) {
-      StringRecord record;
-      record.id = id;
-      stringList.push_back(record);
-    }
-    for (const char* id : {"player", "guard", "archer", "knight"}) {
-      TroopRecord record;
-      record.id = id;
-      troopList.push_back(record);
-    }
-    MissionTemplateRecord missionTemplate;
-    missionTemplate.name = "town_center";
-    missionTemplateList.push_back(missionTemplate);
-    MenuRecord menu;
-    menu.id = "start";
-    gameMenuList.push_back(menu);
-    for (const char* name : {"game_start", "init", "tick"}) {
-      ScriptRecord record;
-      record.name = name;
-      scriptList.push_back(record);
-    }
+  /// The elements of the statement that `operation` decodes to.
+  Elements decoded(const Elements& operation) {
+    const OperationBlock source = makeBlock(1, {operation});
+    std::string_view operations = source.text;
+    TryNesting nesting;
+    TextBuilder text;
+    decoder.decodeOperation(operations, nesting, text);
+    EXPECT_EQ(operations, "");
+    OperationBlock out;
+    out.text = text.text();
+    out.decoded = true;
+    return operationsOf(out).at(0);
   }
-  void TearDown() override { clearAllLists(); }
+
+  const ModuleSet records = sampleRecords();
+  const NameLists names = buildNameLists(records);
+  Console console;
+  Decoder decoder{names, console};
 };
 
 using DecodeBlock = DecodeOperation;
-
-Elements decoded(const Elements& operation) {
-  const OperationBlock source = makeBlock(1, {operation});
-  std::string_view operations = source.text;
-  TryNesting nesting;
-  TextBuilder text;
-  decodeOperation(operations, nesting, text);
-  EXPECT_EQ(operations, "");
-  OperationBlock out;
-  out.text = text.text();
-  out.decoded = true;
-  return operationsOf(out).at(0);
-}
 
 struct OperandCase {
   std::string_view token;
@@ -125,11 +131,11 @@ TEST_F(DecodeOperation, WritesEachOperandByItsTag) {
   };
   for (const OperandCase& c : kCases) {
     SCOPED_TRACE(c.token);
-    CapturedConsole console;
+    console = Console();
     EXPECT_EQ(decoded({"2133", std::string(c.token)}),
               (Elements{"assign", std::string(c.text)}));
-    EXPECT_EQ(console.out(), "");
-    EXPECT_EQ(console.err(), "");
+    EXPECT_EQ(console.outText(), "");
+    EXPECT_EQ(console.errText(), "");
   }
 }
 
@@ -157,12 +163,12 @@ TEST_F(DecodeOperation, NamesTheOpcodeWithItsFlags) {
   };
   for (const OpcodeCase& c : kCases) {
     SCOPED_TRACE(c.word);
-    CapturedConsole console;
+    console = Console();
     EXPECT_EQ(decoded({std::string(c.word)}), Elements{std::string(c.text)});
     const std::string report =
         c.reported.empty() ? "" : concat({kUnknownOpcodeText, c.reported});
-    EXPECT_EQ(console.out(), report);
-    EXPECT_EQ(console.err(), "");
+    EXPECT_EQ(console.outText(), report);
+    EXPECT_EQ(console.errText(), "");
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
@@ -184,22 +190,21 @@ TEST_F(DecodeOperation, ReportsANameIndexOutsideItsListAndKeepsItsValue) {
   };
   for (const OutOfRangeCase& c : kCases) {
     SCOPED_TRACE(c.list);
-    CapturedConsole console;
+    console = Console();
     EXPECT_EQ(decoded({"1", std::string(c.token), "5"}),
               (Elements{"call_script", std::string(c.token), "5"}));
-    EXPECT_EQ(console.out(), outOfRangeLine());
-    EXPECT_EQ(console.err(), subscriptErrorText(c.line, c.index));
+    EXPECT_EQ(console.outText(), outOfRangeLine());
+    EXPECT_EQ(console.errText(), subscriptErrorText(c.line, c.index));
     EXPECT_EQ(console.keyWaits(), 1);
   }
 }
 
 TEST_F(DecodeBlock, ReportsEachUnknownOpcodeOnTheSameLine) {
   OperationBlock block = makeBlock(3, {{"2700"}, {"31", "1", "2"}, {"2700"}});
-  CapturedConsole console;
-  decodeBlock(block);
+  decoder.decodeBlock(block);
   EXPECT_EQ(operationsOf(block),
             (std::vector<Elements>{{"2700"}, {"eq", "1", "2"}, {"2700"}}));
-  EXPECT_EQ(console.out(),
+  EXPECT_EQ(console.outText(),
             concat({kUnknownOpcodeText, "2700", kUnknownOpcodeText, "2700"}));
 }
 
@@ -220,18 +225,18 @@ TEST_F(DecodeBlock, DecodesOnlyBlocksWithAPositiveCount) {
     const std::vector<std::string_view> tokens = tokensOf(c.line);
     OperationBlock block;
     (void)readBlock(tokens, block);
-    CapturedConsole console;
-    decodeBlock(block);
+    console = Console();
+    decoder.decodeBlock(block);
     EXPECT_EQ(operationsOf(block), c.operations);
-    EXPECT_EQ(console.out(), "");
+    EXPECT_EQ(console.outText(), "");
   }
   // A count of 0 never decodes, even with operations in the block.
   OperationBlock block = makeBlock(0, {{"31", "1", "1"}});
-  decodeBlock(block);
+  decoder.decodeBlock(block);
   EXPECT_EQ(operationsOf(block), (std::vector<Elements>{{"31", "1", "1"}}));
 }
 
-TEST_F(DecodeBlock, LaysOutTheStatementsThatWriteBlockCopies) {
+TEST_F(DecodeBlock, LaysOutTheStatementsThatAppendBlockCopies) {
   struct Case {
     std::string_view line;
     std::string_view written;
@@ -258,9 +263,9 @@ TEST_F(DecodeBlock, LaysOutTheStatementsThatWriteBlockCopies) {
     const std::vector<std::string_view> tokens = tokensOf(c.line);
     OperationBlock block;
     (void)readBlock(tokens, block);
-    decodeBlock(block);
+    decoder.decodeBlock(block);
     std::string out;
-    writeBlock(out, block);
+    appendBlock(out, block);
     EXPECT_EQ(out, c.written);
   }
 }
