@@ -1,5 +1,5 @@
+#include "converters/file_kinds.h"
 #include "converters/triggers.h"
-#include "operations/opcode_table.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/test_support.h"
@@ -29,36 +29,37 @@ const std::string kWritten =
 // The names that a written triggers file may use: operations and operand forms.
 constexpr std::string_view kNames = "triggers,eq,assign,reg0,reg1,VAR";
 
-/// The written file, checked with Python 3; `texts` must be whole literals.
-std::string written(const std::vector<std::string>& texts = {}) {
-  return writtenModule(writeTriggers, "module_triggers.py", kNames, texts);
-}
-
 class Triggers : public testing::Test {
 protected:
-  void SetUp() override {
-    clearAllLists();
-    buildOpcodeTable();
+  LoadStatus load(std::string_view text) {
+    return loadTriggersText(text, console, records.triggers);
   }
-  void TearDown() override { clearAllLists(); }
+  void decode() { decodeKind(FileKindId::Triggers, records, console); }
+
+  /// The written file, checked with Python 3; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {}) {
+    return writtenModule(FileKindId::Triggers, records, console, kNames, texts);
+  }
+
+  ModuleSet records;
+  Console console;
 };
 
 TEST_F(Triggers, ConvertsEachLineToOneTrigger) {
-  CapturedConsole console;
   // Both blocks as 0 tokens, three tokens only, three tokens and 0, a blank
   // line, and two decoded blocks followed by a token that is not read.
-  ASSERT_EQ(loadTriggersText("triggersfile version 1\n"
-                             "3\n"
-                             "0.000000 0.000000 100000000.000000 0 0\n"
-                             "1.000000 0.000000 0.000000\n"
-                             "\n"
-                             "   \n"
-                             "-2.0 5 0.000000 0\n"
-                             "0.5 0 0 1 31 2 72057594037927936 1 1 2133 2 "
-                             "72057594037927937 144115188075855879 99\n"),
+  ASSERT_EQ(load("triggersfile version 1\n"
+                 "3\n"
+                 "0.000000 0.000000 100000000.000000 0 0\n"
+                 "1.000000 0.000000 0.000000\n"
+                 "\n"
+                 "   \n"
+                 "-2.0 5 0.000000 0\n"
+                 "0.5 0 0 1 31 2 72057594037927936 1 1 2133 2 "
+                 "72057594037927937 144115188075855879 99\n"),
             LoadStatus::Loaded);
-  ASSERT_EQ(triggerList.size(), 4u);
-  decodeTriggers();
+  ASSERT_EQ(records.triggers.size(), 4u);
+  decode();
 
   const std::string expected = concat(
       {kFrame.opening, kFrame.banner,
@@ -69,55 +70,52 @@ TEST_F(Triggers, ConvertsEachLineToOneTrigger) {
        "\t[\r\n\t\t(assign,reg1,VAR+7),\r\n\t]),\r\n",
        kFrame.closing});
   EXPECT_EQ(written(), expected);
-  EXPECT_EQ(console.out(), loaded(concat({doneLine(), kWritten})));
+  EXPECT_EQ(console.outText(), loaded(concat({doneLine(), kWritten})));
 }
 
 TEST_F(Triggers, HeaderLinesOnlyGiveTheBareFrame) {
-  CapturedConsole console;
-  ASSERT_EQ(loadTriggersText("triggersfile version 1\r\n0\r\n"),
-            LoadStatus::Loaded);
-  EXPECT_TRUE(triggerList.empty());
+  ASSERT_EQ(load("triggersfile version 1\r\n0\r\n"), LoadStatus::Loaded);
+  EXPECT_TRUE(records.triggers.empty());
   EXPECT_EQ(written(), concat({kFrame.opening, kFrame.closing}));
 }
 
 TEST_F(Triggers, FileShorterThanItsHeaderEndsTheRun) {
   for (const std::string_view text : {"", "triggersfile version 1\n"}) {
     SCOPED_TRACE(text);
-    CapturedConsole console;
-    EXPECT_EQ(loadTriggersText(text), LoadStatus::Ended);
-    EXPECT_TRUE(triggerList.empty());
-    EXPECT_EQ(console.out(), loaded(formatErrorLine("triggers.txt")));
+    console = Console();
+    EXPECT_EQ(load(text), LoadStatus::Ended);
+    EXPECT_TRUE(records.triggers.empty());
+    EXPECT_EQ(console.outText(), loaded(formatErrorLine("triggers.txt")));
     EXPECT_EQ(console.keyWaits(), 0);
   }
 }
 
 TEST_F(Triggers, MalformedLinesAreWarnedAndKeptInPlace) {
-  CapturedConsole console;
   // Two tokens, one token, a condition block that ends inside an operation,
   // a consequence block without its operand count, and one with a negative
   // operand count.
-  ASSERT_EQ(loadTriggersText("h1\n"
-                             "h2\n"
-                             "1.0 2.0\n"
-                             "7\n"
-                             "1.0 0 0 2 31 2 5\n"
-                             "1.0 0 0 0 1 31\n"
-                             "1.0 0 0 0 1 31 -1\n"
-                             "3.0 0 0 0 0\n"),
+  ASSERT_EQ(load("h1\n"
+                 "h2\n"
+                 "1.0 2.0\n"
+                 "7\n"
+                 "1.0 0 0 2 31 2 5\n"
+                 "1.0 0 0 0 1 31\n"
+                 "1.0 0 0 0 1 31 -1\n"
+                 "3.0 0 0 0 0\n"),
             LoadStatus::Loaded);
-  EXPECT_EQ(console.out(),
+  EXPECT_EQ(console.outText(),
             loaded(concat({warning("3"), warning("4"), warning("5"),
                            warning("6"), warning("7"), doneLine()})));
-  ASSERT_EQ(triggerList.size(), 6u);
-  EXPECT_EQ(triggerList[0].checkInterval, "1.0");
-  EXPECT_EQ(triggerList[0].delayInterval, "2.0");
-  EXPECT_EQ(triggerList[0].rearmInterval, "");
-  EXPECT_EQ(triggerList[1].checkInterval, "7");
-  EXPECT_EQ(triggerList[2].conditions.count, 2);
-  EXPECT_EQ(operationsOf(triggerList[2].conditions).size(), 0u);
-  EXPECT_EQ(triggerList[5].checkInterval, "3.0");
+  ASSERT_EQ(records.triggers.size(), 6u);
+  EXPECT_EQ(records.triggers[0].checkInterval, "1.0");
+  EXPECT_EQ(records.triggers[0].delayInterval, "2.0");
+  EXPECT_EQ(records.triggers[0].rearmInterval, "");
+  EXPECT_EQ(records.triggers[1].checkInterval, "7");
+  EXPECT_EQ(records.triggers[2].conditions.count, 2);
+  EXPECT_EQ(operationsOf(records.triggers[2].conditions).size(), 0u);
+  EXPECT_EQ(records.triggers[5].checkInterval, "3.0");
 
-  decodeTriggers();
+  decode();
   const std::string file = written();
   EXPECT_NE(
       file.find(concat({kFrame.banner, "(1.0,2.0,0,\r\n\t[],\r\n\t[]),\r\n",
@@ -127,7 +125,7 @@ TEST_F(Triggers, MalformedLinesAreWarnedAndKeptInPlace) {
 
 // Intervals go through the rule for unquoted tokens: numbers as read but for
 // redundant leading zeros, anything else as a quoted literal.
-TEST(WriteTrigger, WritesIntervalsAsUnquotedTokens) {
+TEST(AppendTrigger, WritesIntervalsAsUnquotedTokens) {
   struct Case {
     std::string_view interval;
     std::string_view written;
@@ -150,7 +148,7 @@ TEST(WriteTrigger, WritesIntervalsAsUnquotedTokens) {
     TriggerRecord record;
     EXPECT_TRUE(readTrigger(tokens, record));
     std::string out;
-    writeTrigger(out, record);
+    appendTrigger(out, record);
     EXPECT_EQ(out, concat({"(", c.written, ",0,", c.written,
                            ",\r\n\t[],\r\n\t[]),\r\n"}));
   }
