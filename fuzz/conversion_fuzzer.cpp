@@ -41,15 +41,14 @@ morvane::InputTexts inputTexts(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace morvane;
-  const InputTexts texts = inputTexts(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  const InputTexts texts =
+      inputTexts(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::filesystem::path folder = fuzz::scratchFolder() / "reserved";
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   Console console;
   ModuleSet records;
-  const int status =
-      runConversion(InputFiles(texts), folder, records, console);
+  const int status = runConversion(InputFiles(texts), folder, records, console);
   if (console.allText().find(kWriteFailedPrefix.gbk) != std::string::npos) {
     fuzz::finding("a write failed");
   }

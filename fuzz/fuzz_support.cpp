@@ -17,8 +17,7 @@ void removeScratchFolder() {
   std::filesystem::remove_all(scratchFolder(), ignored);
 }
 
-[[noreturn]] void findingIn(const char* what,
-                            const std::filesystem::path& path,
+[[noreturn]] void findingIn(const char* what, const std::filesystem::path& path,
                             std::size_t offset) {
   std::fprintf(stderr, "FINDING: %s in %s at byte %zu\n", what, path.c_str(),
                offset);

@@ -186,8 +186,8 @@ void decodeDialogs(std::vector<DialogRecord>& dialogs, Decoder& decoder) {
   }
 }
 
-bool writeDialogs(OutputFolder& folder, const std::vector<DialogRecord>& dialogs,
-                  Console& console) {
+bool writeDialogs(OutputFolder& folder,
+                  const std::vector<DialogRecord>& dialogs, Console& console) {
   return writeModuleFile(folder, kDialogsFrame, console, [&](std::string& out) {
     appendDialogs(out, dialogs);
   });

@@ -51,8 +51,8 @@ std::string_view withoutUniquenessSuffix(std::string_view piece);
 void decodeDialogs(std::vector<DialogRecord>& dialogs, Decoder& decoder);
 
 /// Writes module_dialogs.py into `folder`; false when it failed.
-bool writeDialogs(OutputFolder& folder, const std::vector<DialogRecord>& dialogs,
-                  Console& console);
+bool writeDialogs(OutputFolder& folder,
+                  const std::vector<DialogRecord>& dialogs, Console& console);
 
 } // namespace morvane
 

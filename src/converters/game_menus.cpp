@@ -157,10 +157,9 @@ void decodeGameMenus(std::vector<GameMenuRecord>& gameMenus, Decoder& decoder) {
 bool writeGameMenus(OutputFolder& folder,
                     const std::vector<GameMenuRecord>& gameMenus,
                     Console& console) {
-  return writeModuleFile(folder, kGameMenusFrame, console,
-                         [&](std::string& out) {
-                           appendGameMenus(out, gameMenus);
-                         });
+  return writeModuleFile(
+      folder, kGameMenusFrame, console,
+      [&](std::string& out) { appendGameMenus(out, gameMenus); });
 }
 
 } // namespace morvane

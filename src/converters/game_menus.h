@@ -44,9 +44,9 @@ struct GameMenuRecord {
 
 /// Loads the text of a game menus file into `gameMenus`; Ended when an
 /// option is empty.
-[[nodiscard]] LoadStatus loadGameMenusText(std::string_view text,
-                                           Console& console,
-                                           std::vector<GameMenuRecord>& gameMenus);
+[[nodiscard]] LoadStatus
+loadGameMenusText(std::string_view text, Console& console,
+                  std::vector<GameMenuRecord>& gameMenus);
 
 /// Decodes every game menu's block and its options' blocks.
 void decodeGameMenus(std::vector<GameMenuRecord>& gameMenus, Decoder& decoder);

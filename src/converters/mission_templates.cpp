@@ -242,10 +242,9 @@ bool writeMissionTemplates(
     OutputFolder& folder,
     const std::vector<MissionTemplateRecord>& missionTemplates,
     Console& console) {
-  return writeModuleFile(folder, kMissionTemplatesFrame, console,
-                         [&](std::string& out) {
-                           appendMissionTemplates(out, missionTemplates);
-                         });
+  return writeModuleFile(
+      folder, kMissionTemplatesFrame, console,
+      [&](std::string& out) { appendMissionTemplates(out, missionTemplates); });
 }
 
 } // namespace morvane

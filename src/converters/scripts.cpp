@@ -80,8 +80,8 @@ void decodeScripts(std::vector<ScriptRecord>& scripts, Decoder& decoder) {
   }
 }
 
-bool writeScripts(OutputFolder& folder, const std::vector<ScriptRecord>& scripts,
-                  Console& console) {
+bool writeScripts(OutputFolder& folder,
+                  const std::vector<ScriptRecord>& scripts, Console& console) {
   return writeModuleFile(folder, kScriptsFrame, console, [&](std::string& out) {
     appendScripts(out, scripts);
   });

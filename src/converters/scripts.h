@@ -38,8 +38,8 @@ struct ScriptRecord {
 void decodeScripts(std::vector<ScriptRecord>& scripts, Decoder& decoder);
 
 /// Writes module_scripts.py into `folder`; false when it failed.
-bool writeScripts(OutputFolder& folder, const std::vector<ScriptRecord>& scripts,
-                  Console& console);
+bool writeScripts(OutputFolder& folder,
+                  const std::vector<ScriptRecord>& scripts, Console& console);
 
 } // namespace morvane
 

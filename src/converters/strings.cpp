@@ -49,8 +49,8 @@ LoadStatus loadStringsText(std::string_view text, Console& console,
   return LoadStatus::Loaded;
 }
 
-bool writeStrings(OutputFolder& folder, const std::vector<StringRecord>& strings,
-                  Console& console) {
+bool writeStrings(OutputFolder& folder,
+                  const std::vector<StringRecord>& strings, Console& console) {
   return writeModuleFile(folder, kStringsFrame, console, [&](std::string& out) {
     appendStrings(out, strings);
   });

@@ -32,8 +32,8 @@ struct StringRecord {
                                          std::vector<StringRecord>& strings);
 
 /// Writes module_strings.py into `folder`; false when it failed.
-bool writeStrings(OutputFolder& folder, const std::vector<StringRecord>& strings,
-                  Console& console);
+bool writeStrings(OutputFolder& folder,
+                  const std::vector<StringRecord>& strings, Console& console);
 
 } // namespace morvane
 

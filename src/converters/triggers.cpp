@@ -118,8 +118,9 @@ void decodeTriggers(std::vector<TriggerRecord>& triggers, Decoder& decoder) {
 bool writeTriggers(OutputFolder& folder,
                    const std::vector<TriggerRecord>& triggers,
                    Console& console) {
-  return writeModuleFile(folder, kTriggersFrame, console,
-                         [&](std::string& out) { appendTriggers(out, triggers); });
+  return writeModuleFile(
+      folder, kTriggersFrame, console,
+      [&](std::string& out) { appendTriggers(out, triggers); });
 }
 
 } // namespace morvane

@@ -188,9 +188,8 @@ std::int64_t upgradeTarget(std::string_view token, std::size_t troopCount) {
     return -1; // a text such as "abc" would otherwise name troop 0
   }
   const std::int32_t number = parseInt32(token);
-  return number >= 0 && static_cast<std::size_t>(number) < troopCount
-             ? number
-             : -1;
+  return number >= 0 && static_cast<std::size_t>(number) < troopCount ? number
+                                                                      : -1;
 }
 
 LoadStatus loadTroopsText(std::string_view text, Console& console,

@@ -24,8 +24,8 @@ using enum FileKindId;
 // The orders that the console transcript shows.
 constexpr FileKindId kLoadingOrder[] = {
     Troops, Dialogs, Scripts, Triggers, MissionTemplates, GameMenus, Strings};
-constexpr FileKindId kDecodingOrder[] = {
-    Troops, Triggers, Scripts, MissionTemplates, Dialogs, GameMenus};
+constexpr FileKindId kDecodingOrder[] = {Troops,           Triggers, Scripts,
+                                         MissionTemplates, Dialogs,  GameMenus};
 // The constants module is written right after the troops.
 constexpr FileKindId kWritingOrderAfterConstants[] = {
     GameMenus, Dialogs, Triggers, MissionTemplates, Scripts, Strings};

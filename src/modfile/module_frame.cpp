@@ -11,10 +11,6 @@
 
 namespace morvane {
 
-void appendFrameStart(std::string& out, const ModuleFrame& frame) {
-  out.append(frame.imports).append(frame.opening);
-}
-
 void startSourceBuffer(std::string& buffer) {
   buffer.assign(kEncodingLineRoom, ' ');
 }
@@ -51,7 +47,7 @@ bool writeModuleFile(OutputFolder& folder, const ModuleFrame& frame,
 
   std::string& buffer = folder.buffer;
   startSourceBuffer(buffer);
-  appendFrameStart(buffer, frame);
+  buffer.append(frame.imports).append(frame.opening);
   appendRecords(buffer);
   buffer.append(frame.closing);
   if (appendTail) {

@@ -43,9 +43,6 @@ struct OutputFolder {
   }
 };
 
-/// Appends the frame's imports and opening literal.
-void appendFrameStart(std::string& out, const ModuleFrame& frame);
-
 /// Prints the writing progress, builds the file in the folder's buffer
 /// (frame start, then `appendRecords`, which writes each record after
 /// `frame.banner`, then the closing, then `appendTail` when given), writes it

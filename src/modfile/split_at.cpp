@@ -1,5 +1,6 @@
-// Splitting with a fast path, eight bytes at a time, for the one-byte
-// separator that nearly every line uses.
+// Splitting with a fast path for the one-byte separator that nearly every
+// line uses: sixteen bytes at a time where the machine compares them in one
+// step (SSE2), else eight bytes at a time in a word.
 #include "modfile/split_at.h"
 
 #include "modfile/byte_scan.h"
@@ -17,7 +18,7 @@ namespace {
 
 void splitAtByte(std::string_view text, char separator,
                  std::vector<std::string_view>& tokens) {
-  // Eight bytes at a time: each separator in a word ends a piece.
+  // Each separator in a block of bytes ends a piece.
   const char* const data = text.data();
   std::size_t start = 0; // where the current piece begins
   std::size_t i = 0;

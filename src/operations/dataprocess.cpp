@@ -137,8 +137,8 @@ void Decoder::appendOperand(TextBuilder& out, std::int64_t value) {
   out.commit(text);
 }
 
-void Decoder::decodeOperation(std::string_view& operations,
-                              TryNesting& nesting, TextBuilder& out) {
+void Decoder::decodeOperation(std::string_view& operations, TryNesting& nesting,
+                              TextBuilder& out) {
   // The opcode's text decides the statement's tabs, so it is decoded into a
   // scratch text of its own first.
   opcode_.clear();

@@ -59,7 +59,6 @@ struct TagForm {
 /// The forms of every tag, indexed by tag.
 extern const std::array<TagForm, kTagCount> kTagForms;
 
-
 /// The names of one tag's list, by index, as views into the run's records
 /// (valid while they live unchanged).
 struct NameList {

@@ -197,7 +197,7 @@ namespace {
 // Writes the statements of a block that decodeBlock has not laid out: each
 // element as it stands, or through the unquoted-token rule when the block
 // was never to be decoded.
-void writeStatements(TextBuilder& statements, const OperationBlock& block) {
+void appendStatements(TextBuilder& statements, const OperationBlock& block) {
   const bool unquoted = block.count < 0;
   TryNesting nesting;
   std::string element;
@@ -242,7 +242,7 @@ void appendBlock(std::string& out, const OperationBlock& block) {
     // Only blocks that are never decoded come here: those of a count below
     // 0, which a real file does not hold.
     TextBuilder statements;
-    writeStatements(statements, block);
+    appendStatements(statements, block);
     out.append(statements.text());
   }
   out.append("\t]");

@@ -63,15 +63,15 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
     records.strings.push_back(record);
   }
   ASSERT_EQ(load("scriptsfile version 1\n"
-                            "3\n"
-                            "game_start -1\n"
-                            "4 4 0 2133 2 72057594037927936 936748722493063169"
-                            " 1 2 936748722493063170 216172782113783809 3 0\n"
-                            "init -1\n"
-                            "2 1 1 936748722493063171"
-                            " 2133 2 1224979098644774916 216172782113783808\n"
-                            "tick -1\n"
-                            "0\n"),
+                 "3\n"
+                 "game_start -1\n"
+                 "4 4 0 2133 2 72057594037927936 936748722493063169"
+                 " 1 2 936748722493063170 216172782113783809 3 0\n"
+                 "init -1\n"
+                 "2 1 1 936748722493063171"
+                 " 2133 2 1224979098644774916 216172782113783808\n"
+                 "tick -1\n"
+                 "0\n"),
             LoadStatus::Loaded);
   decode();
 
@@ -102,12 +102,12 @@ TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
     records = {};
     console = Console();
     ASSERT_EQ(load(concat({"h\nh\n"
-                                      "first -1\n"
-                                      "1 1 1 936748722493063169\n",
-                                      blank,
-                                      "\n"
-                                      "second -1\n"
-                                      "0\n"})),
+                           "first -1\n"
+                           "1 1 1 936748722493063169\n",
+                           blank,
+                           "\n"
+                           "second -1\n"
+                           "0\n"})),
               LoadStatus::Loaded);
     EXPECT_EQ(scriptNames(), std::vector<std::string>{"first"});
     decode();
@@ -153,22 +153,22 @@ TEST_F(ScriptsConverter, EndsTheRunWhenTheHeaderIsShort) {
 
 TEST_F(ScriptsConverter, WarnsOfMalformedBlocksAndKeepsTheirScripts) {
   ASSERT_EQ(load("h\n"
-                            "h\n"
-                            "a -1\n"
-                            "2 31 2 1 1 3\n" // line 4: operand count missing
-                            "b -1\n"
-                            "\n" // line 6: no tokens
-                            "c -1\n"
-                            "1 2133 -1 5\n" // line 8: negative operand count
-                            "d -1\n"
-                            "1 2133 2 5\n" // line 10: an operand missing
-                            "e -1\n"
-                            "-1 2133 2 a\"b 007\n"
-                            "f -1\n"
-                            "0\n"),
+                 "h\n"
+                 "a -1\n"
+                 "2 31 2 1 1 3\n" // line 4: operand count missing
+                 "b -1\n"
+                 "\n" // line 6: no tokens
+                 "c -1\n"
+                 "1 2133 -1 5\n" // line 8: negative operand count
+                 "d -1\n"
+                 "1 2133 2 5\n" // line 10: an operand missing
+                 "e -1\n"
+                 "-1 2133 2 a\"b 007\n"
+                 "f -1\n"
+                 "0\n"),
             LoadStatus::Loaded);
   EXPECT_EQ(console.outText(), concat({kLoading, warning("4"), warning("6"),
-                                   warning("8"), warning("10"), kDone}));
+                                       warning("8"), warning("10"), kDone}));
   EXPECT_EQ(scriptNames(),
             (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
   ASSERT_EQ(records.scripts.size(), 6u);

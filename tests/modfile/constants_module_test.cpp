@@ -45,8 +45,8 @@ TEST(WriteConstants, WritesTheFixedModuleOverTheEmptyFile) {
   EXPECT_EQ(fileBytes(path), "");
 
   Console console;
-  ASSERT_TRUE(writeConstants(OutputFolder{folder.path(), folder.path(), {}},
-                             console));
+  ASSERT_TRUE(
+      writeConstants(OutputFolder{folder.path(), folder.path(), {}}, console));
   const std::string text = fileBytes(path);
   EXPECT_EQ(text, kConstantsText);
   EXPECT_EQ(console.outText(), "");

@@ -1,6 +1,5 @@
-#include "modfile/module_frame.h"
-
 #include "converters/file_kinds.h"
+#include "modfile/module_frame.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
 #include "support/temp_folder.h"
@@ -169,8 +168,8 @@ TEST(WriteModuleFile, KeepsTheOldFileWhenTheWriteFailsPartWay) {
   bool written = true;
   {
     FileSizeLimit limit(64);
-    written = writeModuleFile(output, kScriptsFrame, console,
-                              [](std::string&) {});
+    written =
+        writeModuleFile(output, kScriptsFrame, console, [](std::string&) {});
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(console.outText(),

@@ -52,7 +52,7 @@ TEST(PrintFormatError, ContinuesTheLineOfTheProgressText) {
   printLoading(console, "scripts.txt");
   printFormatError(console, "scripts.txt");
   EXPECT_EQ(console.outText(), concat({loadingStart("scripts.txt"),
-                                   formatErrorLine("scripts.txt")}));
+                                       formatErrorLine("scripts.txt")}));
 }
 
 TEST(WarnMalformedLine, NamesTheFileAndTheLine) {
@@ -61,8 +61,8 @@ TEST(WarnMalformedLine, NamesTheFileAndTheLine) {
   warnMalformedLine(console, "strings.txt", 1);
   warnMalformedLine(console, "menus.txt", 1234567);
   EXPECT_EQ(console.outText(), concat({warningLine("troops.txt", "12"),
-                                   warningLine("strings.txt", "1"),
-                                   warningLine("menus.txt", "1234567")}));
+                                       warningLine("strings.txt", "1"),
+                                       warningLine("menus.txt", "1234567")}));
   EXPECT_EQ(console.errText(), "");
 }
 
