@@ -1,4 +1,4 @@
-// Checks a generated module file with Python 3, through check_module.py.
+// Checks a generated module file with Python 3, through module_checker.py.
 #ifndef SUPPORT_MODULE_CHECK_H_
 #define SUPPORT_MODULE_CHECK_H_
 
@@ -9,13 +9,13 @@
 
 namespace morvane {
 
-/// True when the module file at `module` compiles as Python 3, uses no names
-/// but those in `names` (separated by commas) and no attributes, and holds
-/// each of `texts` as the whole value of a string literal. The faults are
-/// printed to the error stream.
-bool passesModuleCheck(const std::filesystem::path& module,
-                       std::string_view names,
-                       const std::vector<std::string>& texts = {});
+/// What is wrong with the module file at `module`, one fault a line; empty
+/// when it compiles as Python 3, holds nothing but data, uses no names but
+/// those in `names` (separated by commas) and no attributes, and holds each
+/// of `texts` as the whole value of a string literal.
+std::string moduleCheckFaults(const std::filesystem::path& module,
+                              std::string_view names,
+                              const std::vector<std::string>& texts = {});
 
 } // namespace morvane
 

@@ -15,7 +15,7 @@ std::string writtenModule(const ModuleWriter& write, Console& console,
   const std::filesystem::path path = folder.path() / fileName;
   EXPECT_TRUE(write(output, console)) << "the writer reported a failure";
   std::string bytes = fileBytes(path);
-  EXPECT_TRUE(passesModuleCheck(path, names, texts)) << bytes;
+  EXPECT_EQ(moduleCheckFaults(path, names, texts), "") << bytes;
   return bytes;
 }
 

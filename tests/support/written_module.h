@@ -19,7 +19,7 @@ using ModuleWriter = std::function<bool(OutputFolder&, Console&)>;
 
 /// Calls `write` on a fresh temporary folder and returns the bytes of
 /// `fileName` there. Records a test failure when the writer fails or the file
-/// does not pass passesModuleCheck with `names` and `texts`.
+/// has faults by moduleCheckFaults with `names` and `texts`.
 std::string writtenModule(const ModuleWriter& write, Console& console,
                           std::string_view fileName, std::string_view names,
                           const std::vector<std::string>& texts = {});

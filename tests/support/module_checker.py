@@ -1,13 +1,26 @@
-"""Checks that a generated module file is data only.
+"""Checks that a generated module file is data only: the one check of
+generated files that every test uses.
 
-A file passes when Python parses it and its syntax tree holds nothing but
-the frame (the star imports, `import random`, one list assignment), literals,
-the names that the converter writes, the calls that it writes and the
-operators |, +, - and <<. Everything else is reported with its line.
+A file passes when Python 3 compiles it (its bytes read as latin-1, whatever
+encoding its texts are in) and parses it by its encoding declaration, and
+its syntax tree holds nothing but the frame (the star imports,
+`import random`, one list assignment), literals, the names that the
+converters write, the calls that they write and the operators |, +, - and
+<<. Everything else is reported with its line. A caller may narrow the names
+further and ask for texts that must each be the whole value of a string
+literal, so that no input text became code.
+
+As a module: check_source(), string_constants(). As a program:
+  module_checker.py --serve
+reads one request a line on standard input, "PATH<TAB>NAMES<TAB>TEXTS"
+(NAMES separated by commas, empty for the converters' own; TEXTS the hex
+digits of each text's bytes, separated by commas), and answers each with a
+line "ok", or "faults N" and N lines, one per fault.
 """
 
 import ast
 import re
+import sys
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
@@ -136,15 +149,31 @@ def check_tree(tree):
     return problems
 
 
-def check_source(data, name="<module>"):
-    """The problems of a file's bytes: a syntax error, or the nodes that are
-    not data. Python reads the bytes as the module system would, by the
-    file's encoding declaration."""
+def check_source(data, name="<module>", names=None, texts=()):
+    """The problems of a file's bytes: a syntax error, a node that is not
+    data, a name outside `names` when given, or a text of `texts` that is
+    not the whole value of one of its string literals. Python reads the
+    bytes as the module system would, by the file's encoding declaration;
+    they must also compile as latin-1, which keeps every byte."""
     try:
+        # Read as latin-1, each literal's value holds the file's bytes.
+        byte_tree = ast.parse(data.decode("latin-1"), filename=name)
+        compile(byte_tree, name, "exec")
         tree = ast.parse(data, filename=name)
     except (SyntaxError, ValueError) as error:
-        return [f"does not parse: {error}"]
-    return check_tree(tree)
+        return [f"does not compile: {error}"]
+    problems = check_tree(tree)
+    literals = set()
+    for node in ast.walk(byte_tree):
+        if (names is not None and isinstance(node, ast.Name)
+                and node.id not in names and node.id not in LIST_NAMES):
+            problems.append(f"{_where(node)}: the name {node.id!r}")
+        elif isinstance(node, ast.Constant) and isinstance(node.value, str):
+            literals.add(node.value)
+    for text in texts:
+        if text not in literals:
+            problems.append(f"no string literal holds exactly {text!r}")
+    return problems
 
 
 def string_constants(data):
@@ -153,3 +182,28 @@ def string_constants(data):
         node.value for node in ast.walk(ast.parse(data))
         if isinstance(node, ast.Constant) and isinstance(node.value, str)
     ]
+
+
+def serve(requests, answers):
+    """Answers check requests, one a line, until the input ends."""
+    for request in requests:
+        path, names, texts = request.rstrip("\n").split("\t")
+        with open(path, "rb") as module:
+            data = module.read()
+        allowed = set(filter(None, names.split(","))) or None
+        wanted = [bytes.fromhex(t).decode("latin-1")
+                  for t in texts.split(",") if t]
+        problems = check_source(data, path, allowed, wanted)
+        if problems:
+            answers.write(f"faults {len(problems)}\n")
+            answers.write("".join(f"{path}: {p}\n" for p in problems))
+        else:
+            answers.write("ok\n")
+        answers.flush()
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--serve"]:
+        serve(sys.stdin, sys.stdout)
+    else:
+        sys.exit(f"usage: {sys.argv[0]} --serve")
