@@ -209,5 +209,28 @@ TEST_F(Dialogs, ShortLinesAreWarnedAndKept) {
   written();
 }
 
+struct PieceCase {
+  std::string_view piece;
+  std::string_view state;
+};
+
+TEST(WithoutUniquenessSuffix, CutsOnlyAFinalDotAndDigits) {
+  constexpr PieceCase kCases[] = {
+      {"close_window.1", "close_window"},
+      {"close_window.123", "close_window"},
+      {"increase_2.2_response_0", "increase_2.2_response_0"},
+      {"a.1.2", "a.1"},
+      {"start", "start"},
+      {"start.", "start."},
+      {"v1", "v1"},
+      {".5", ""},
+      {"", ""},
+  };
+  for (const PieceCase& c : kCases) {
+    SCOPED_TRACE(c.piece);
+    EXPECT_EQ(withoutUniquenessSuffix(c.piece), c.state);
+  }
+}
+
 } // namespace
 } // namespace morvane

@@ -212,6 +212,54 @@ TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
   EXPECT_EQ(troopsBefore, 2u);
 }
 
+struct BlockStartCase {
+  std::string_view line;
+  bool starts;
+};
+
+TEST(IsTroopBlockStart, FindsTrpInTheFirstFourPositions) {
+  constexpr BlockStartCase kCases[] = {
+      {"trp_a A As 0", true},
+      {"   trp_a", true},
+      {"xyztrp_a", true},
+      {"    trp_a", false},
+      {"\ttrp_a", true},
+      {"trp", false},
+      {"", false},
+      {"12 trp_x 0", true},
+      {"1234trp_x", false},
+  };
+  for (const BlockStartCase& c : kCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(isTroopBlockStart(c.line), c.starts);
+  }
+}
+
+struct UpgradeCase {
+  std::string_view token;
+  std::int64_t target;
+};
+
+TEST(UpgradeTarget, NamesOnlyTroopsOfTheList) {
+  constexpr UpgradeCase kCases[] = {
+      {"0", 0},
+      {"2", 2},
+      {"3", -1},
+      {"-1", -1},
+      {"007", -1},
+      {"02", 2},
+      {"abc", -1},
+      {"1x", -1},
+      {"", -1},
+      // The low 32 bits of the number, as every 32-bit count is read.
+      {"4294967298", 2},
+  };
+  for (const UpgradeCase& c : kCases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(upgradeTarget(c.token, 3), c.target);
+  }
+}
+
 // Converts a troops file into module_troops.py.
 // Line `offset` of the troop "t<index>" named "T" whose four header values
 // are 0, counted from its first written line; empty, with a failure, when

@@ -17,20 +17,32 @@ std::vector<std::string> linesOf(std::string_view text) {
   return lines;
 }
 
+struct LinesCase {
+  std::string_view text;
+  std::vector<std::string> lines;
+};
+
 TEST(LineReader, CutsAtLfAndDropsOneCrBeforeIt) {
-  using Lines = std::vector<std::string>;
-  EXPECT_EQ(linesOf("a\nb\n"), (Lines{"a", "b"}));
-  EXPECT_EQ(linesOf("a\r\nb\r\n"), (Lines{"a", "b"}));
-  EXPECT_EQ(linesOf("a\r\r\nb"), (Lines{"a\r", "b"}));
-  EXPECT_EQ(linesOf("a\rb\n"), (Lines{"a\rb"}));
-  EXPECT_EQ(linesOf("\n\n"), (Lines{"", ""}));
-  EXPECT_EQ(linesOf(""), Lines{});
+  const LinesCase kCases[] = {
+      {"a\nb\n", {"a", "b"}},     {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\r\nb", {"a\r", "b"}}, {"a\rb\n", {"a\rb"}},
+      {"\n\n", {"", ""}},         {"", {}},
+  };
+  for (const LinesCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(linesOf(c.text), c.lines);
+  }
 }
 
 TEST(LineReader, KeepsALastLineWithoutLf) {
-  using Lines = std::vector<std::string>;
-  EXPECT_EQ(linesOf("a\nlast"), (Lines{"a", "last"}));
-  EXPECT_EQ(linesOf("only"), (Lines{"only"}));
+  const LinesCase kCases[] = {
+      {"a\nlast", {"a", "last"}},
+      {"only", {"only"}},
+  };
+  for (const LinesCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(linesOf(c.text), c.lines);
+  }
 }
 
 TEST(LineReader, CountsLinesFromOne) {

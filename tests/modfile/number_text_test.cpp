@@ -125,6 +125,18 @@ TEST(IsPlainNumber, AcceptsDecimalFormsOnly) {
   }
 }
 
+TEST(IsInteger, AcceptsSignedDigitsOnly) {
+  constexpr PlainCase kCases[] = {
+      {"12", true}, {"-3", true},   {"+7", true},   {"007", true},
+      {"0", true},  {"-3.", false}, {"1.5", false}, {"", false},
+      {"-", false}, {"1e5", false}, {" 1", false},  {"abc", false},
+  };
+  for (const PlainCase& c : kCases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(isInteger(c.token), c.plain);
+  }
+}
+
 struct UnquotedCase {
   std::string_view token;
   std::string_view written;

@@ -3,7 +3,10 @@
 #include "modfile/split_at.h"
 #include "operations/dataprocess.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
 
 namespace morvane {
 
@@ -11,6 +14,66 @@ void decodeKind(FileKindId id, ModuleSet& records, Console& console) {
   const NameLists names = buildNameLists(records);
   Decoder decoder(names, console);
   fileKind(id).decode(records, decoder);
+}
+
+namespace {
+
+// How many records the list of kind `id` holds, counting game menu options.
+std::size_t recordCount(FileKindId id, const ModuleSet& records) {
+  switch (id) {
+  case FileKindId::Troops:
+    return records.troops.size();
+  case FileKindId::Dialogs:
+    return records.dialogs.size();
+  case FileKindId::Scripts:
+    return records.scripts.size();
+  case FileKindId::Triggers:
+    return records.triggers.size();
+  case FileKindId::MissionTemplates:
+    return records.missionTemplates.size();
+  case FileKindId::GameMenus:
+    return records.gameMenus.size();
+  case FileKindId::Strings:
+    return records.strings.size();
+  }
+  return 0;
+}
+
+} // namespace
+
+ModuleSet loadEveryPrefix(FileKindId id, std::string_view text) {
+  const FileKind& kind = fileKind(id);
+  std::size_t before = 0;
+  ModuleSet whole;
+  for (std::size_t size = 0; size <= text.size(); ++size) {
+    SCOPED_TRACE(testing::Message() << kind.name << " prefix of " << size);
+    // Exactly the prefix's bytes, with nothing after them.
+    const std::unique_ptr<char[]> bytes(new char[size == 0 ? 1 : size]);
+    std::copy_n(text.data(), size, bytes.get());
+    ModuleSet records;
+    Console console;
+    (void)kind.load(std::string_view(bytes.get(), size), console, records);
+    if (kind.decode != nullptr) {
+      decodeKind(id, records, console);
+    }
+    // A loader that stops early keeps its records, so a longer prefix
+    // never gives fewer, but for the last record, which a shorter prefix
+    // may have cut into two.
+    const std::size_t count = recordCount(id, records);
+    EXPECT_GE(count + 1, before);
+    before = count;
+    if (size == text.size()) {
+      whole = std::move(records);
+    }
+  }
+  return whole;
+}
+
+std::string sampleFile(std::string_view name) {
+  std::ifstream file(std::string(MORVANE_SAMPLE_MOD "/").append(name),
+                     std::ios::binary);
+  EXPECT_TRUE(file.is_open()) << name;
+  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 OperationBlock makeBlock(int count, const std::vector<Elements>& operations) {

@@ -19,6 +19,16 @@ using Elements = std::vector<std::string>;
 /// with the names of every list of `records`, reporting on `console`.
 void decodeKind(FileKindId id, ModuleSet& records, Console& console);
 
+/// Loads and decodes, as kind `id`, every prefix of `text` from the empty one
+/// to the whole, each held in storage of exactly its size so that the
+/// sanitizers catch a read past its end; records a failure when a load
+/// reads past an end or a record list ends up shorter than for a shorter
+/// prefix. Returns the records of the whole text.
+ModuleSet loadEveryPrefix(FileKindId id, std::string_view text);
+
+/// The bytes of the sample modification's file `name`.
+std::string sampleFile(std::string_view name);
+
 /// A block with `count` and the given operations.
 OperationBlock makeBlock(int count, const std::vector<Elements>& operations);
 

@@ -1,0 +1,79 @@
+#include "converters/file_kinds.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+namespace {
+
+struct KindCase {
+  FileKindId id;
+  std::string_view name;
+  std::string_view inputName;
+  std::string_view outputName;
+};
+
+constexpr KindCase kKinds[] = {
+    {FileKindId::Troops, "troops", "troops.txt", "module_troops.py"},
+    {FileKindId::Dialogs, "dialogs", "conversation.txt", "module_dialogs.py"},
+    {FileKindId::Scripts, "scripts", "scripts.txt", "module_scripts.py"},
+    {FileKindId::Triggers, "triggers", "triggers.txt", "module_triggers.py"},
+    {FileKindId::MissionTemplates, "mission_templates", "mission_templates.txt",
+     "module_mission_templates.py"},
+    {FileKindId::GameMenus, "game_menus", "menus.txt", "module_game_menus.py"},
+    {FileKindId::Strings, "strings", "strings.txt", "module_strings.py"},
+};
+
+TEST(FileKinds, ListEachKindOnceWithItsFiles) {
+  ASSERT_EQ(std::size(kKinds), kFileKinds.size());
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.name);
+    const FileKind& kind = fileKind(c.id);
+    EXPECT_EQ(kind.name, c.name);
+    EXPECT_EQ(kind.inputName, c.inputName);
+    EXPECT_EQ(kind.frame->fileName, c.outputName);
+    EXPECT_EQ(fileKindNamed(c.name), &kind);
+  }
+  EXPECT_EQ(fileKindNamed("conversation"), nullptr);
+}
+
+TEST(FileKinds, LoadEveryPrefixOfTheSampleFiles) {
+  for (const KindCase& c : kKinds) {
+    const ModuleSet whole = loadEveryPrefix(c.id, sampleFile(c.inputName));
+    EXPECT_FALSE(whole.troops.empty() && whole.dialogs.empty() &&
+                 whole.scripts.empty() && whole.triggers.empty() &&
+                 whole.missionTemplates.empty() && whole.gameMenus.empty() &&
+                 whole.strings.empty())
+        << c.inputName << " loaded no record";
+  }
+}
+
+TEST(BuildNameLists, FillsTheFiveListsThatOperandsNameByPosition) {
+  ModuleSet records;
+  records.strings.push_back({"hello", "Hello"});
+  records.troops.emplace_back().id = "player";
+  records.scripts.emplace_back().name = "game_start";
+  records.missionTemplates.emplace_back().name = "town";
+  records.gameMenus.emplace_back().id = "start";
+  const NameLists names = buildNameLists(records);
+  std::set<std::size_t> filled;
+  for (std::size_t tag = 0; tag < names.size(); ++tag) {
+    if (names[tag].filled) {
+      filled.insert(tag);
+      ASSERT_EQ(names[tag].names.size(), 1u);
+      EXPECT_TRUE(names[tag].numbered.empty());
+    }
+  }
+  EXPECT_EQ(filled, (std::set<std::size_t>{3, 5, 11, 12, 13}));
+  EXPECT_EQ(names[3].names[0], "hello");
+  EXPECT_EQ(names[5].names[0], "player");
+  EXPECT_EQ(names[11].names[0], "town");
+  EXPECT_EQ(names[12].names[0], "start");
+  EXPECT_EQ(names[13].names[0], "game_start");
+}
+
+} // namespace
+} // namespace morvane
