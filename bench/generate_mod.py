@@ -19,17 +19,30 @@ inside the list. The lists carry the quirks of real files: repeated ids at
 later indices (some differing only in case), ids without their file prefix,
 ids with "." and "-", non-ASCII texts in UTF-8 and GBK.
 
-The seven module files, variables.txt and quick_strings.txt are the same
-bytes as the generator has always written for the same seed and size; every
-other file draws from random streams of its own. --size-mb sets the size of
-the seven module files together; the other files are sized from it, each of
-the six block files a few percent of the seven. The same seed, size and
-items version always give the same bytes.
+Shapes (--shape):
+  standard      the seven files as the generator has always written them
+                (the same bytes for the same seed and size), plus the others,
+                each of the six block files a few percent of the seven.
+  output-heavy  dialogs and menus dominate, with long blocks whose operands
+                become long quoted names: the program writes about twice
+                the bytes it reads. variables.txt ends with $-entries and
+                quick_strings.txt keys follow the compiler's rule, collisions
+                included.
+  record-dense  many small records: small troops and tiny scripts (0 to 3
+                operations) make up most of the size, the other files are
+                small; variables.txt and quick_strings.txt as for
+                output-heavy.
+
+--size-mb sets the size of the seven module files together; the other files
+are sized from it. The same seed, size, shape and items version always give
+the same bytes.
 
     bench/generate_mod.py --size-mb 100 --seed 1 --out build/bench-data/100mb
+    bench/generate_mod.py --size-mb 10 --shape output-heavy --out /tmp/heavy
 """
 
 import argparse
+import functools
 import os
 import random
 import sys
@@ -121,6 +134,9 @@ class Pools:
         self.track = [tagged(23, i) for i in range(LIST_SIZES["tracks"])]
         self.tableau = [tagged(24, i) for i in range(LIST_SIZES["tableaus"])]
         self.action = [tagged(25, i) for i in range(LIST_SIZES["actions"])]
+        # Entries that a build appended as "$name" after the seed list.
+        self.dollar = [tagged(2, counts["variables"] + i)
+                       for i in range(counts.get("dollar_variables", 0))]
         self.const = [str(i) for i in range(256)] + ["-1", "-1", "100000", "-100"]
         self.slot = [str(i) for i in range(400)]
 
@@ -132,9 +148,9 @@ def pick(rng, pool):
 # Operand kinds: L local, R register, G global, V any value, K constant,
 # S string, T troop, I item, F faction, P party, Y party template, C scene,
 # M mission template, N menu, X script, Q quick string, O sound,
-# W presentation, Z slot number. Used only in the six further block files:
-# q quest, y particle system, E scene prop, J map icon, U skill, H mesh,
-# A music track, B tableau, D action.
+# W presentation, Z slot number, t troop (never a local). Used only in the
+# six further block files: q quest, y particle system, E scene prop, J map
+# icon, U skill, H mesh, A music track, B tableau, D action.
 OPERAND_POOLS = {
     "L": "local", "R": "reg", "G": "glob", "K": "const", "Z": "slot",
     "S": "string", "I": "item", "F": "faction", "Y": "party_tpl",
@@ -142,6 +158,7 @@ OPERAND_POOLS = {
     "O": "sound", "W": "presentation",
     "q": "quest", "y": "particle", "E": "scene_prop", "J": "map_icon",
     "U": "skill", "H": "mesh", "A": "track", "B": "tableau", "D": "action",
+    "t": "troop",
 }
 
 
@@ -241,6 +258,18 @@ OWN_STATEMENTS = {
     ],
 }
 
+# Statements whose operands turn into long quoted names (troops, scripts,
+# strings, menus): the dialogs and menus of the output-heavy shape.
+WORDY_STATEMENTS = [
+    (1, "Xttt", False, 12), (1, "Xtttt", False, 8), (1, "XttS", False, 8),
+    (2322, "Kt", False, 10), (520, "LtZ", False, 10), (500, "tZt", False, 10),
+    (540, "tZt", True, 8), (1530, "tI", False, 4), (2320, "KS", False, 8),
+    (1106, "S", False, 6), (2060, "N", False, 6), (1120, "SS", False, 4),
+    (1506, "Lt", False, 6), (2149, "Lt", False, 6), (1528, "tV", False, 4),
+    (1610, "PtK", False, 4),
+]
+
+
 class Mix:
     """Statements to draw from, with their cumulative weights."""
 
@@ -255,6 +284,7 @@ class Mix:
 
 
 STANDARD_MIX = Mix(STATEMENTS)
+WORDY_MIX = Mix(STATEMENTS, *[WORDY_STATEMENTS] * 10)
 FILE_MIXES = {name: Mix(STATEMENTS, LIST_STATEMENTS, own)
               for name, own in OWN_STATEMENTS.items()}
 
@@ -358,6 +388,11 @@ def ident(rng, i):
                          WORDS[int(rng.random() * len(WORDS))], i)
 
 
+def long_ident(rng, i):
+    """An identifier of eight words, as long as the longest real ones."""
+    return "%s_%d" % (words(rng, 8), i)
+
+
 def skewed(rng, low, typical, high):
     """A count that is usually near `typical` and sometimes up to `high`."""
     value = int(rng.lognormvariate(0, 1.0) * typical)
@@ -366,7 +401,7 @@ def skewed(rng, low, typical, high):
 
 # --- One record of each of the seven files, as bytes ----------------------
 
-def script_record(rng, pools, i):
+def script_record(rng, pools, i, name_of=ident):
     if i % 50 == 7:
         operations = 500 + int(rng.random() * 4500)  # a long block
         max_depth = 6 + int(rng.random() * 10)
@@ -375,11 +410,19 @@ def script_record(rng, pools, i):
         max_depth = 2 + int(rng.random() * 8)
     out = []
     block(rng, pools, operations, max_depth, out)
-    name = ident(rng, i)
+    name = name_of(rng, i)
     return b"%s -1\n %s \n" % (name.encode(), " ".join(out).encode())
 
 
-def dialog_record(rng, pools, i):
+def tiny_script_record(rng, pools, i):
+    """A script of 0 to 3 operations."""
+    out = []
+    block(rng, pools, int(rng.random() * 4), 1, out)
+    return b"%s -1\n %s \n" % (ident(rng, i).encode(), " ".join(out).encode())
+
+
+def dialog_record(rng, pools, i, mix=STANDARD_MIX, conditions_size=(0, 3, 30),
+                  consequences_size=(0, 5, 80)):
     state = "%s.%d" % (WORDS[int(rng.random() * 60)], i % 7) if rng.random() < 0.3 \
         else WORDS[int(rng.random() * 90)] + "_talk"
     target = WORDS[int(rng.random() * 90)] + "_" + WORDS[int(rng.random() * 40)]
@@ -394,9 +437,9 @@ def dialog_record(rng, pools, i):
     else:
         partner = int(rng.random() * 0x100000) | (int(rng.random() * 4) << 20)
     conditions = []
-    block(rng, pools, skewed(rng, 0, 3, 30), 3, conditions)
+    block(rng, pools, skewed(rng, *conditions_size), 3, conditions, mix)
     consequences = []
-    block(rng, pools, skewed(rng, 0, 5, 80), 4, consequences)
+    block(rng, pools, skewed(rng, *consequences_size), 4, consequences, mix)
     voice = b"NO_VOICEOVER" if rng.random() < 0.9998 else b"vo_%d" % i
     return b"%s %d 0  %s %s %d  %s  %s \n" % (
         dialog_id.encode(), partner, " ".join(conditions).encode(),
@@ -446,19 +489,21 @@ def mission_template_record(rng, pools, i):
     return b"\n".join(lines)
 
 
-def menu_record(rng, pools, i):
+def menu_record(rng, pools, i, mix=STANDARD_MIX, block_size=(0, 10, 200),
+                options_size=(0, 5, 30), conditions_size=(0, 3, 30),
+                consequences_size=(0, 8, 150)):
     menu = [b"menu_%s %d %s %s" % (ident(rng, i).encode(), int(rng.random() * 512),
                                    text(rng, 5, 40), b"none" if rng.random() < 0.8
                                    else text(rng, 1, 3))]
     tokens = []
-    block(rng, pools, skewed(rng, 0, 10, 200), 5, tokens)
+    block(rng, pools, skewed(rng, *block_size), 5, tokens, mix)
     menu.append(b" ".join(t.encode() for t in tokens))
     options = []
-    for o in range(skewed(rng, 0, 5, 30)):
+    for o in range(skewed(rng, *options_size)):
         conditions = []
-        block(rng, pools, skewed(rng, 0, 3, 30), 3, conditions)
+        block(rng, pools, skewed(rng, *conditions_size), 3, conditions, mix)
         consequences = []
-        block(rng, pools, skewed(rng, 0, 8, 150), 5, consequences)
+        block(rng, pools, skewed(rng, *consequences_size), 5, consequences, mix)
         closing = b"." if rng.random() < 0.85 else text(rng, 1, 3)
         options.append(b" mno_%s_%d  %s %s  %s %s " % (
             WORDS[int(rng.random() * 90)].encode(), o, " ".join(conditions).encode(),
@@ -466,17 +511,17 @@ def menu_record(rng, pools, i):
     return b" ".join(menu) + b"\n" + b"".join(options) + b"\n"
 
 
-def string_record(rng, pools, i):
-    line = b"str_%s %s\r\n" % (ident(rng, i).encode(), text(rng, 1, 30))
+def string_record(rng, pools, i, name_of=ident):
+    line = b"str_%s %s\r\n" % (name_of(rng, i).encode(), text(rng, 1, 30))
     if rng.random() < 0.005:
         line = b"\r\n" + line
     return line
 
 
-def troop_record(rng, pools, i):
+def troop_record(rng, pools, i, name_of=ident):
     name = words(rng, 1 + int(rng.random() * 3)).capitalize()
     first = b"trp_%s %s %s %d %d %d %d %d %d %d \r\n" % (
-        ident(rng, i).encode(), name.encode(), (name + "s").encode(),
+        name_of(rng, i).encode(), name.encode(), (name + "s").encode(),
         0 if rng.random() < 0.9 else int(rng.random() * 100),
         int(rng.random() * 0x10000000), int(rng.random() * 600),
         int(rng.random() * 40), int(rng.random() * 30),
@@ -496,6 +541,25 @@ def troop_record(rng, pools, i):
     return b"%s  %s \r\n  %s \r\n %s \r\n %s \r\n%s \r\n" % (
         first, " ".join(inventory).encode(), attributes.encode(),
         proficiencies.encode(), skills.encode(), faces.encode())
+
+
+def small_troop_record(rng, pools, i):
+    """A troop of short lines: up to three inventory items, no empty slots,
+    small numbers, mostly empty face words."""
+    name = WORDS[int(rng.random() * len(WORDS))].capitalize()
+    troops = pools.counts["troops"]
+    first = b"trp_%s %s %ss 0 %d 0 0 %d %d %d \r\n" % (
+        ident(rng, i).encode(), name.encode(), name.encode(),
+        int(rng.random() * 16), int(rng.random() * 40),
+        (i + 1) % troops if rng.random() < 0.5 else 0, 0)
+    inventory = " ".join("%d 0" % int(rng.random() * 900)
+                         for _ in range(int(rng.random() * 4)))
+    attributes = " ".join(str(int(rng.random() * 30)) for _ in range(5))
+    proficiencies = " ".join(str(int(rng.random() * 100)) for _ in range(7))
+    faces = "%d 0 0 0 0 0 0 0" % int(rng.random() * 1000)
+    return b"%s  %s \r\n  %s \r\n %s \r\n 0 0 0 0 0 0 \r\n%s \r\n" % (
+        first, inventory.encode(), attributes.encode(), proficiencies.encode(),
+        faces.encode())
 
 
 RECORDS = {
@@ -529,10 +593,52 @@ COUNT_KEYS = {
 }
 
 
-# How large each of the six further block files is, relative to the seven.
-BLOCK_SHARES = {
-    "simple_triggers.txt": 0.03, "presentations.txt": 0.03, "scene_props.txt": 0.025,
-    "item_kinds1.txt": 0.025, "tableau_materials.txt": 0.01, "map_icons.txt": 0.01,
+# --- Shapes ------------------------------------------------------------------
+
+class Shape:
+    """How a folder is made up: the shares and record writers of the seven
+    files, the size of each of the six block files relative to the seven,
+    and whether variables.txt and quick_strings.txt carry the quirks of
+    rebuilt modifications (which would change the standard bytes)."""
+
+    def __init__(self, shares, records, block_shares, rebuilt_lists):
+        self.shares = shares
+        self.records = records
+        self.block_shares = block_shares
+        self.rebuilt_lists = rebuilt_lists
+
+
+SHAPES = {
+    "standard": Shape(
+        SHARES, RECORDS,
+        {"simple_triggers.txt": 0.03, "presentations.txt": 0.03,
+         "scene_props.txt": 0.025, "item_kinds1.txt": 0.025,
+         "tableau_materials.txt": 0.01, "map_icons.txt": 0.01},
+        rebuilt_lists=False),
+    "output-heavy": Shape(
+        {"conversation.txt": 0.50, "menus.txt": 0.36, "scripts.txt": 0.04,
+         "troops.txt": 0.03, "strings.txt": 0.03, "mission_templates.txt": 0.02,
+         "triggers.txt": 0.02},
+        dict(RECORDS,
+             **{"conversation.txt": functools.partial(
+                 dialog_record, mix=WORDY_MIX, conditions_size=(1, 6, 60),
+                 consequences_size=(2, 16, 200)),
+                "menus.txt": functools.partial(
+                 menu_record, mix=WORDY_MIX, block_size=(2, 20, 300),
+                 conditions_size=(1, 5, 40), consequences_size=(2, 14, 200)),
+                "troops.txt": functools.partial(troop_record, name_of=long_ident),
+                "strings.txt": functools.partial(string_record, name_of=long_ident),
+                "scripts.txt": functools.partial(script_record, name_of=long_ident)}),
+        dict.fromkeys(BLOCK_FILES, 0.005),
+        rebuilt_lists=True),
+    "record-dense": Shape(
+        {"troops.txt": 0.58, "scripts.txt": 0.34, "conversation.txt": 0.025,
+         "menus.txt": 0.015, "mission_templates.txt": 0.015, "strings.txt": 0.015,
+         "triggers.txt": 0.01},
+        dict(RECORDS, **{"troops.txt": small_troop_record,
+                         "scripts.txt": tiny_script_record}),
+        dict.fromkeys(BLOCK_FILES, 0.003),
+        rebuilt_lists=True),
 }
 
 
@@ -540,7 +646,7 @@ def file_rng(seed, name, purpose):
     return random.Random("%d/%s/%s" % (seed, name, purpose))
 
 
-def plan_counts(seed, total_bytes):
+def plan_counts(seed, total_bytes, shape=SHAPES["standard"]):
     """Record counts that bring each file near its share of the total,
     from the mean size of a sample of its records."""
     provisional = {"variables": 3000, "strings": 5000, "troops": 3000,
@@ -548,10 +654,10 @@ def plan_counts(seed, total_bytes):
                    "quick_strings": 4000, "dialogs": 0, "triggers": 0}
     pools = Pools(provisional)
     counts = dict(provisional)
-    for name, share in SHARES.items():
+    for name, share in shape.shares.items():
         rng = file_rng(seed, name, "sample")
         sample = 1500
-        size = sum(len(RECORDS[name](rng, pools, i)) for i in range(sample))
+        size = sum(len(shape.records[name](rng, pools, i)) for i in range(sample))
         counts[COUNT_KEYS[name]] = max(1, round(total_bytes * share * sample / size))
     counts["variables"] = min(12000, 1000 + counts["scripts"] // 2)
     counts["quick_strings"] = min(40000, 500 + counts["strings"] // 2)
@@ -579,10 +685,57 @@ def variable_lines(seed, count):
     return (b"%s\n" % ident(rng, i).encode() for i in range(count))
 
 
+def rebuilt_variable_lines(seed, count, dollar_count):
+    """The seed list with one entry that differs from an earlier one only in
+    case (globals are case-sensitive, so both are entries), then the names
+    that a build found missing, appended as "$name"."""
+    rng = file_rng(seed, "variables.txt", "records")
+    names = [ident(rng, i) for i in range(count)]
+    names[count * 3 // 4] = names[count // 4].upper()
+    names.extend("$g_%s" % ident(rng, count + i) for i in range(dollar_count))
+    return [b"%s\n" % n.encode() for n in names]
+
+
 def quick_string_lines(seed, count):
     rng = file_rng(seed, "quick_strings.txt", "records")
     return (b"qstr_%s %s\n" % (ident(rng, i).encode(), text(rng, 1, 12))
             for i in range(count))
+
+
+KEY_CHANGES = bytes.maketrans(b" \t'`()-", b"_______")
+
+
+def quick_string_key(stored, length):
+    return b"qstr_" + stored[:length].translate(KEY_CHANGES, b",|")
+
+
+def rebuilt_quick_string_lines(seed, count):
+    """Entries keyed as the compiler keys them: the first 20 characters of
+    the text, one more for as long as the key is taken by another text.
+    Every 40th text repeats the first 20 or more characters of an earlier
+    one, so its key is longer."""
+    rng = file_rng(seed, "quick_strings.txt", "records")
+    keys = {}
+    lines = []
+    for i in range(count):
+        stored = text(rng, 1, 12)
+        if i % 40 == 39:
+            earlier = lines[int(rng.random() * len(lines))][1]
+            stored = b"%s_%s" % (earlier[:20 + int(rng.random() * 4)], words(rng, 1).encode())
+        while True:
+            length = min(20, len(stored))
+            key = quick_string_key(stored, length)
+            while key in keys and keys[key] != stored and length < len(stored):
+                length += 1
+                key = quick_string_key(stored, length)
+            if key not in keys:
+                break
+            # The same text again (the compiler would reuse its entry), or
+            # a key taken even at full length: make the text new.
+            stored += b"_%d" % i
+        keys[key] = stored
+        lines.append((key, stored))
+    return [b"%s %s\n" % line for line in lines]
 
 
 # --- The lists of the further files ----------------------------------------
@@ -992,9 +1145,15 @@ def item_record(rng, ctx, i, ops):
 
 
 def tableau_record(rng, ctx, i, ops):
-    """One line: nine fields, then the block."""
+    """One line: nine fields, then the block. The first tableaus test the
+    globals that a build appended as "$name" (tableau blocks are not
+    scanned for globals), each with one operand."""
     size = rng.choice([256, 512, 1024])
     block = block_text(rng, ctx, ops, FILE_MIXES["tableau_materials.txt"])
+    dollar = ctx.pools.dollar
+    if i < len(dollar):
+        count, rest = block[1:].split(" ", 1)
+        block = " %d 31 2 %s 1 %s" % (int(count) + 1, dollar[i], rest)
     return ("%s 0 mat_%s %d %d 0 0 %d %d%s\n" % (
         ctx.ids["tableaus"][i], resource(rng).decode(), size, size,
         int(rng.random() * 400) + 100, int(rng.random() * 400) + 100, block)).encode()
@@ -1056,20 +1215,29 @@ def plan_block_file(seed, name, ctx, target):
     return count, max(0.5, low + (target / count - low_size) / per_operation)
 
 
-def generate(seed, size_mb, out_dir, items_version=3):
+def generate(seed, size_mb, out_dir, shape_name="standard", items_version=3):
+    shape = SHAPES[shape_name]
     total = int(size_mb * 1000 * 1000)
-    counts = plan_counts(seed, total)
+    counts = plan_counts(seed, total, shape)
+    if shape.rebuilt_lists:
+        counts["dollar_variables"] = 4
     pools = Pools(counts)
     os.makedirs(out_dir, exist_ok=True)
     for name in MODULE_FILES:
         count = counts[COUNT_KEYS[name]]
         rng = file_rng(seed, name, "records")
-        records = (RECORDS[name](rng, pools, i) for i in range(count))
+        records = (shape.records[name](rng, pools, i) for i in range(count))
         write_file(os.path.join(out_dir, name), HEADERS[name] % count, records)
-    write_file(os.path.join(out_dir, "variables.txt"), b"",
-               variable_lines(seed, counts["variables"]))
-    write_file(os.path.join(out_dir, "quick_strings.txt"), b"%d\n" % counts["quick_strings"],
-               quick_string_lines(seed, counts["quick_strings"]))
+    if shape.rebuilt_lists:
+        variables = rebuilt_variable_lines(seed, counts["variables"],
+                                           counts["dollar_variables"])
+        quick_strings = rebuilt_quick_string_lines(seed, counts["quick_strings"])
+    else:
+        variables = variable_lines(seed, counts["variables"])
+        quick_strings = quick_string_lines(seed, counts["quick_strings"])
+    write_file(os.path.join(out_dir, "variables.txt"), b"", variables)
+    write_file(os.path.join(out_dir, "quick_strings.txt"),
+               b"%d\n" % counts["quick_strings"], quick_strings)
 
     ctx = Context(seed, pools, items_version)
     for name in LIST_FILES:
@@ -1077,7 +1245,7 @@ def generate(seed, size_mb, out_dir, items_version=3):
             f.write(LIST_WRITERS[name](seed, ctx))
     for name in BLOCK_FILES:
         header, record, _ = BLOCK_LAYOUTS[name]
-        count, ops = plan_block_file(seed, name, ctx, total * BLOCK_SHARES[name])
+        count, ops = plan_block_file(seed, name, ctx, total * shape.block_shares[name])
         counts[name[:-4]] = count
         header = header % ((items_version, count) if name == "item_kinds1.txt" else count)
         rng = file_rng(seed, name, "records")
@@ -1086,25 +1254,31 @@ def generate(seed, size_mb, out_dir, items_version=3):
     return counts
 
 
-def stamp_text(seed, size_mb, items_version=3):
-    return "generator %s seed %d size-mb %s items-version %d\n" % (
-        GENERATOR_VERSION, seed, size_mb, items_version)
+def stamp_text(seed, size_mb, shape="standard", items_version=3):
+    return "generator %s seed %d size-mb %s shape %s items-version %d\n" % (
+        GENERATOR_VERSION, seed, size_mb, shape, items_version)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(
+        description=__doc__.split("\n\n")[0],
+        epilog="Shapes: standard (the seven files as always, plus the others), "
+               "output-heavy (dialogs and menus dominate; the program writes about "
+               "twice its input), record-dense (small troops and tiny scripts).")
     parser.add_argument("--size-mb", type=float, required=True,
                         help="total size of the seven module files, in MB (10^6 bytes); "
                              "the other files are sized from it")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--shape", choices=list(SHAPES), default="standard",
+                        help="how the folder is made up (default standard)")
     parser.add_argument("--items-version", type=int, choices=[2, 3], default=3,
                         help="item_kinds1.txt version: 3 with faction lines (default), "
                              "or 2 as the older module system writes it")
     parser.add_argument("--out", required=True, help="folder to write (created)")
     args = parser.parse_args()
-    counts = generate(args.seed, args.size_mb, args.out, args.items_version)
+    counts = generate(args.seed, args.size_mb, args.out, args.shape, args.items_version)
     with open(os.path.join(args.out, ".generated"), "w") as f:
-        f.write(stamp_text(args.seed, args.size_mb, args.items_version))
+        f.write(stamp_text(args.seed, args.size_mb, args.shape, args.items_version))
     total = sum(os.path.getsize(os.path.join(args.out, n)) for n in MODULE_FILES)
     further = sum(os.path.getsize(os.path.join(args.out, n)) for n in BLOCK_FILES)
     print("%s: %.1f MB in the module files, %.1f MB in the six further block files; %s" % (
