@@ -11,6 +11,7 @@ from one size to the next, and checks the targets.
     cmake --preset default && cmake --build --preset default -j4
     bench/run_benchmark.py                      # 10, 100 and 400 MB, 5 runs
     bench/run_benchmark.py --sizes 10 --runs 3  # a quick look
+    bench/run_benchmark.py --sizes 100 --shape output-heavy
 """
 
 import argparse
@@ -49,15 +50,16 @@ def run_measured(argv, cwd, stdout):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
 
 
-def ensure_data(folder, size_mb, seed):
+def ensure_data(folder, size_mb, seed, shape):
     stamp = os.path.join(folder, ".generated")
-    wanted = generate_mod.stamp_text(seed, float(size_mb))
+    wanted = generate_mod.stamp_text(seed, float(size_mb), shape)
     if os.path.exists(stamp) and open(stamp).read() == wanted:
         return
-    print("generating %s (%g MB, seed %d) ..." % (folder, size_mb, seed), flush=True)
+    print("generating %s (%g MB, seed %d, shape %s) ..." % (folder, size_mb, seed, shape),
+          flush=True)
     subprocess.run([sys.executable, os.path.join(HERE, "generate_mod.py"),
                     "--size-mb", str(float(size_mb)), "--seed", str(seed),
-                    "--out", folder], check=True)
+                    "--shape", shape, "--out", folder], check=True)
 
 
 def output_digest(folder, console_path):
@@ -150,6 +152,8 @@ def main():
                         help="input sizes in MB, comma-separated (default 10,100,400)")
     parser.add_argument("--runs", type=int, default=5, help="timed runs per size")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--shape", choices=list(generate_mod.SHAPES), default="standard",
+                        help="shape of the generated modifications (default standard)")
     parser.add_argument("--data", default=os.path.join(REPO, "build", "bench-data"),
                         help="folder for the generated modifications")
     parser.add_argument("--morvane", default=os.path.join(REPO, "build", "default", "morvane"))
@@ -165,8 +169,9 @@ def main():
     load_before = os.getloadavg()[0]
     results = []
     for size in sizes:
-        folder = os.path.join(os.path.abspath(args.data), "%dmb" % size)
-        ensure_data(folder, size, args.seed)
+        name = "%dmb" % size if args.shape == "standard" else "%dmb-%s" % (size, args.shape)
+        folder = os.path.join(os.path.abspath(args.data), name)
+        ensure_data(folder, size, args.seed, args.shape)
         print("measuring %s ..." % folder, flush=True)
         results.append((size, measure_size(morvane, folder, args.runs)))
 
