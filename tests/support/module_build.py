@@ -639,7 +639,7 @@ def read_scripts(lines):
     found = content_lines(lines, 2)
     records = []
     for i in range(0, len(found) - 1, 2):
-        number_, name_line = found[i]
+        _, name_line = found[i]
         block_number, block_line = found[i + 1]
         block, _ = read_block(block_line, 0, f"scripts.txt line {block_number}")
         records.append({"label": name_line[0], "block": block})
@@ -657,15 +657,15 @@ def read_two_blocks(line, pos, what):
         conditions, pos = read_block(line, pos, what)
     if pos < len(line):
         consequences, pos = read_block(line, pos, what)
-    return conditions, consequences, pos
+    return conditions, consequences
 
 
 def read_triggers(lines):
     """One line per trigger: three intervals and two blocks."""
     records = []
-    for number_, line in content_lines(lines, 2):
-        conditions, consequences, _ = read_two_blocks(
-            line, 3, f"triggers.txt line {number_}")
+    for line_number, line in content_lines(lines, 2):
+        conditions, consequences = read_two_blocks(
+            line, 3, f"triggers.txt line {line_number}")
         records.append({"conditions": conditions, "consequences": consequences})
     return records
 
@@ -680,8 +680,8 @@ def read_dialogs(lines):
     """One line per dialog: id, partner, a number, the condition block, the
     text, a number, the consequence block, the voice-over."""
     records = []
-    for number_, line in content_lines(lines, 2):
-        what = f"conversation.txt line {number_}"
+    for line_number, line in content_lines(lines, 2):
+        what = f"conversation.txt line {line_number}"
         if len(line) < 6:
             raise FormatError(f"{what}: too few tokens for a dialog")
         conditions, pos = read_block(line, 3, what)
@@ -1013,12 +1013,42 @@ def scene_prop_record(record, encoder):
             "triggers": encoder.triggers(element(record, 4, "trigger list"))}
 
 
+def item_first_line(first, what):
+    """id, name, plural, the mesh count M, M pairs (mesh, modifier bits),
+    flags, capabilities, value, modifiers, then the 13 stats fields."""
+    mesh_count = to_int(first[3], what) if len(first) > 3 else -1
+    if mesh_count < 0 or len(first) < 4 + 2 * mesh_count + 17:
+        raise FormatError(f"{what}: too few tokens for an item")
+    meshes = first[4:4 + 2 * mesh_count]
+    fields = first[4 + 2 * mesh_count:]
+    record = {"id": first[0], "name": first[1], "plural": first[2],
+              "meshes": [(mesh, to_int(bits, what)) for mesh, bits in
+                         zip(meshes[0::2], meshes[1::2])]}
+    for field, token in zip(["flags", "capabilities", "value", "modifiers"],
+                            fields):
+        record[field] = to_int(token, what)
+    record["weight"] = to_float(fields[4], what)
+    for (field, _), token in zip(ITEM_STATS[1:], fields[5:]):
+        record[field] = to_int(token, what)
+    return record
+
+
 def read_items(lines):
-    """Per item: the first line (id, name, plural, meshes, 17 fields); from
-    version 3 on the faction count and, when the record has a faction
-    element, the faction line (empty for an empty element); the trigger
-    count and the triggers."""
+    """Per item: the first line; from version 3 on the faction count and,
+    when the record has a faction element, the faction line (empty for an
+    empty element); the trigger count line and the trigger lines."""
     has_factions = header_version(lines) != "2"
+
+    def line_at(i):
+        return (tokens(lines[i]) if i < len(lines) else [],
+                f"item_kinds1.txt line {i + 1}")
+
+    def count_at(i, what):
+        found, where = line_at(i)
+        if not found:
+            raise FormatError(f"{where}: {what} is missing")
+        return to_int(found[0], where)
+
     records = []
     i = 2
     while True:
@@ -1026,52 +1056,27 @@ def read_items(lines):
             i += 1
         if i >= len(lines):
             return records
-        what = f"item_kinds1.txt line {i + 1}"
-        first = tokens(lines[i])
+        record = item_first_line(*line_at(i))
         i += 1
-        mesh_count = to_int(first[3], what) if len(first) > 3 else -1
-        if mesh_count < 0 or len(first) < 4 + 2 * mesh_count + 17:
-            raise FormatError(f"{what}: too few tokens for an item")
-        meshes = first[4:4 + 2 * mesh_count]
-        fields = first[4 + 2 * mesh_count:]
-        record = {"id": first[0], "name": first[1], "plural": first[2],
-                  "meshes": [(mesh, to_int(bits, what)) for mesh, bits in
-                             zip(meshes[0::2], meshes[1::2])]}
-        for name, token in zip(["flags", "capabilities", "value", "modifiers"],
-                               fields):
-            record[name] = to_int(token, what)
-        record["weight"] = to_float(fields[4], what)
-        for (name, _), token in zip(ITEM_STATS[1:], fields[5:]):
-            record[name] = to_int(token, what)
         record["factions"] = None
         if has_factions:
-            faction_count = to_int(line_token(lines, i, "the faction count"),
-                                   f"item_kinds1.txt line {i + 1}")
+            faction_count = count_at(i, "the faction count")
             i += 1
-            if faction_count > 0 or (i < len(lines) and not tokens(lines[i])):
-                record["factions"] = [to_int(token, f"item_kinds1.txt line {i + 1}")
-                                      for token in tokens(lines[i])]
+            found, where = line_at(i)
+            if faction_count > 0 or (i < len(lines) and not found):
+                record["factions"] = [to_int(token, where) for token in found]
                 i += 1
-        trigger_count = to_int(line_token(lines, i, "the trigger count"),
-                               f"item_kinds1.txt line {i + 1}")
+        trigger_count = count_at(i, "the trigger count")
         i += 1
         record["triggers"] = []
         for _ in range(trigger_count):
-            line = tokens(lines[i]) if i < len(lines) else []
-            if len(line) < 2:
-                raise FormatError(f"item_kinds1.txt line {i + 1}: no trigger")
-            record["triggers"].append({
-                "interval": to_float(line[0], f"item_kinds1.txt line {i + 1}"),
-                "block": read_block(line, 1, f"item_kinds1.txt line {i + 1}")[0]})
+            found, where = line_at(i)
+            if len(found) < 2:
+                raise FormatError(f"{where}: a trigger line is due")
+            record["triggers"].append({"interval": to_float(found[0], where),
+                                       "block": read_block(found, 1, where)[0]})
             i += 1
         records.append(record)
-
-
-def line_token(lines, i, what):
-    found = tokens(lines[i]) if i < len(lines) else []
-    if not found:
-        raise FormatError(f"item_kinds1.txt line {i + 1}: {what} is missing")
-    return found[0]
 
 
 def item_stats(value):
