@@ -1,0 +1,809 @@
+// The list readers. Records of one line, and records whose parts each
+// stand on lines of their own, are read line by line: blank lines take no
+// place, a malformed line costs only what it holds, and the reading goes on
+// with the next line as the layout says. Factions and quests are read as a
+// stream of tokens: a faction's rank count opens the next faction's line,
+// and a quest's description, in which only blanks were replaced, may begin
+// on a line of its own. Counts are read as 32-bit counts. One that says how
+// many lines follow, or how a faction goes on, stops the reading when it
+// cannot be read, since nothing then says where the next record begins; one
+// inside a line that disagrees with the line only makes the line malformed.
+// No count sizes anything, and every loop that a count bounds takes a token
+// or a line each time round, so a huge count ends at the end of the text.
+#include "converters/identifier_lists.h"
+
+#include "modfile/byte_scan.h"
+#include "modfile/line_reader.h"
+#include "modfile/module_text.h"
+#include "modfile/number_text.h"
+
+#include <cstdint>
+#include <span>
+
+namespace morvane {
+namespace {
+
+using Tokens = std::vector<std::string_view>;
+
+constexpr std::string_view kVariablesFile = "variables.txt";
+constexpr std::string_view kItemsFile = "item_kinds1.txt";
+constexpr std::string_view kFactionsFile = "factions.txt";
+constexpr std::string_view kQuestsFile = "quests.txt";
+constexpr std::string_view kPartyTemplatesFile = "party_templates.txt";
+constexpr std::string_view kPartiesFile = "parties.txt";
+constexpr std::string_view kScenesFile = "scenes.txt";
+constexpr std::string_view kParticleSystemsFile = "particle_systems.txt";
+constexpr std::string_view kScenePropsFile = "scene_props.txt";
+constexpr std::string_view kSoundsFile = "sounds.txt";
+constexpr std::string_view kMapIconsFile = "map_icons.txt";
+constexpr std::string_view kSkillsFile = "skills.txt";
+constexpr std::string_view kMeshesFile = "meshes.txt";
+constexpr std::string_view kPresentationsFile = "presentations.txt";
+constexpr std::string_view kQuickStringsFile = "quick_strings.txt";
+constexpr std::string_view kTableausFile = "tableau_materials.txt";
+constexpr std::string_view kActionsFile = "actions.txt";
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// Tokens end at blanks and CRs, and in a stream also at LFs; a tab is part
+// of a token.
+bool endsToken(char byte) {
+  return byte == ' ' || byte == '\r';
+}
+
+bool endsStreamToken(char byte) {
+  return endsToken(byte) || byte == '\n';
+}
+
+// Empties `tokens`, then fills it with the tokens of `line`.
+void splitTokens(std::string_view line, Tokens& tokens) {
+  tokens.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && endsToken(line[i])) {
+      ++i;
+    }
+    const std::size_t start = i;
+    while (i < line.size() && !endsToken(line[i])) {
+      ++i;
+    }
+    if (i > start) {
+      tokens.push_back(line.substr(start, i - start));
+    }
+  }
+}
+
+// A count token: a decimal integer, read as 32-bit counts are read, that is
+// not negative.
+bool readCount(std::string_view token, std::size_t& count) {
+  if (!isInteger(token)) {
+    return false;
+  }
+  const std::int32_t value = parseInt32(token);
+  if (value < 0) {
+    return false;
+  }
+  count = static_cast<std::size_t>(value);
+  return true;
+}
+
+// Where the block whose count is token `start` ends, or npos when the
+// tokens end inside it or one of its counts cannot be read. Each operation
+// takes at least two tokens, so a huge count stops at the end of the list.
+std::size_t blockEnd(std::span<const std::string_view> tokens,
+                     std::size_t start) {
+  std::size_t operations = 0;
+  if (start >= tokens.size() || !readCount(tokens[start], operations)) {
+    return std::string_view::npos;
+  }
+  std::size_t position = start + 1;
+  for (std::size_t i = 0; i < operations; ++i) {
+    std::size_t operands = 0;
+    if (tokens.size() - position < 2 ||
+        !readCount(tokens[position + 1], operands) ||
+        operands > tokens.size() - position - 2) {
+      return std::string_view::npos;
+    }
+    position += 2 + operands;
+  }
+  return position;
+}
+
+// A text read by lines, by the tokens of its lines, or as one stream of
+// tokens, with the number of the line that each comes from. A leading
+// byte-order mark is no part of the text.
+class ListCursor {
+public:
+  explicit ListCursor(std::string_view text) : text_(text) {
+    if (text_.starts_with(kByteOrderMark)) {
+      first_ = position_ = kByteOrderMark.size();
+    }
+  }
+
+  /// Sets `line` to the rest of the current line, without its LF and the
+  /// CRs before it; false at the end of the text.
+  bool nextLine(std::string_view& line) {
+    if (!rawLine(line)) {
+      return false;
+    }
+    lineNumber_ = rawLineNumber_;
+    return true;
+  }
+
+  /// Fills `tokens` with the tokens of the next line that holds any, from
+  /// the current position on; false at the end of the text.
+  bool nextTokenLine(Tokens& tokens) {
+    std::string_view line;
+    for (;;) {
+      heldPosition_ = position_;
+      heldLine_ = currentLine_;
+      if (!rawLine(line)) {
+        return false;
+      }
+      splitTokens(line, tokens);
+      if (!tokens.empty()) {
+        lineNumber_ = rawLineNumber_;
+        return true;
+      }
+    }
+  }
+
+  /// Gives the line that nextTokenLine returned last once more.
+  void holdLine() {
+    position_ = heldPosition_;
+    currentLine_ = heldLine_;
+  }
+
+  /// Sets `token` to the next token of the stream, on whatever line;
+  /// false at the end of the text.
+  bool nextToken(std::string_view& token) {
+    while (position_ < text_.size() && endsStreamToken(text_[position_])) {
+      if (text_[position_] == '\n') {
+        ++currentLine_;
+      }
+      ++position_;
+    }
+    if (position_ >= text_.size()) {
+      return false;
+    }
+    const std::size_t start = position_;
+    while (position_ < text_.size() && !endsStreamToken(text_[position_])) {
+      ++position_;
+    }
+    token = text_.substr(start, position_ - start);
+    lineNumber_ = currentLine_;
+    std::size_t before = start;
+    while (before > first_ && endsToken(text_[before - 1])) {
+      --before;
+    }
+    beganLine_ = before == first_ || text_[before - 1] == '\n';
+    return true;
+  }
+
+  /// Whether the token that nextToken returned last is the first of its
+  /// line.
+  bool tokenBeganLine() const { return beganLine_; }
+
+  /// The 1-based number of the line that the last line, token line or
+  /// token came from; 0 before any.
+  std::size_t lineNumber() const { return lineNumber_; }
+
+private:
+  bool rawLine(std::string_view& line) {
+    if (position_ >= text_.size()) {
+      return false;
+    }
+    const std::size_t end = findByte(text_, position_, '\n');
+    line = text_.substr(position_, end - position_);
+    while (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    rawLineNumber_ = currentLine_;
+    ++currentLine_;
+    position_ = end < text_.size() ? end + 1 : text_.size();
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t first_ = 0;
+  std::size_t position_ = 0;
+  std::size_t currentLine_ = 1; // the line that holds position_
+  std::size_t rawLineNumber_ = 0;
+  std::size_t lineNumber_ = 0;
+  std::size_t heldPosition_ = 0;
+  std::size_t heldLine_ = 1;
+  bool beganLine_ = false;
+};
+
+// The malformed-line warnings of one file, at most one per line.
+class Warnings {
+public:
+  Warnings(Console& console, std::string_view fileName)
+      : console_(console), fileName_(fileName) {}
+
+  void at(std::size_t lineNumber) {
+    if (lineNumber == last_) {
+      return;
+    }
+    last_ = lineNumber;
+    warnMalformedLine(console_, fileName_, lineNumber);
+  }
+
+private:
+  Console& console_;
+  std::string_view fileName_;
+  std::size_t last_ = 0;
+};
+
+// A count line: its first token, read as a 32-bit count.
+struct CountLine {
+  bool present = false; // false when the text ended before it
+  std::size_t lineNumber = 0;
+  bool readable = false; // its first token is an integer
+  std::int64_t value = 0;
+};
+
+CountLine countLineOf(std::span<const std::string_view> tokens,
+                      std::size_t lineNumber, Warnings& warnings) {
+  CountLine count;
+  count.present = true;
+  count.lineNumber = lineNumber;
+  if (!tokens.empty() && isInteger(tokens[0])) {
+    count.readable = true;
+    count.value = parseInt32(tokens[0]);
+  } else {
+    warnings.at(lineNumber);
+  }
+  return count;
+}
+
+// Reads the next line as a count line; a line that does not begin with an
+// integer is warned about at once.
+CountLine readCountLine(ListCursor& cursor, Warnings& warnings) {
+  std::string_view line;
+  if (!cursor.nextLine(line)) {
+    return CountLine();
+  }
+  Tokens tokens;
+  splitTokens(line, tokens);
+  return countLineOf(tokens, cursor.lineNumber(), warnings);
+}
+
+// Warns at a readable count line that says other than `found`.
+void checkCount(const CountLine& count, std::size_t found, Warnings& warnings) {
+  if (count.present && count.readable &&
+      (count.value < 0 || static_cast<std::uint64_t>(count.value) != found)) {
+    warnings.at(count.lineNumber);
+  }
+}
+
+// Reads the first header line; true when it names version 2 (the older
+// generation of items and sounds): its last token is "2".
+bool readHeaderLine(ListCursor& cursor) {
+  std::string_view line;
+  if (!cursor.nextLine(line)) {
+    return false;
+  }
+  Tokens tokens;
+  splitTokens(line, tokens);
+  return !tokens.empty() && tokens.back() == "2";
+}
+
+// What a counted line of a record must hold, beyond beginning with a
+// number; true when it does.
+using LineCheck = bool (*)(std::span<const std::string_view> tokens);
+
+// Reads the `count` lines that a record's count announces, each beginning
+// with a number (a trigger's interval, a sequence's duration). A line that
+// does not begin with one is no such line: the record has fewer than its
+// count says (the count's line, `countLine`, is warned about), and the line
+// is left for the next record. Returns false when the text ended first,
+// warned at the last line read.
+bool readCountedLines(ListCursor& cursor, std::size_t count,
+                      std::size_t countLine, LineCheck check,
+                      Warnings& warnings, Tokens& tokens) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!cursor.nextTokenLine(tokens)) {
+      warnings.at(cursor.lineNumber());
+      return false;
+    }
+    if (!isPlainNumber(tokens[0])) {
+      cursor.holdLine();
+      warnings.at(countLine);
+      return true;
+    }
+    if (!check(tokens)) {
+      warnings.at(cursor.lineNumber());
+    }
+  }
+  return true;
+}
+
+// A trigger line: the interval, then a block that ends the line.
+bool isTriggerLine(std::span<const std::string_view> tokens) {
+  return blockEnd(tokens, 1) == tokens.size();
+}
+
+// Reads a line that holds one count (an item's faction or trigger count).
+// Returns false, warned, when the text ended first or the count cannot be
+// read.
+bool readCountAlone(ListCursor& cursor, Warnings& warnings, Tokens& tokens,
+                    std::size_t& count) {
+  if (!cursor.nextTokenLine(tokens)) {
+    warnings.at(cursor.lineNumber());
+    return false;
+  }
+  if (!readCount(tokens[0], count)) {
+    warnings.at(cursor.lineNumber());
+    return false;
+  }
+  if (tokens.size() != 1) {
+    warnings.at(cursor.lineNumber());
+  }
+  return true;
+}
+
+// Reads the next line of a record, which must hold `expected` tokens.
+// Returns false, warned, when the text ended first.
+bool readRecordLine(ListCursor& cursor, std::size_t expected,
+                    Warnings& warnings, Tokens& tokens) {
+  if (!cursor.nextTokenLine(tokens)) {
+    warnings.at(cursor.lineNumber());
+    return false;
+  }
+  if (tokens.size() != expected) {
+    warnings.at(cursor.lineNumber());
+  }
+  return true;
+}
+
+// Reads the next line of a record that holds a count and that many tokens.
+// Returns false, warned, when the text ended first.
+bool readListLine(ListCursor& cursor, Warnings& warnings, Tokens& tokens) {
+  if (!cursor.nextTokenLine(tokens)) {
+    warnings.at(cursor.lineNumber());
+    return false;
+  }
+  std::size_t count = 0;
+  if (!readCount(tokens[0], count) || tokens.size() - 1 != count) {
+    warnings.at(cursor.lineNumber());
+  }
+  return true;
+}
+
+// --- the readers ----------------------------------------------------------
+
+void readVariables(std::string_view text, Console&, Tokens& ids) {
+  // Every byte of an entry counts, a byte-order mark too: the compiler
+  // keeps it as part of the first name.
+  LineReader lines(text);
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string_view::npos) {
+      const std::size_t last = line.find_last_not_of(" \t\r");
+      ids.push_back(line.substr(first, last - first + 1));
+    }
+  }
+}
+
+// An item's first line: id, name, plural, the mesh count M, M pairs, then
+// 17 fields. Version 3 follows it with the faction count and, when that is
+// above 0, the faction line; then the trigger count and the triggers.
+void readItems(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kItemsFile);
+  const bool older = readHeaderLine(cursor);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    std::size_t meshes = 0;
+    if (tokens.size() < 4 || !readCount(tokens[3], meshes) ||
+        tokens.size() != 21 + 2 * std::uint64_t{meshes}) {
+      warnings.at(cursor.lineNumber());
+    }
+    if (!older) {
+      std::size_t factions = 0;
+      if (!readCountAlone(cursor, warnings, tokens, factions)) {
+        break;
+      }
+      // A faction count of 0 may be followed by an empty faction line,
+      // which, as a blank line, takes no place anyway.
+      if (factions > 0 && !readRecordLine(cursor, factions, warnings, tokens)) {
+        break;
+      }
+    }
+    std::size_t triggers = 0;
+    if (!readCountAlone(cursor, warnings, tokens, triggers)) {
+      break;
+    }
+    const std::size_t triggerCountLine = cursor.lineNumber();
+    if (!readCountedLines(cursor, triggers, triggerCountLine, isTriggerLine,
+                          warnings, tokens)) {
+      break;
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+// Presentations, scene props and map icons: a first line of
+// `firstLineTokens` tokens that ends with the trigger count, then the
+// triggers.
+void readTriggerRecords(std::string_view text, Console& console, Tokens& ids,
+                        std::string_view fileName,
+                        std::size_t firstLineTokens) {
+  ListCursor cursor(text);
+  Warnings warnings(console, fileName);
+  (void)readHeaderLine(cursor);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    const std::size_t line = cursor.lineNumber();
+    if (tokens.size() != firstLineTokens) {
+      warnings.at(line);
+    }
+    std::size_t triggers = 0;
+    if (tokens.size() < 2 || !readCount(tokens.back(), triggers)) {
+      warnings.at(line);
+      break;
+    }
+    if (!readCountedLines(cursor, triggers, line, isTriggerLine, warnings,
+                          tokens)) {
+      break;
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+void readPresentations(std::string_view text, Console& console, Tokens& ids) {
+  readTriggerRecords(text, console, ids, kPresentationsFile, 4);
+}
+
+void readSceneProps(std::string_view text, Console& console, Tokens& ids) {
+  readTriggerRecords(text, console, ids, kScenePropsFile, 6);
+}
+
+void readMapIcons(std::string_view text, Console& console, Tokens& ids) {
+  readTriggerRecords(text, console, ids, kMapIconsFile, 9);
+}
+
+// One line per tableau: nine fields, then a block that ends the line.
+void readTableaus(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kTableausFile);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    if (blockEnd(tokens, 9) != tokens.size()) {
+      warnings.at(cursor.lineNumber());
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+// Records of one line of `expected` tokens each, after the count line and,
+// when `header` is set, a header line before it.
+void readLineRecords(std::string_view text, Console& console, Tokens& ids,
+                     std::string_view fileName, bool header,
+                     std::size_t expected) {
+  ListCursor cursor(text);
+  Warnings warnings(console, fileName);
+  if (header) {
+    (void)readHeaderLine(cursor);
+  }
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    if (tokens.size() != expected) {
+      warnings.at(cursor.lineNumber());
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+void readSkills(std::string_view text, Console& console, Tokens& ids) {
+  readLineRecords(text, console, ids, kSkillsFile, false, 5);
+}
+
+void readMeshes(std::string_view text, Console& console, Tokens& ids) {
+  readLineRecords(text, console, ids, kMeshesFile, false, 12);
+}
+
+// Six fields, then six stack slots, each `troop min max flags` or -1.
+bool isPartyTemplateLine(std::span<const std::string_view> tokens) {
+  std::size_t position = 6;
+  for (int slot = 0; slot < 6; ++slot) {
+    if (position >= tokens.size()) {
+      return false;
+    }
+    position += tokens[position] == "-1" ? 1 : 4;
+  }
+  return position == tokens.size();
+}
+
+void readPartyTemplates(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kPartyTemplatesFile);
+  (void)readHeaderLine(cursor);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    if (!isPartyTemplateLine(tokens)) {
+      warnings.at(cursor.lineNumber());
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+// Two lines per party: 22 fields and the stack count S, S stacks of four;
+// then the bearing. The id is token 3; the count line holds the count
+// twice, and the first is read.
+void readParties(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kPartiesFile);
+  (void)readHeaderLine(cursor);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens.size() > 3 ? tokens[3] : std::string_view());
+    std::size_t stacks = 0;
+    if (tokens.size() < 22 || !readCount(tokens[21], stacks) ||
+        tokens.size() != 22 + 4 * std::uint64_t{stacks}) {
+      warnings.at(cursor.lineNumber());
+    }
+    if (!readRecordLine(cursor, 1, warnings, tokens)) {
+      break;
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+// Four lines per scene: 11 fields; the passage count and passages; the
+// chest count and chest troops; the outer terrain.
+void readScenes(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kScenesFile);
+  (void)readHeaderLine(cursor);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    if (tokens.size() != 11) {
+      warnings.at(cursor.lineNumber());
+    }
+    if (!readListLine(cursor, warnings, tokens) ||
+        !readListLine(cursor, warnings, tokens) ||
+        !readRecordLine(cursor, 1, warnings, tokens)) {
+      break;
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+// Eight lines per system, of 9, five times 4, 7 and 2 tokens.
+void readParticleSystems(std::string_view text, Console& console, Tokens& ids) {
+  constexpr std::size_t kLaterLines[] = {4, 4, 4, 4, 4, 7, 2};
+  ListCursor cursor(text);
+  Warnings warnings(console, kParticleSystemsFile);
+  (void)readHeaderLine(cursor);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  bool going = true;
+  while (going && cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    if (tokens.size() != 9) {
+      warnings.at(cursor.lineNumber());
+    }
+    for (const std::size_t expected : kLaterLines) {
+      if (!readRecordLine(cursor, expected, warnings, tokens)) {
+        going = false;
+        break;
+      }
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+// The sample lines (` file flags`), then a line of the sound count alone,
+// then one line per sound: id, flags, the sample count K and K pairs
+// `sample param` (version 2: K sample numbers). The sample list ends at the
+// first line of one integer, and the sample count of line 2 is checked
+// against the samples found.
+void readSounds(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kSoundsFile);
+  const bool older = readHeaderLine(cursor);
+  const CountLine sampleCount = readCountLine(cursor, warnings);
+  Tokens tokens;
+  std::size_t samples = 0;
+  CountLine soundCount;
+  while (cursor.nextTokenLine(tokens)) {
+    if (tokens.size() == 1 && isInteger(tokens[0])) {
+      soundCount = countLineOf(tokens, cursor.lineNumber(), warnings);
+      break;
+    }
+    ++samples;
+    if (tokens.size() != 2) {
+      warnings.at(cursor.lineNumber());
+    }
+  }
+  checkCount(sampleCount, samples, warnings);
+  const std::size_t before = ids.size();
+  const std::uint64_t perSample = older ? 1 : 2;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    std::size_t used = 0;
+    if (tokens.size() < 3 || !readCount(tokens[2], used) ||
+        tokens.size() != 3 + perSample * used) {
+      warnings.at(cursor.lineNumber());
+    }
+  }
+  checkCount(soundCount, ids.size() - before, warnings);
+}
+
+// A sequence line: ten fields.
+bool isSequenceLine(std::span<const std::string_view> tokens) {
+  return tokens.size() == 10;
+}
+
+// Per action: ` id flags master_flags F` (the older generation has no
+// master flags), then F sequence lines.
+void readActions(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kActionsFile);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    const std::size_t line = cursor.lineNumber();
+    if (tokens.size() != 3 && tokens.size() != 4) {
+      warnings.at(line);
+    }
+    std::size_t sequences = 0;
+    if (tokens.size() < 2 || !readCount(tokens.back(), sequences)) {
+      warnings.at(line);
+      break;
+    }
+    if (!readCountedLines(cursor, sequences, line, isSequenceLine, warnings,
+                          tokens)) {
+      break;
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+// Line 1 the count; each entry `key text`. The id of an entry is its text;
+// a line of other than two tokens keeps its place without one.
+void readQuickStrings(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kQuickStringsFile);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    if (tokens.size() == 2) {
+      ids.push_back(tokens[1]);
+    } else {
+      ids.emplace_back();
+      warnings.at(cursor.lineNumber());
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+// As a stream: per faction the id, name, flags and color, which end their
+// line; the relations, which are the next line (one per faction); the rank
+// count R and R ranks, which the standard compiler writes at the start of
+// the next faction's line.
+void readFactions(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kFactionsFile);
+  (void)readHeaderLine(cursor);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  std::string_view token;
+  while (cursor.nextToken(token)) {
+    ids.push_back(token);
+    bool whole = cursor.nextToken(token) && cursor.nextToken(token) &&
+                 cursor.nextToken(token);
+    if (whole) {
+      std::string_view rest;
+      if (cursor.nextLine(rest)) {
+        splitTokens(rest, tokens);
+        if (!tokens.empty()) {
+          warnings.at(cursor.lineNumber());
+        }
+      }
+      whole = cursor.nextTokenLine(tokens) && cursor.nextToken(token);
+    }
+    std::size_t ranks = 0;
+    if (whole && !readCount(token, ranks)) {
+      warnings.at(cursor.lineNumber());
+      break;
+    }
+    for (std::size_t i = 0; whole && i < ranks; ++i) {
+      whole = cursor.nextToken(token);
+    }
+    if (!whole) {
+      warnings.at(cursor.lineNumber());
+      break;
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+// As a stream of four tokens per quest: id, name, flags, description. An
+// id begins its line; a token due as an id that does not shows a quest line
+// of other than four tokens, and the reading goes on at the next line.
+void readQuests(std::string_view text, Console& console, Tokens& ids) {
+  ListCursor cursor(text);
+  Warnings warnings(console, kQuestsFile);
+  (void)readHeaderLine(cursor);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  std::string_view token;
+  while (cursor.nextToken(token)) {
+    if (!cursor.tokenBeganLine()) {
+      warnings.at(cursor.lineNumber());
+      std::string_view rest;
+      (void)cursor.nextLine(rest);
+      continue;
+    }
+    ids.push_back(token);
+    if (!(cursor.nextToken(token) && cursor.nextToken(token) &&
+          cursor.nextToken(token))) {
+      warnings.at(cursor.lineNumber());
+      break;
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
+} // namespace
+
+const std::array<ListFile, kListFileCount> kListFiles = {{
+    {kVariablesFile, OperandTag::Variable, "", readVariables},
+    {kItemsFile, OperandTag::Item, "itm_", readItems},
+    {kFactionsFile, OperandTag::Faction, "fac_", readFactions},
+    {kQuestsFile, OperandTag::Quest, "qst_", readQuests},
+    {kPartyTemplatesFile, OperandTag::PartyTemplate, "pt_", readPartyTemplates},
+    {kPartiesFile, OperandTag::Party, "p_", readParties},
+    {kScenesFile, OperandTag::Scene, "scn_", readScenes},
+    {kParticleSystemsFile, OperandTag::ParticleSystem, "psys_",
+     readParticleSystems},
+    {kScenePropsFile, OperandTag::SceneProp, "spr_", readSceneProps},
+    {kSoundsFile, OperandTag::Sound, "snd_", readSounds},
+    {kMapIconsFile, OperandTag::MapIcon, "", readMapIcons},
+    {kSkillsFile, OperandTag::Skill, "skl_", readSkills},
+    {kMeshesFile, OperandTag::Mesh, "mesh_", readMeshes},
+    {kPresentationsFile, OperandTag::Presentation, "prsnt_", readPresentations},
+    {kQuickStringsFile, OperandTag::QuickString, "", readQuickStrings},
+    {kTableausFile, OperandTag::Tableau, "tab_", readTableaus},
+    {kActionsFile, OperandTag::Action, "", readActions},
+}};
+
+const ListFile* listFileFor(OperandTag tag) {
+  for (const ListFile& file : kListFiles) {
+    if (file.tag == tag) {
+      return &file;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace morvane
