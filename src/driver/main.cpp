@@ -1,16 +1,62 @@
-// The program's entry point: no arguments are read.
+// The program's entry point: the command line, then the run it asks for.
+#include "driver/command_line.h"
 #include "driver/conversion.h"
 #include "modfile/input_files.h"
+#include "modfile/messages.h"
 #include "platform/console.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
-int main() {
+namespace {
+
+constexpr int kExitUsage = 2;
+
+int run(const morvane::CommandLine& commandLine, morvane::Console& console,
+        morvane::ModuleSet& records) {
+  using morvane::CommandLine;
+  switch (commandLine.action) {
+  case CommandLine::Action::ShowHelp:
+    morvane::printHelp(console);
+    return 0;
+  case CommandLine::Action::ShowVersion:
+    morvane::printVersion(console);
+    return 0;
+  case CommandLine::Action::Fail:
+    morvane::printCommandLineFault(console, commandLine);
+    return kExitUsage;
+  case CommandLine::Action::Convert:
+    break;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(commandLine.folder, error)) {
+    console.err(morvane::kFolderNotFound);
+    console.err(commandLine.folder.string());
+    console.err("\n");
+    return 1;
+  }
+  morvane::RunOptions options;
+  options.names = commandLine.names;
+  return morvane::runConversion(morvane::InputFiles(commandLine.folder),
+                                commandLine.folder / "reserved", options,
+                                records, console);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
   morvane::initConsole();
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const morvane::CommandLine commandLine = morvane::parseCommandLine(arguments);
   morvane::Console console(morvane::Console::Mode::Live);
+  if (commandLine.hasArguments) {
+    console.turnOffKeyWaits();
+  }
   morvane::ModuleSet records;
-  const int status = morvane::runConversion(morvane::InputFiles("."),
-                                            "reserved", records, console);
+  const int status = run(commandLine, console, records);
   console.flush();
   // Every file is written and closed and the console flushed. The records
   // go back to the system with the process whole: freeing them record by

@@ -44,7 +44,9 @@ void Console::waitForKey() {
     return;
   }
   flush();
-  waitForKeyPress();
+  if (waitsForKeys_) {
+    waitForKeyPress();
+  }
 }
 
 void Console::replayInto(Console& target) {

@@ -62,8 +62,13 @@ public:
 
   /// A live console flushes both streams and waits for one key press
   /// without echo and without Enter when standard input is a terminal; it
-  /// returns at once when it is not. A kept console records the wait.
+  /// returns at once when it is not, or when waits are turned off. A kept
+  /// console records the wait.
   void waitForKey();
+
+  /// Turns a live console's key waits off (a program started with
+  /// arguments, which only a double-click does not give, never waits).
+  void turnOffKeyWaits() { waitsForKeys_ = false; }
 
   /// Flushes a live console's streams.
   void flush();
@@ -93,6 +98,7 @@ private:
   std::string keptText(bool out, bool err) const;
 
   Mode mode_ = Mode::Kept;
+  bool waitsForKeys_ = true;
   TextForm outForm_ = TextForm::Gbk;
   TextForm errForm_ = TextForm::Gbk;
   std::vector<Entry> entries_;

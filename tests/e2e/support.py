@@ -371,7 +371,7 @@ class TerminalRun:
     """The program started with stdin on a pseudo-terminal and stdout and
     stderr on pipes, so everything read from the terminal's side is echo."""
 
-    def __init__(self, test, folder):
+    def __init__(self, test, folder, args=()):
         import pty  # POSIX only; the callers skip elsewhere
         import termios
 
@@ -380,7 +380,7 @@ class TerminalRun:
         self.master, self.slave = pty.openpty()
         self.initial_mode = termios.tcgetattr(self.slave)
         self.process = subprocess.Popen(
-            [MORVANE], cwd=folder, stdin=self.slave,
+            [MORVANE, *args], cwd=folder, stdin=self.slave,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.out = b""
 

@@ -1,6 +1,6 @@
 """The sample modification converted whole: its console transcript, the
-eight files it writes, a second run over them, ignored arguments, and a
-`reserved` that cannot be made."""
+eight files it writes, a second run over them, the folder given or not, and
+a `reserved` that cannot be made."""
 
 import os
 
@@ -20,13 +20,12 @@ class SampleRunTest(MorvaneTest):
             with self.subTest(file=name):
                 self.assertEqual(self.read_output(name, folder), data)
 
-    def test_converts_every_file_whatever_the_arguments(self):
-        for args in [(), ("--help",), ("-o", "elsewhere", "scripts.txt", "a b")]:
+    def test_converts_every_file_of_the_folder_given_or_the_current_one(self):
+        for args in [(), (".",), ("--", ".")]:
             with self.subTest(args=args):
                 folder = self.new_folder()
                 support.copy_sample(folder)
                 self.assertSampleConverted(support.run_morvane(folder, args), folder)
-                self.assertFalse((folder / "elsewhere").exists())
 
     def test_second_run_replaces_all_eight_files(self):
         support.copy_sample(self.folder)

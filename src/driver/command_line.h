@@ -1,0 +1,45 @@
+// The command line: `morvane [options] [FOLDER]`, read by one table of
+// options; covered by tests/driver/command_line_test.cpp.
+#ifndef DRIVER_COMMAND_LINE_H_
+#define DRIVER_COMMAND_LINE_H_
+
+#include "platform/console.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+/// What the command line asks for.
+struct CommandLine {
+  enum class Action : unsigned char { Convert, ShowHelp, ShowVersion, Fail };
+
+  Action action = Action::Convert;
+  std::filesystem::path folder = "."; // the modification's folder
+  bool names = false;                 // --names
+  bool hasArguments = false;          // any argument: no key waits
+  /// For Fail: what is wrong, and the argument it names.
+  const ConsoleText* fault = nullptr;
+  std::string faultArgument;
+};
+
+/// Reads the arguments after the program's name, left to right; the first
+/// that decides (help, version, a fault) wins. Options and one FOLDER may
+/// come in any order, and "--" ends the options.
+CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+/// Prints the help on standard output.
+void printHelp(Console& console);
+
+/// Prints the program's name and version on standard output.
+void printVersion(Console& console);
+
+/// Prints the fault of a command line that failed, then the usage line, on
+/// the error stream.
+void printCommandLineFault(Console& console, const CommandLine& commandLine);
+
+} // namespace morvane
+
+#endif // DRIVER_COMMAND_LINE_H_

@@ -1,0 +1,109 @@
+#include "driver/command_line.h"
+#include "modfile/messages.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct CommandLineCase {
+  std::vector<std::string_view> arguments;
+  Action action;
+  std::string_view folder;
+  bool names;
+  const ConsoleText* fault; // for Fail
+  std::string_view faultArgument;
+};
+
+TEST(ParseCommandLine, ReadsOptionsAndOneFolderLeftToRight) {
+  const CommandLineCase kCases[] = {
+      {{}, Action::Convert, ".", false, nullptr, ""},
+      {{"mod"}, Action::Convert, "mod", false, nullptr, ""},
+      {{"--names"}, Action::Convert, ".", true, nullptr, ""},
+      {{"--names", "mod"}, Action::Convert, "mod", true, nullptr, ""},
+      {{"mod", "--names"}, Action::Convert, "mod", true, nullptr, ""},
+      {{"-h"}, Action::ShowHelp, ".", false, nullptr, ""},
+      {{"--help"}, Action::ShowHelp, ".", false, nullptr, ""},
+      {{"--version"}, Action::ShowVersion, ".", false, nullptr, ""},
+      // The first argument that decides wins.
+      {{"--help", "--bogus"}, Action::ShowHelp, ".", false, nullptr, ""},
+      {{"--version", "-h"}, Action::ShowVersion, ".", false, nullptr, ""},
+      {{"--bogus", "--help"},
+       Action::Fail,
+       ".",
+       false,
+       &kUnknownOption,
+       "--bogus"},
+      {{"a", "b", "--help"}, Action::Fail, "a", false, &kSecondFolder, "b"},
+      {{"a", "--help", "b"}, Action::ShowHelp, "a", false, nullptr, ""},
+      {{"-x"}, Action::Fail, ".", false, &kUnknownOption, "-x"},
+      {{"--Names"}, Action::Fail, ".", false, &kUnknownOption, "--Names"},
+      {{"--names=1"}, Action::Fail, ".", false, &kUnknownOption, "--names=1"},
+      // "--" ends the options: what follows is a folder, even "-h".
+      {{"--", "-h"}, Action::Convert, "-h", false, nullptr, ""},
+      {{"--names", "--", "--names"},
+       Action::Convert,
+       "--names",
+       true,
+       nullptr,
+       ""},
+      {{"--", "a", "b"}, Action::Fail, "a", false, &kSecondFolder, "b"},
+      {{"--", "--"}, Action::Convert, "--", false, nullptr, ""},
+      // A lone "-" is a name, not an option.
+      {{"-"}, Action::Convert, "-", false, nullptr, ""},
+  };
+  for (const CommandLineCase& c : kCases) {
+    std::string trace;
+    for (const std::string_view argument : c.arguments) {
+      trace.append(argument).push_back(' ');
+    }
+    SCOPED_TRACE(trace);
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.folder.string(), c.folder);
+    EXPECT_EQ(line.names, c.names);
+    EXPECT_EQ(line.hasArguments, !c.arguments.empty());
+    EXPECT_EQ(line.fault, c.fault);
+    EXPECT_EQ(line.faultArgument, c.faultArgument);
+  }
+}
+
+TEST(PrintCommandLineFault, NamesTheFaultThenTheUsageOnTheErrorStream) {
+  const std::vector<std::string_view> arguments = {"a", "b"};
+  Console console;
+  printCommandLineFault(console, parseCommandLine(arguments));
+  EXPECT_EQ(console.outText(), "");
+  EXPECT_EQ(console.errText(),
+            // 多余的文件夹参数：b, then 用法：morvane [选项] [文件夹]
+            "\xb6\xe0\xd3\xe0\xb5\xc4\xce\xc4\xbc\xfe\xbc\xd0\xb2\xce\xca\xfd"
+            "\xa3\xba"
+            "b\n"
+            "\xd3\xc3\xb7\xa8\xa3\xbamorvane [\xd1\xa1\xcf\xee] "
+            "[\xce\xc4\xbc\xfe\xbc\xd0]\n");
+}
+
+TEST(PrintHelp, ListsEveryOptionAfterTheUsageLine) {
+  Console console;
+  printHelp(console);
+  const std::string help = console.outText();
+  EXPECT_EQ(help.rfind("\xd3\xc3\xb7\xa8\xa3\xbamorvane", 0), 0u);
+  for (const std::string_view option :
+       {"  --names ", "  -h, --help ", "  --version ", "  -- "}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(console.errText(), "");
+}
+
+TEST(PrintVersion, GivesTheNameAndTheProjectVersion) {
+  Console console;
+  printVersion(console);
+  EXPECT_EQ(console.outText(), "morvane 1.0.0\n");
+}
+
+} // namespace
+} // namespace morvane
