@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::filesystem::remove_all(folder, ignored);
   Console console;
   ModuleSet records;
-  const int status = runConversion(InputFiles(texts), folder, records, console);
+  const int status =
+      runConversion(InputFiles(texts), folder, {}, records, console);
   if (console.allText().find(kWriteFailedPrefix.gbk) != std::string::npos) {
     fuzz::finding("a write failed");
   }

@@ -30,7 +30,10 @@ const std::array<FileKind, 7> kFileKinds = {{
      },
      [](ModuleSet& records, Decoder&) { decodeTroops(records.troops); },
      [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeTroops(folder, records.troops, console);
+       const TroopNames names = {
+           listOf(records.identifiers, OperandTag::Faction).bareNames,
+           listOf(records.identifiers, OperandTag::Item).bareNames};
+       return writeTroops(folder, records.troops, names, console);
      },
      [](const ModuleSet& records, NameLists& names) {
        listOf(names, OperandTag::Troop) = namesOf(records.troops, &TroopRecord::id);
@@ -128,12 +131,20 @@ const FileKind* fileKindNamed(std::string_view name) {
   return nullptr;
 }
 
-NameLists buildNameLists(const ModuleSet& records) {
+NameLists buildNameLists(const ModuleSet& records, bool namesMode) {
   NameLists names;
   for (const FileKind& kind : kFileKinds) {
     if (kind.addNames != nullptr) {
       kind.addNames(records, names);
     }
+  }
+  if (namesMode) {
+    for (NameList& list : names) {
+      if (list.filled) {
+        markLaterMatches(list);
+      }
+    }
+    addIdentifierNames(records.identifiers, names);
   }
   return names;
 }

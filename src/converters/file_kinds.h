@@ -8,6 +8,7 @@
 #include "converters/dialogs.h"
 #include "converters/game_menus.h"
 #include "converters/mission_templates.h"
+#include "converters/names_mode.h"
 #include "converters/scripts.h"
 #include "converters/strings.h"
 #include "converters/triggers.h"
@@ -35,6 +36,8 @@ struct ModuleSet {
   std::vector<MissionTemplateRecord> missionTemplates;
   std::vector<GameMenuRecord> gameMenus;
   std::vector<StringRecord> strings;
+  /// The list files' ids, read only in the names mode.
+  IdentifierLists identifiers;
 };
 
 enum class FileKindId : unsigned char {
@@ -76,9 +79,11 @@ const FileKind& fileKind(FileKindId id);
 /// The row whose name is `name`, or null.
 const FileKind* fileKindNamed(std::string_view name);
 
-/// The names that operands give by position, from the loaded records; valid
-/// while `records` live unchanged.
-NameLists buildNameLists(const ModuleSet& records);
+/// The names that operands give by position, from the loaded records and,
+/// in the names mode, the list files' ids; there a name that a module build
+/// would not turn back into its index keeps the numbered form. Valid while
+/// `records` live unchanged.
+NameLists buildNameLists(const ModuleSet& records, bool namesMode = false);
 
 } // namespace morvane
 

@@ -2,6 +2,7 @@
 // attributes, proficiencies, skills, face words), loaded and written.
 #include "converters/troops.h"
 
+#include "converters/names_mode.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
@@ -102,8 +103,21 @@ void warnUnknownUpgrades(Console& console,
   }
 }
 
+// A faction or item token: its bare name where there is one, else as an
+// unquoted token.
+void appendObject(std::string& out, std::span<const std::string_view> names,
+                  std::string_view token) {
+  const std::string_view name = bareNameFor(names, token);
+  if (name.empty()) {
+    appendUnquoted(out, token);
+  } else {
+    out.append(name);
+  }
+}
+
 void appendInventory(std::string& out,
-                     const std::vector<std::string_view>& items) {
+                     const std::vector<std::string_view>& items,
+                     std::span<const std::string_view> itemNames) {
   for (std::size_t i = 0; i < items.size(); i += 2) {
     const std::string_view item = items[i];
     if (item == "-1") {
@@ -114,10 +128,10 @@ void appendInventory(std::string& out,
             ? static_cast<std::uint64_t>(parseInt64(items[i + 1]))
             : 0;
     if (flags == 0) {
-      appendUnquoted(out, item);
+      appendObject(out, itemNames, item);
     } else {
       out.push_back('(');
-      appendUnquoted(out, item);
+      appendObject(out, itemNames, item);
       out.push_back(',');
       appendUnsigned(out, flags >> kModifierShift);
       out.push_back(')');
@@ -129,19 +143,21 @@ void appendInventory(std::string& out,
 }
 
 void appendTroop(std::string& out, const TroopRecord& record,
+                 const TroopNames& names,
                  std::vector<std::string_view>& items) {
   out.append(kTroopsFrame.banner);
   out.append("  [\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",\"").append(record.pluralName).append("\",");
   for (const std::string* value :
-       {&record.headerValue1, &record.headerValue2, &record.headerValue3,
-        &record.headerValue4}) {
+       {&record.headerValue1, &record.headerValue2, &record.headerValue3}) {
     appendUnquoted(out, *value);
     out.push_back(',');
   }
+  appendObject(out, names.factions, record.headerValue4);
+  out.push_back(',');
   out.append("\r\n  [");
   splitAt(record.inventory, " ", items);
-  appendInventory(out, items);
+  appendInventory(out, items, names.items);
   out.append("],\r\n  ").append(record.attributesText).push_back(',');
   out.append(record.proficienciesText).append(",\r\n  ");
   out.append(record.skillsText).append(",\r\n  ").append(record.faceCode1);
@@ -160,10 +176,11 @@ void appendTroop(std::string& out, const TroopRecord& record,
   out.append("],\r\n");
 }
 
-void appendTroops(std::string& out, const std::vector<TroopRecord>& troops) {
+void appendTroops(std::string& out, const std::vector<TroopRecord>& troops,
+                  const TroopNames& names) {
   std::vector<std::string_view> items;
   for (const TroopRecord& record : troops) {
-    appendTroop(out, record, items);
+    appendTroop(out, record, names, items);
   }
 }
 
@@ -236,10 +253,10 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
 }
 
 bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
-                 Console& console) {
+                 const TroopNames& names, Console& console) {
   return writeModuleFile(
       folder, kTroopsFrame, console,
-      [&](std::string& out) { appendTroops(out, troops); },
+      [&](std::string& out) { appendTroops(out, troops, names); },
       [&](std::string& out) { appendUpgradeLines(out, troops); });
 }
 

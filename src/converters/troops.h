@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,9 +66,16 @@ std::int64_t upgradeTarget(std::string_view token, std::size_t troopCount);
 /// Builds every troop's expressions, face codes and upgrade statement.
 void decodeTroops(std::vector<TroopRecord>& troops);
 
+/// The bare names that a troop's faction and inventory items may be written
+/// as, by index; empty where the number is written (see names_mode.h).
+struct TroopNames {
+  std::span<const std::string_view> factions;
+  std::span<const std::string_view> items;
+};
+
 /// Writes module_troops.py into `folder`; false when it failed.
 bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
-                 Console& console);
+                 const TroopNames& names, Console& console);
 
 } // namespace morvane
 

@@ -2,6 +2,7 @@
 #include "driver/conversion.h"
 
 #include "converters/file_kinds.h"
+#include "converters/names_mode.h"
 #include "modfile/constants_module.h"
 #include "modfile/messages.h"
 #include "modfile/module_frame.h"
@@ -62,21 +63,24 @@ bool loadAll(const InputFiles& inputs, ModuleSet& records, std::string& buffer,
   return true;
 }
 
-void decodeAll(ModuleSet& records, Console& console) {
-  const NameLists names = buildNameLists(records);
+void decodeAll(ModuleSet& records, bool namesMode, Console& console) {
+  const NameLists names = buildNameLists(records, namesMode);
   Decoder decoder(names, console);
   for (const FileKindId id : kDecodingOrder) {
     fileKind(id).decode(records, decoder);
   }
 }
 
-bool writeAll(const ModuleSet& records, OutputFolder& folder,
-              Console& console) {
+bool writeAll(const ModuleSet& records, const RunOptions& options,
+              OutputFolder& folder, Console& console) {
   // Every writer runs, also after one has failed.
   bool ok = fileKind(Troops).write(folder, records, console);
   ok = writeConstants(folder, console) && ok;
   for (const FileKindId id : kWritingOrderAfterConstants) {
     ok = fileKind(id).write(folder, records, console) && ok;
+  }
+  if (options.names) {
+    ok = writeVariablesCopy(folder, records.identifiers, console) && ok;
   }
   return ok;
 }
@@ -94,7 +98,8 @@ void printClosingBlock(Console& console) {
 } // namespace
 
 int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
-                  ModuleSet& records, Console& console) {
+                  const RunOptions& options, ModuleSet& records,
+                  Console& console) {
   OutputFolder output{folder, "reserved", {}};
   createFolder(output.path);
   createConstantsFile(output.path);
@@ -106,9 +111,12 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
     console.flush();
     return kExitFailure;
   }
-  decodeAll(records, console);
+  if (options.names) {
+    loadIdentifierLists(inputs, console, records.identifiers);
+  }
+  decodeAll(records, options.names, console);
   output.buffer = std::move(buffer);
-  const bool written = writeAll(records, output, console);
+  const bool written = writeAll(records, options, output, console);
   printClosingBlock(console);
   console.waitForKey();
   return written ? kExitSuccess : kExitFailure;

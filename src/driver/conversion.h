@@ -11,13 +11,22 @@
 
 namespace morvane {
 
+/// What a run does beyond converting the seven files.
+struct RunOptions {
+  /// Writes operands and the troops' factions and items by the names that
+  /// the modification's own list files define, and copies variables.txt.
+  bool names = false;
+};
+
 /// Converts the module text files of `inputs` into module files in
-/// `folder` (made when missing), which messages name "reserved", with
+/// `folder` (made when missing), which messages name "reserved", as
+/// `options` say, with
 /// `records`, empty at first, holding the run's records; prints the closing
 /// block on `console` and waits for a key there. Returns the exit status: 1
 /// when the run ended early or an output file failed, 0 otherwise.
 int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
-                  ModuleSet& records, Console& console);
+                  const RunOptions& options, ModuleSet& records,
+                  Console& console);
 
 } // namespace morvane
 

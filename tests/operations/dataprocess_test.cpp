@@ -4,6 +4,7 @@
 #include "converters/scripts.h"
 #include "converters/strings.h"
 #include "converters/troops.h"
+#include "modfile/number_text.h"
 #include "operations/dataprocess.h"
 #include "support/expected_console.h"
 #include "support/test_support.h"
@@ -268,6 +269,48 @@ TEST_F(DecodeBlock, LaysOutTheStatementsThatAppendBlockCopies) {
     appendBlock(out, block);
     EXPECT_EQ(out, c.written);
   }
+}
+
+// In the names mode, a name that a module build would turn into another
+// index, and an index past a list that reports none, keep the numbered form.
+TEST(DecodeOperandWithNames, WritesNamesOnlyWhereABuildGivesTheIndexBack) {
+  ModuleSet records = sampleRecords();
+  records.scripts[2].name = "Game_Start"; // the build would find script 0
+  NameLists names = buildNameLists(records, true);
+  NameList& items = listOf(names, OperandTag::Item);
+  items.filled = true;
+  items.names = {"sword", "sword", "axe"};
+  items.numbered = {false, true, false};
+  NameList& quickStrings = listOf(names, OperandTag::QuickString);
+  quickStrings.filled = true;
+  quickStrings.names = {"Hello there"};
+  Console console;
+  Decoder decoder(names, console);
+  const OperandCase kCases[] = {
+      {"288230376151711744", "\"itm_sword\""},
+      {"288230376151711745", "ITEM+1"},
+      {"288230376151711746", "\"itm_axe\""},
+      {"288230376151711747", "ITEM+3"}, // past the list: no report
+      {"1585267068834414592", "\"@Hello there\""},
+      {"1585267068834414593", "QSTR+1"},
+      {"432345564227567616", "FACTION+0"}, // no list: numbered as ever
+      {"936748722493063168", "\"script_game_start\""},
+      {"936748722493063170", "SCRIPT+2"},
+      {"360287970189639683", "\"trp_knight\""},
+  };
+  for (const OperandCase& c : kCases) {
+    SCOPED_TRACE(c.token);
+    TextBuilder out;
+    decoder.appendOperand(out, parseInt64(c.token));
+    EXPECT_EQ(out.text(), c.text);
+  }
+  EXPECT_EQ(console.allText(), "");
+  // The five lists still report an index past their end.
+  TextBuilder out;
+  decoder.appendOperand(out, 936748722493063171);
+  EXPECT_EQ(out.text(), "936748722493063171");
+  EXPECT_EQ(console.outText(), outOfRangeLine());
+  EXPECT_EQ(console.errText(), subscriptErrorText("597", "3"));
 }
 
 } // namespace

@@ -20,9 +20,11 @@ KINDS_TABLE = {"converters/file_kinds.h", "converters/file_kinds.cpp"}
 
 
 def converter_units():
-    """The converters' own units: every converter header but the table."""
+    """The file kinds' own units: the converter headers that name a module
+    text file (k<Kind>File), which only the kinds table may reach."""
+    kind_file = re.compile(r"inline constexpr std::string_view k\w+File =")
     return {path.stem for path in (REPO / "src" / "converters").glob("*.h")
-            if path.stem != "file_kinds"}
+            if kind_file.search(path.read_text())}
 
 
 def faults():

@@ -840,7 +840,9 @@ def read_troops(lines):
                              for token in values[:count]]
         record["trailing"] = to_int(first[3], what)
         record["upgrade1"] = to_int(first[8], what)
-        record["upgrade2"] = to_int(first[9], what)
+        # Without a first target the troop has no upgrade statement, and
+        # the format keeps no second one.
+        record["upgrade2"] = to_int(first[9], what) if record["upgrade1"] else 0
         records.append(record)
         i += 6
     return records
@@ -906,7 +908,9 @@ def upgrade_targets(troops, upgrades):
     for troop, first, second in upgrades:
         if troop not in indexes:
             raise BuildError(f"upgrade of {troop!r}, which is no troop")
-        found = [indexes.get(target, f"{target!r}, no troop")
+        # A number that names no troop is written as it was read.
+        found = [indexes.get(target, int(target) if str(target).isdigit()
+                             else f"{target!r}, no troop")
                  for target in (first, second) if target is not None]
         targets[indexes[troop]] = (found + [0])[:2]
     return targets
