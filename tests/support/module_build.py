@@ -1376,6 +1376,19 @@ def report_line(folder, module_name, lists):
     return line, True
 
 
+def compare_folder(folder):
+    """The lines of every module file in the folder's reserved/ that does
+    not give back its input; empty when all that are compared agree."""
+    folder = Path(folder)
+    lists = read_lists(folder)
+    failed = []
+    for path in sorted((folder / "reserved").glob("*.py")):
+        line, ok = report_line(folder, path.name, lists)
+        if not ok:
+            failed.append(line)
+    return failed
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__.strip(), file=sys.stderr)

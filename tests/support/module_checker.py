@@ -81,7 +81,7 @@ def _where(node):
     return f"line {getattr(node, 'lineno', '?')}"
 
 
-def _check_expression(root, problems):
+def _check_expression(root, problems, extra_names=frozenset()):
     """Walks an expression without recursion (outputs can be deep or long)."""
     stack = [root]
     while stack:
@@ -93,8 +93,8 @@ def _check_expression(root, problems):
         elif isinstance(node, (ast.List, ast.Tuple)):
             stack.extend(node.elts)
         elif isinstance(node, ast.Name):
-            if node.id not in ALLOWED_NAMES and not REGISTER.fullmatch(
-                    node.id):
+            if (node.id not in ALLOWED_NAMES and node.id not in extra_names
+                    and not REGISTER.fullmatch(node.id)):
                 problems.append(f"{_where(node)}: name {node.id}")
         elif isinstance(node, ast.BinOp):
             if not isinstance(node.op, OPERATORS):
@@ -117,8 +117,9 @@ def _check_expression(root, problems):
             return
 
 
-def check_tree(tree):
-    """The problems of a parsed module, empty when it is data only."""
+def check_tree(tree, extra_names=frozenset()):
+    """The problems of a parsed module, empty when it is data only; the
+    names of `extra_names` count as data too."""
     problems = []
     for statement in tree.body:
         if isinstance(statement, ast.ImportFrom):
@@ -135,21 +136,22 @@ def check_tree(tree):
             if (len(targets) != 1 or not isinstance(targets[0], ast.Name)
                     or targets[0].id not in LIST_NAMES | TAG_NAMES):
                 problems.append(f"{_where(statement)}: assignment")
-            _check_expression(statement.value, problems)
+            _check_expression(statement.value, problems, extra_names)
         elif (isinstance(statement, ast.Expr)
               and isinstance(statement.value, ast.Call)
               and isinstance(statement.value.func, ast.Name)
               and statement.value.func.id in STATEMENT_CALLS
               and not statement.value.keywords):
             for argument in statement.value.args:
-                _check_expression(argument, problems)
+                _check_expression(argument, problems, extra_names)
         else:
             problems.append(
                 f"{_where(statement)}: {type(statement).__name__} statement")
     return problems
 
 
-def check_source(data, name="<module>", names=None, texts=()):
+def check_source(data, name="<module>", names=None, texts=(),
+                 extra_names=frozenset()):
     """The problems of a file's bytes: a syntax error, a node that is not
     data, a name outside `names` when given, or a text of `texts` that is
     not the whole value of one of its string literals. Python reads the
@@ -162,7 +164,7 @@ def check_source(data, name="<module>", names=None, texts=()):
         tree = ast.parse(data, filename=name)
     except (SyntaxError, ValueError) as error:
         return [f"does not compile: {error}"]
-    problems = check_tree(tree)
+    problems = check_tree(tree, extra_names)
     literals = set()
     for node in ast.walk(byte_tree):
         if (names is not None and isinstance(node, ast.Name)

@@ -1,0 +1,170 @@
+"""The names mode: operands, troops' factions and items by the names that
+the modification's own list files define, wherever a module build turns the
+name back into the same index, and numbered everywhere else; the copy of
+variables.txt. Without --names the same folder converts as ever."""
+
+import sys
+from pathlib import Path
+
+import support
+from support import (DIALOGS_START, HEADERS_ONLY, SCRIPT_BANNER, SCRIPTS_START,
+                     TROOP_BANNER, TROOPS_START, MorvaneTest, crlf)
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+import module_build  # noqa: E402
+import module_checker  # noqa: E402
+
+
+def tagged(tag, index):
+    return str(tag << 56 | index)
+
+
+VAR, ITEM, TROOP, FACTION, QUEST, SCRIPT = 2, 4, 5, 6, 7, 13
+MICON, QSTR, MUSIC, TABLEAU, ACTION = 18, 22, 23, 24, 25
+
+# Each operand with what it is written as, without and with --names.
+OPERANDS = [
+    (VAR, 0, "VAR+0", '"$g_a"'),
+    (VAR, 1, "VAR+1", '"$g_b"'),
+    (VAR, 2, "VAR+2", "VAR+2"),  # the same name as entry 0
+    (VAR, 3, "VAR+3", "VAR+3"),  # an entry that a build appends itself
+    (VAR, 9, "VAR+9", "VAR+9"),  # past the list
+    (ITEM, 0, "ITEM+0", '"itm_sword"'),
+    (ITEM, 1, "ITEM+1", "ITEM+1"),  # itm_Sword: the build would find 0
+    (ITEM, 2, "ITEM+2", "ITEM+2"),  # an id without its prefix
+    (ITEM, 3, "ITEM+3", '"itm_axe"'),
+    (ITEM, 7, "ITEM+7", "ITEM+7"),  # past the list
+    (FACTION, 1, "FACTION+1", '"fac_b"'),
+    (QUEST, 0, "QUEST+0", "QUEST+0"),  # no quests.txt
+    (QSTR, 0, "QSTR+0", '"@Hello there"'),
+    (QSTR, 1, "QSTR+1", '"@say \\"hi\\""'),
+    (QSTR, 2, "QSTR+2", "QSTR+2"),  # the same text as entry 0
+    (MICON, 0, "MICON+0", '"icon_player"'),
+    (ACTION, 0, "ACTION+0", '"anim_stand"'),
+    (MUSIC, 0, "MUSIC+0", "MUSIC+0"),  # tracks have no ids
+    (TABLEAU, 0, "TABLEAU+0", '"tableau_banner"'),
+    (SCRIPT, 0, '"script_names_test"', '"script_names_test"'),
+    (TROOP, 0, '"trp_a"', '"trp_a"'),
+    (TROOP, 1, '"trp_A"', "TROOP+1"),  # the build would find troop 0
+]
+
+SCRIPTS_TXT = (
+    "scriptsfile version 1\n1\nnames_test -1\n %d %s \n"
+    % (len(OPERANDS), " ".join("2133 2 %s 0" % tagged(tag, index)
+                               for tag, index, _, _ in OPERANDS)))
+
+TROOP_LINES = (
+    "  0 0 3 16777216 1 0 \n"  # itm_sword, (itm_axe,1), item 1 as a number
+    "  1 2 3 4 5\n"
+    "  1 2 3 4 5 6 7\n"
+    "  0 0 0 0 0 0\n"
+    "  0 0 0 0 0 0 0 0\n"
+)
+TROOPS_TXT = (
+    "troopsfile version 2\n2 \n"
+    "trp_a A As 0 0 0 0 1 0 0\n" + TROOP_LINES
+    + "trp_A B Bs 0 0 0 0 2 0 0\n" + TROOP_LINES)
+
+ITEM_FIELDS = "1 0 100 0 1.000000 100 0 0 0 0 0 95 0 0 0 0 0"
+ITEMS_TXT = "itemsfile version 3\n4\n" + "".join(
+    " %s %s %s 1  mesh 0  %s\n 0\n0\n\n" % (id_, name, name, ITEM_FIELDS)
+    for id_, name in (("itm_sword", "Sword"), ("itm_Sword", "Sword2"),
+                      ("sword_two", "Sword3"), ("itm_axe", "Axe")))
+
+FACTIONS_TXT = (
+    "factionsfile version 1\n3\n"
+    "fac_a A 0 11184810 \n0.000000 0.000000 0.000000 \n"
+    "0 fac_b B 0 11184810 \n0.000000 0.000000 0.000000 \n"
+    "0 fac_x);__import__('os') X 0 11184810 \n0.000000 0.000000 0.000000 \n0")
+
+FILES = dict(HEADERS_ONLY)
+FILES.update({
+    "scripts.txt": SCRIPTS_TXT,
+    "troops.txt": TROOPS_TXT,
+    "variables.txt": "g_a\r\n\r\ng_b\r\n  g_a  \r\n$g_c\r\n",
+    "item_kinds1.txt": ITEMS_TXT,
+    "factions.txt": FACTIONS_TXT,
+    "quick_strings.txt": ("3\nqstr_Hello_there Hello_there\n"
+                          'qstr_say_hi say_"hi"\n'
+                          "qstr_Hello_there2 Hello_there\n"),
+    "map_icons.txt": ("map_icons_file version 1\n1\n"
+                      "player 0 player 0.150000 0 0.000000 0.000000 0.000000 0"
+                      "\n\n\n"),
+    "actions.txt": "1\n stand 0 0  1\n  1.000000 stand 0 10 0 0 0.0 0.0 0.0 0.0\n",
+    "music.txt": "1\ncalm.ogg 0 0\n",
+    "tableau_materials.txt": "1\ntab_banner 0 mat 128 128 0 0 100 100  0 \n",
+})
+
+
+def scripts_file(column):
+    return (SCRIPTS_START + SCRIPT_BANNER + crlf('  ("names_test",', "\t[")
+            + "".join(crlf("\t\t(assign,%s,0)," % operand[column])
+                      for operand in OPERANDS)
+            + crlf("\t]),", "]"))
+
+
+def troops_file(first_faction, second_faction, items):
+    troop = (
+        crlf(items,
+             "  (1)|(2<<8)|(3<<16)|(4<<24)|level(5),wp_one_handed(1)|"
+             "wp_two_handed(2)|wp_polearm(3)|wp_archery(4)|wp_crossbow(5)|"
+             "wp_throwing(6)|wp_firearm(7),",
+             "  (0)|(0<<32)|(0<<64)|(0<<96)|(0<<128)|(0<<160),",
+             "  0x" + "0" * 64 + "],"))
+    return (TROOPS_START
+            + TROOP_BANNER + crlf('  ["a","A","As",0,0,0,%s,' % first_faction)
+            + troop
+            + TROOP_BANNER + crlf('  ["A","B","Bs",0,0,0,%s,' % second_faction)
+            + troop + crlf("]", ""))
+
+
+class NamesModeTest(MorvaneTest):
+    def setUp(self):
+        super().setUp()
+        support.write_mod(self.folder, FILES)
+
+    def test_without_names_every_operand_keeps_its_form(self):
+        run = support.run_morvane(self.folder)
+        self.assertEqual(run.status, 0)
+        self.assertEqual(self.read_output("module_scripts.py"),
+                         scripts_file(2).encode())
+        self.assertEqual(self.read_output("module_troops.py"),
+                         troops_file(1, 2, "  [0,(3,1),1],").encode())
+        self.assertFalse((self.reserved() / "variables.txt").exists())
+
+    def test_names_where_a_build_gives_the_index_back(self):
+        run = support.run_morvane(self.folder, ["--names"])
+        self.assertEqual(run.status, 0)
+        self.assertEqual(run.err, b"")
+        self.assertEqual(self.read_output("module_scripts.py"),
+                         scripts_file(3).encode())
+        # The third faction's id is not a Python name: its number stays.
+        troops = self.read_output("module_troops.py")
+        self.assertEqual(troops, troops_file(
+            "fac_b", 2, "  [itm_sword,(itm_axe,1),1],").encode())
+        self.assertEqual(module_checker.check_source(
+            troops, "module_troops.py",
+            extra_names={"fac_b", "itm_sword", "itm_axe"}), [])
+        self.assertEqual(self.read_output("variables.txt"),
+                         FILES["variables.txt"].encode())
+        # The dialogs file is the same in both modes.
+        self.assertEqual(self.read_output("module_dialogs.py"),
+                         (DIALOGS_START + crlf("]")).encode())
+
+    def test_names_round_trip_to_the_numbers_read(self):
+        support.run_morvane(self.folder, ["--names"])
+        self.assertEqual(module_build.compare_folder(self.folder), [])
+
+    def test_a_variables_copy_that_cannot_be_written_fails_the_run(self):
+        self.reserved().mkdir()
+        (self.reserved() / "variables.txt").mkdir()
+        (self.reserved() / "variables.txt" / "x").write_text("")
+        run = support.run_morvane(self.folder, ["--names"])
+        self.assertEqual(run.status, 1)
+        self.assertTrue(run.out.endswith(
+            support.gbk(support.write_failure("variables.txt")
+                        + support.CLOSING)))
+
+
+if __name__ == "__main__":
+    support.main()
