@@ -23,6 +23,9 @@ morvane::InputTexts inputTexts(std::string_view input) {
   morvane::InputTexts texts = {{"variables.txt", ""}};
   std::size_t start = 0;
   for (const morvane::FileKind& kind : morvane::kFileKinds) {
+    if (kind.allFilesOnly) {
+      continue; // read only in the all-files mode
+    }
     if (start > input.size()) {
       break;
     }
@@ -56,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (status == 0) {
     fuzz::checkGeneratedFile(folder / kConstantsFileName);
     for (const FileKind& kind : kFileKinds) {
-      fuzz::checkGeneratedFile(folder / kind.frame->fileName);
+      if (!kind.allFilesOnly) {
+        fuzz::checkGeneratedFile(folder / kind.frame->fileName);
+      }
     }
   }
   return 0;

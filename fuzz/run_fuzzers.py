@@ -26,24 +26,31 @@ CONVERTERS = REPO / "src" / "converters"
 
 def kinds_table():
     """Each kind's name with the module text file it reads, in the order of
-    the kinds table (src/converters/file_kinds.cpp), which is the loading
-    order and the order in which the whole-run target cuts its input."""
+    the kinds table (src/converters/file_kinds.cpp), and whether only the
+    all-files mode reads it. The kinds that every run reads come first, in
+    loading order, the order in which the whole-run target cuts its input."""
     constants = {}
     for header in CONVERTERS.glob("*.h"):
         for name, file_name in re.findall(
                 r'inline constexpr std::string_view (k\w+File) =\s*"([^"]+)";',
                 header.read_text()):
             constants[name] = file_name
-    rows = re.findall(r'\{FileKindId::\w+, "(\w+)", (k\w+File),',
-                      (CONVERTERS / "file_kinds.cpp").read_text())
-    assert rows, "no rows found in the kinds table"
-    return {kind: constants[constant] for kind, constant in rows}
+    rows = (CONVERTERS / "file_kinds.cpp").read_text().split("{.id = ")[1:]
+    kinds = []
+    for row in rows:
+        kind, constant = re.search(
+            r'\.name = "(\w+)",\s*\.inputName = (k\w+File),', row).groups()
+        kinds.append((kind, constants[constant],
+                      ".allFilesOnly = true" in row))
+    assert kinds, "no rows found in the kinds table"
+    return kinds
 
 
+KINDS = kinds_table()
 # Each per-kind target with the module text file it reads.
-KIND_FILES = kinds_table()
+KIND_FILES = {kind: file_name for kind, file_name, _ in KINDS}
 # The whole-run target's pieces, in the order it cuts them.
-RUN_FILES = list(KIND_FILES.values())
+RUN_FILES = [file_name for _, file_name, all_only in KINDS if not all_only]
 SEPARATOR = b"\n@@FILE@@\n"
 TARGETS = list(KIND_FILES) + ["conversion"]
 

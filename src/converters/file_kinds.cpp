@@ -23,96 +23,130 @@ NameList namesOf(const std::vector<Record>& records,
 } // namespace
 
 // clang-format off
-const std::array<FileKind, 7> kFileKinds = {{
-    {FileKindId::Troops, "troops", kTroopsFile, &kTroopsFrame, false,
-     [](std::string_view text, Console& console, ModuleSet& records) {
+const std::array<FileKind, 8> kFileKinds = {{
+    {.id = FileKindId::Troops,
+     .name = "troops",
+     .inputName = kTroopsFile,
+     .frame = &kTroopsFrame,
+     .openChecked = false,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
        return loadTroopsText(text, console, records.troops);
      },
-     [](ModuleSet& records, Decoder&) { decodeTroops(records.troops); },
-     [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+     .count = [](const ModuleSet& records) { return records.troops.size(); },
+     .decode = [](ModuleSet& records, Decoder&) { decodeTroops(records.troops); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        const TroopNames names = {
            listOf(records.identifiers, OperandTag::Faction).bareNames,
            listOf(records.identifiers, OperandTag::Item).bareNames};
        return writeTroops(folder, records.troops, names, console);
      },
-     [](const ModuleSet& records, NameLists& names) {
+     .addNames = [](const ModuleSet& records, NameLists& names) {
        listOf(names, OperandTag::Troop) = namesOf(records.troops, &TroopRecord::id);
-     }},
-    {FileKindId::Dialogs, "dialogs", kDialogsFile, &kDialogsFrame, true,
-     [](std::string_view text, Console& console, ModuleSet& records) {
+     }
+    },
+    {.id = FileKindId::Dialogs,
+     .name = "dialogs",
+     .inputName = kDialogsFile,
+     .frame = &kDialogsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
        return loadDialogsText(text, console, records.dialogs);
      },
-     [](ModuleSet& records, Decoder& decoder) {
-       decodeDialogs(records.dialogs, decoder);
-     },
-     [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+     .count = [](const ModuleSet& records) { return records.dialogs.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeDialogs(records.dialogs, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeDialogs(folder, records.dialogs, console);
-     },
-     nullptr},
-    {FileKindId::Scripts, "scripts", kScriptsFile, &kScriptsFrame, true,
-     [](std::string_view text, Console& console, ModuleSet& records) {
+     }
+    },
+    {.id = FileKindId::Scripts,
+     .name = "scripts",
+     .inputName = kScriptsFile,
+     .frame = &kScriptsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
        return loadScriptsText(text, console, records.scripts);
      },
-     [](ModuleSet& records, Decoder& decoder) {
-       decodeScripts(records.scripts, decoder);
-     },
-     [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+     .count = [](const ModuleSet& records) { return records.scripts.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeScripts(records.scripts, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeScripts(folder, records.scripts, console);
      },
-     [](const ModuleSet& records, NameLists& names) {
+     .addNames = [](const ModuleSet& records, NameLists& names) {
        listOf(names, OperandTag::Script) = namesOf(records.scripts, &ScriptRecord::name);
-     }},
-    {FileKindId::Triggers, "triggers", kTriggersFile, &kTriggersFrame, true,
-     [](std::string_view text, Console& console, ModuleSet& records) {
+     }
+    },
+    {.id = FileKindId::Triggers,
+     .name = "triggers",
+     .inputName = kTriggersFile,
+     .frame = &kTriggersFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
        return loadTriggersText(text, console, records.triggers);
      },
-     [](ModuleSet& records, Decoder& decoder) {
-       decodeTriggers(records.triggers, decoder);
-     },
-     [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+     .count = [](const ModuleSet& records) { return records.triggers.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeTriggers(records.triggers, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeTriggers(folder, records.triggers, console);
-     },
-     nullptr},
-    {FileKindId::MissionTemplates, "mission_templates", kMissionTemplatesFile,
-     &kMissionTemplatesFrame, true,
-     [](std::string_view text, Console& console, ModuleSet& records) {
+     }
+    },
+    {.id = FileKindId::MissionTemplates,
+     .name = "mission_templates",
+     .inputName = kMissionTemplatesFile,
+     .frame = &kMissionTemplatesFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
        return loadMissionTemplatesText(text, console, records.missionTemplates);
      },
-     [](ModuleSet& records, Decoder& decoder) {
-       decodeMissionTemplates(records.missionTemplates, decoder);
-     },
-     [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+     .count = [](const ModuleSet& records) { return records.missionTemplates.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeMissionTemplates(records.missionTemplates, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeMissionTemplates(folder, records.missionTemplates, console);
      },
-     [](const ModuleSet& records, NameLists& names) {
-       listOf(names, OperandTag::MissionTemplate) = namesOf(records.missionTemplates,
-                           &MissionTemplateRecord::name);
-     }},
-    {FileKindId::GameMenus, "game_menus", kGameMenusFile, &kGameMenusFrame,
-     true,
-     [](std::string_view text, Console& console, ModuleSet& records) {
+     .addNames = [](const ModuleSet& records, NameLists& names) {
+       listOf(names, OperandTag::MissionTemplate) = namesOf(records.missionTemplates, &MissionTemplateRecord::name);
+     }
+    },
+    {.id = FileKindId::GameMenus,
+     .name = "game_menus",
+     .inputName = kGameMenusFile,
+     .frame = &kGameMenusFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
        return loadGameMenusText(text, console, records.gameMenus);
      },
-     [](ModuleSet& records, Decoder& decoder) {
-       decodeGameMenus(records.gameMenus, decoder);
-     },
-     [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+     .count = [](const ModuleSet& records) { return records.gameMenus.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeGameMenus(records.gameMenus, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeGameMenus(folder, records.gameMenus, console);
      },
-     [](const ModuleSet& records, NameLists& names) {
+     .addNames = [](const ModuleSet& records, NameLists& names) {
        listOf(names, OperandTag::GameMenu) = namesOf(records.gameMenus, &GameMenuRecord::id);
-     }},
-    {FileKindId::Strings, "strings", kStringsFile, &kStringsFrame, true,
-     [](std::string_view text, Console& console, ModuleSet& records) {
+     }
+    },
+    {.id = FileKindId::Strings,
+     .name = "strings",
+     .inputName = kStringsFile,
+     .frame = &kStringsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
        return loadStringsText(text, console, records.strings);
      },
-     nullptr,
-     [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+     .count = [](const ModuleSet& records) { return records.strings.size(); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeStrings(folder, records.strings, console);
      },
-     [](const ModuleSet& records, NameLists& names) {
+     .addNames = [](const ModuleSet& records, NameLists& names) {
        listOf(names, OperandTag::String) = namesOf(records.strings, &StringRecord::id);
-     }},
+     }
+    },
+    {.id = FileKindId::SimpleTriggers,
+     .name = "simple_triggers",
+     .inputName = kSimpleTriggersFile,
+     .frame = &kSimpleTriggersFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadSimpleTriggersText(text, console, records.simpleTriggers);
+     },
+     .count = [](const ModuleSet& records) { return records.simpleTriggers.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeTriggerList(records.simpleTriggers, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writeSimpleTriggers(folder, records.simpleTriggers, console);
+     },
+     .allFilesOnly = true
+    },
 }};
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include "converters/mission_templates.h"
 #include "converters/names_mode.h"
 #include "converters/scripts.h"
+#include "converters/simple_triggers.h"
 #include "converters/strings.h"
 #include "converters/triggers.h"
 #include "converters/troops.h"
@@ -36,6 +37,7 @@ struct ModuleSet {
   std::vector<MissionTemplateRecord> missionTemplates;
   std::vector<GameMenuRecord> gameMenus;
   std::vector<StringRecord> strings;
+  std::vector<SimpleTriggerRecord> simpleTriggers;
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
 };
@@ -48,6 +50,7 @@ enum class FileKindId : unsigned char {
   MissionTemplates,
   GameMenus,
   Strings,
+  SimpleTriggers,
 };
 
 /// One module text file kind: where it is read from and written to, and its
@@ -61,6 +64,8 @@ struct FileKind {
   bool openChecked = true;
   LoadStatus (*load)(std::string_view text, Console& console,
                      ModuleSet& records) = nullptr;
+  /// How many records the kind's list holds.
+  std::size_t (*count)(const ModuleSet& records) = nullptr;
   /// Nothing to decode when null.
   void (*decode)(ModuleSet& records, Decoder& decoder) = nullptr;
   bool (*write)(OutputFolder& folder, const ModuleSet& records,
@@ -68,10 +73,14 @@ struct FileKind {
   /// Fills the names by which operands give the kind's records; null when
   /// operands do not name them.
   void (*addNames)(const ModuleSet& records, NameLists& names) = nullptr;
+  /// Read only in the all-files mode, after the seven that every run
+  /// converts; a missing file is skipped, and none ends the run.
+  bool allFilesOnly = false;
 };
 
-/// Every kind, in loading order.
-extern const std::array<FileKind, 7> kFileKinds;
+/// Every kind: the seven that every run converts, then those that only the
+/// all-files mode reads, in the order in which it converts them.
+extern const std::array<FileKind, 8> kFileKinds;
 
 /// The row of `id`.
 const FileKind& fileKind(FileKindId id);

@@ -142,6 +142,7 @@ void nameRecords(const ListFile& file, IdentifierList& list) {
 }
 
 void loadIdentifierLists(const InputFiles& inputs, Console& console,
+                         std::span<const std::string_view> warned,
                          IdentifierLists& lists) {
   for (const ListFile& file : kListFiles) {
     IdentifierList& list = lists[static_cast<std::size_t>(file.tag)];
@@ -149,7 +150,10 @@ void loadIdentifierLists(const InputFiles& inputs, Console& console,
       continue; // a missing list leaves its operands numbered
     }
     list.present = true;
-    file.read(list.text, console, list.ids);
+    Console unheard;
+    const bool quiet =
+        std::find(warned.begin(), warned.end(), file.fileName) != warned.end();
+    file.read(list.text, quiet ? unheard : console, list.ids);
     nameRecords(file, list);
   }
 }

@@ -50,8 +50,10 @@ struct ListFile;
 void nameRecords(const ListFile& file, IdentifierList& list);
 
 /// Reads the list file of every tag that `inputs` holds, warning on
-/// `console` of malformed lines, and works out each record's names.
+/// `console` of malformed lines but in the files of `warned`, which were
+/// warned about already, and works out each record's names.
 void loadIdentifierLists(const InputFiles& inputs, Console& console,
+                         std::span<const std::string_view> warned,
                          IdentifierLists& lists);
 
 /// Writes `reserved/variables.txt`, a copy of the modification's own as

@@ -18,8 +18,9 @@ struct Option {
   void (*apply)(CommandLine& commandLine);
 };
 
-constexpr std::array<Option, 3> kOptions = {{
+constexpr std::array<Option, 4> kOptions = {{
     {"", "--names", [](CommandLine& c) { c.names = true; }},
+    {"", "--all", [](CommandLine& c) { c.allFiles = true; }},
     {"-h", "--help",
      [](CommandLine& c) { c.action = CommandLine::Action::ShowHelp; }},
     {"", "--version",
@@ -83,8 +84,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
 
 void printHelp(Console& console) {
   for (const ConsoleText* line :
-       {&kUsage, &kHelpSummary, &kHelpOptions, &kHelpNames, &kHelpHelp,
-        &kHelpVersion, &kHelpEndOfOptions, &kHelpKeyWait}) {
+       {&kUsage, &kHelpSummary, &kHelpOptions, &kHelpNames, &kHelpAll,
+        &kHelpHelp, &kHelpVersion, &kHelpEndOfOptions, &kHelpKeyWait}) {
     console.out(*line);
     console.out("\n");
   }

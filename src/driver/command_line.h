@@ -19,6 +19,7 @@ struct CommandLine {
   Action action = Action::Convert;
   std::filesystem::path folder = "."; // the modification's folder
   bool names = false;                 // --names
+  bool allFiles = false;              // --all
   bool hasArguments = false;          // any argument: no key waits
   /// For Fail: what is wrong, and the argument it names.
   const ConsoleText* fault = nullptr;

@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -63,21 +66,59 @@ bool loadAll(const InputFiles& inputs, ModuleSet& records, std::string& buffer,
   return true;
 }
 
-void decodeAll(ModuleSet& records, bool namesMode, Console& console) {
+void printSkipped(Console& console, std::string_view fileName) {
+  console.out(kNotFoundPrefix);
+  console.out(fileName);
+  console.out(kSkippedSuffix);
+  console.out("\n");
+}
+
+// Loads, in table order, the kinds that only the all-files mode reads, and
+// returns those whose files were there; a missing one is skipped.
+std::vector<const FileKind*> loadAllFilesKinds(const InputFiles& inputs,
+                                               ModuleSet& records,
+                                               std::string& buffer,
+                                               Console& console) {
+  std::vector<const FileKind*> loaded;
+  for (const FileKind& kind : kFileKinds) {
+    if (!kind.allFilesOnly) {
+      continue;
+    }
+    if (!inputs.read(kind.inputName, buffer)) {
+      printSkipped(console, kind.inputName);
+      continue;
+    }
+    // These files never end the run: whatever they hold is read.
+    (void)kind.load(buffer, console, records);
+    loaded.push_back(&kind);
+  }
+  return loaded;
+}
+
+void decodeAll(ModuleSet& records, bool namesMode,
+               std::span<const FileKind* const> allFilesKinds,
+               Console& console) {
   const NameLists names = buildNameLists(records, namesMode);
   Decoder decoder(names, console);
   for (const FileKindId id : kDecodingOrder) {
     fileKind(id).decode(records, decoder);
   }
+  for (const FileKind* kind : allFilesKinds) {
+    kind->decode(records, decoder);
+  }
 }
 
 bool writeAll(const ModuleSet& records, const RunOptions& options,
+              std::span<const FileKind* const> allFilesKinds,
               OutputFolder& folder, Console& console) {
   // Every writer runs, also after one has failed.
   bool ok = fileKind(Troops).write(folder, records, console);
   ok = writeConstants(folder, console) && ok;
   for (const FileKindId id : kWritingOrderAfterConstants) {
     ok = fileKind(id).write(folder, records, console) && ok;
+  }
+  for (const FileKind* kind : allFilesKinds) {
+    ok = kind->write(folder, records, console) && ok;
   }
   if (options.names) {
     ok = writeVariablesCopy(folder, records.identifiers, console) && ok;
@@ -111,12 +152,22 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
     console.flush();
     return kExitFailure;
   }
-  if (options.names) {
-    loadIdentifierLists(inputs, console, records.identifiers);
+  std::vector<const FileKind*> allFilesKinds;
+  if (options.allFiles) {
+    allFilesKinds = loadAllFilesKinds(inputs, records, buffer, console);
   }
-  decodeAll(records, options.names, console);
+  if (options.names) {
+    // A file that a converter has just read was warned about already.
+    std::vector<std::string_view> warned;
+    for (const FileKind* kind : allFilesKinds) {
+      warned.push_back(kind->inputName);
+    }
+    loadIdentifierLists(inputs, console, warned, records.identifiers);
+  }
+  decodeAll(records, options.names, allFilesKinds, console);
   output.buffer = std::move(buffer);
-  const bool written = writeAll(records, options, output, console);
+  const bool written =
+      writeAll(records, options, allFilesKinds, output, console);
   printClosingBlock(console);
   console.waitForKey();
   return written ? kExitSuccess : kExitFailure;

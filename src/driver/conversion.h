@@ -16,6 +16,9 @@ struct RunOptions {
   /// Writes operands and the troops' factions and items by the names that
   /// the modification's own list files define, and copies variables.txt.
   bool names = false;
+  /// Also converts the files that only this mode reads (the kinds table's
+  /// allFilesOnly kinds), after the seven, skipping those that are missing.
+  bool allFiles = false;
 };
 
 /// Converts the module text files of `inputs` into module files in

@@ -40,6 +40,7 @@ int run(const morvane::CommandLine& commandLine, morvane::Console& console,
   }
   morvane::RunOptions options;
   options.names = commandLine.names;
+  options.allFiles = commandLine.allFiles;
   return morvane::runConversion(morvane::InputFiles(commandLine.folder),
                                 commandLine.folder / "reserved", options,
                                 records, console);

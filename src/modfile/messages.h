@@ -72,6 +72,9 @@ inline constexpr ConsoleText kHelpOptions = {"\xd1\xa1\xcf\xee\xa3\xba", "选项
 inline constexpr ConsoleText kHelpNames = {
     "  --names      \xb0\xd1\xb2\xd9\xd7\xf7\xca\xfd\xd6\xd0\xb5\xc4\xb1\xe0\xba\xc5\xd0\xb4\xb3\xc9\xc4\xa3\xd7\xe9\xd7\xd4\xc9\xed\xce\xc4\xbc\xfe\xb6\xa8\xd2\xe5\xb5\xc4\xc3\xfb\xb3\xc6\xa3\xac\xb2\xa2\xb0\xd1 variables.txt \xb8\xb4\xd6\xc6\xb5\xbd reserved \xce\xc4\xbc\xfe\xbc\xd0",
     "  --names      把操作数中的编号写成模组自身文件定义的名称，并把 variables.txt 复制到 reserved 文件夹"};
+inline constexpr ConsoleText kHelpAll = {
+    "  --all        \xcd\xac\xca\xb1\xb7\xb4\xb1\xe0\xd2\xeb\xc1\xed\xcd\xe2\xc1\xf9\xb8\xf6\xba\xac\xb4\xfa\xc2\xeb\xb5\xc4\xce\xc4\xbc\xfe\xa3\xbasimple_triggers.txt\xa1\xa2presentations.txt\xa1\xa2scene_props.txt\xa1\xa2item_kinds1.txt\xa1\xa2tableau_materials.txt\xa1\xa2map_icons.txt",
+    "  --all        同时反编译另外六个含代码的文件：simple_triggers.txt、presentations.txt、scene_props.txt、item_kinds1.txt、tableau_materials.txt、map_icons.txt"};
 inline constexpr ConsoleText kHelpHelp = {
     "  -h, --help   \xcf\xd4\xca\xbe\xb1\xbe\xcb\xb5\xc3\xf7\xba\xf3\xcd\xcb\xb3\xf6",
     "  -h, --help   显示本说明后退出"};
@@ -84,6 +87,10 @@ inline constexpr ConsoleText kHelpEndOfOptions = {
 inline constexpr ConsoleText kHelpKeyWait = {
     "\xb2\xbb\xb4\xf8\xb2\xce\xca\xfd\xd4\xcb\xd0\xd0\xca\xb1\xa3\xac\xb3\xcc\xd0\xf2\xd4\xda\xbd\xe1\xca\xf8\xc7\xb0\xb5\xc8\xb4\xfd\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xa1\xa3",
     "不带参数运行时，程序在结束前等待按任意键。"};
+
+// A file that only the all-files mode reads, missing: prefix, file name, suffix.
+inline constexpr ConsoleText kNotFoundPrefix = {"\xce\xb4\xd5\xd2\xb5\xbd", "未找到"};
+inline constexpr ConsoleText kSkippedSuffix = {"\xa3\xac\xd2\xd1\xcc\xf8\xb9\xfd", "，已跳过"};
 
 // The closing block.
 inline constexpr ConsoleText kAllDoneBanner = {"  *********ALL DONE*********", "  *********ALL DONE*********"};

@@ -4,6 +4,8 @@
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
 
+#include <cstdint>
+
 namespace morvane {
 
 bool readModuleText(const InputFiles& inputs, std::string_view fileName,
@@ -51,6 +53,15 @@ void warnMalformedLine(Console& console, std::string_view fileName,
   console.out(number);
   console.out(kWarningSuffix);
   console.out("\n");
+}
+
+void checkRecordCount(Console& console, std::string_view fileName,
+                      std::string_view countLine, std::size_t lineNumber,
+                      std::size_t found) {
+  const std::int32_t count = parseInt32(countLine);
+  if (count < 0 || static_cast<std::size_t>(count) != found) {
+    warnMalformedLine(console, fileName, lineNumber);
+  }
 }
 
 bool skipHeaderLines(LineReader& lines) {

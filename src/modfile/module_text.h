@@ -38,6 +38,13 @@ void printFormatError(Console& console, std::string_view fileName);
 void warnMalformedLine(Console& console, std::string_view fileName,
                        std::size_t lineNumber);
 
+/// Warns at the count line `lineNumber`, whose first number says how many
+/// records the file holds, when `found` records were found instead; the
+/// records found are the ones kept.
+void checkRecordCount(Console& console, std::string_view fileName,
+                      std::string_view countLine, std::size_t lineNumber,
+                      std::size_t found);
+
 /// Reads and drops the two header lines; false when the text ended first.
 [[nodiscard]] bool skipHeaderLines(LineReader& lines);
 

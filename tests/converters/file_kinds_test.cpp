@@ -25,6 +25,8 @@ constexpr KindCase kKinds[] = {
      "module_mission_templates.py"},
     {FileKindId::GameMenus, "game_menus", "menus.txt", "module_game_menus.py"},
     {FileKindId::Strings, "strings", "strings.txt", "module_strings.py"},
+    {FileKindId::SimpleTriggers, "simple_triggers", "simple_triggers.txt",
+     "module_simple_triggers.py"},
 };
 
 TEST(FileKinds, ListEachKindOnceWithItsFiles) {
@@ -43,10 +45,7 @@ TEST(FileKinds, ListEachKindOnceWithItsFiles) {
 TEST(FileKinds, LoadEveryPrefixOfTheSampleFiles) {
   for (const KindCase& c : kKinds) {
     const ModuleSet whole = loadEveryPrefix(c.id, sampleFile(c.inputName));
-    EXPECT_FALSE(whole.troops.empty() && whole.dialogs.empty() &&
-                 whole.scripts.empty() && whole.triggers.empty() &&
-                 whole.missionTemplates.empty() && whole.gameMenus.empty() &&
-                 whole.strings.empty())
+    EXPECT_GT(fileKind(c.id).count(whole), 0u)
         << c.inputName << " loaded no record";
   }
 }

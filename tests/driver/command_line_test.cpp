@@ -16,47 +16,83 @@ struct CommandLineCase {
   Action action;
   std::string_view folder;
   bool names;
+  bool allFiles;
   const ConsoleText* fault; // for Fail
   std::string_view faultArgument;
 };
 
 TEST(ParseCommandLine, ReadsOptionsAndOneFolderLeftToRight) {
   const CommandLineCase kCases[] = {
-      {{}, Action::Convert, ".", false, nullptr, ""},
-      {{"mod"}, Action::Convert, "mod", false, nullptr, ""},
-      {{"--names"}, Action::Convert, ".", true, nullptr, ""},
-      {{"--names", "mod"}, Action::Convert, "mod", true, nullptr, ""},
-      {{"mod", "--names"}, Action::Convert, "mod", true, nullptr, ""},
-      {{"-h"}, Action::ShowHelp, ".", false, nullptr, ""},
-      {{"--help"}, Action::ShowHelp, ".", false, nullptr, ""},
-      {{"--version"}, Action::ShowVersion, ".", false, nullptr, ""},
+      {{}, Action::Convert, ".", false, false, nullptr, ""},
+      {{"mod"}, Action::Convert, "mod", false, false, nullptr, ""},
+      {{"--names"}, Action::Convert, ".", true, false, nullptr, ""},
+      {{"--names", "mod"}, Action::Convert, "mod", true, false, nullptr, ""},
+      {{"mod", "--names"}, Action::Convert, "mod", true, false, nullptr, ""},
+      {{"--all"}, Action::Convert, ".", false, true, nullptr, ""},
+      {{"--all", "--names", "mod"},
+       Action::Convert,
+       "mod",
+       true,
+       true,
+       nullptr,
+       ""},
+      {{"-h"}, Action::ShowHelp, ".", false, false, nullptr, ""},
+      {{"--help"}, Action::ShowHelp, ".", false, false, nullptr, ""},
+      {{"--version"}, Action::ShowVersion, ".", false, false, nullptr, ""},
       // The first argument that decides wins.
-      {{"--help", "--bogus"}, Action::ShowHelp, ".", false, nullptr, ""},
-      {{"--version", "-h"}, Action::ShowVersion, ".", false, nullptr, ""},
+      {{"--help", "--bogus"}, Action::ShowHelp, ".", false, false, nullptr, ""},
+      {{"--version", "-h"},
+       Action::ShowVersion,
+       ".",
+       false,
+       false,
+       nullptr,
+       ""},
       {{"--bogus", "--help"},
        Action::Fail,
        ".",
        false,
+       false,
        &kUnknownOption,
        "--bogus"},
-      {{"a", "b", "--help"}, Action::Fail, "a", false, &kSecondFolder, "b"},
-      {{"a", "--help", "b"}, Action::ShowHelp, "a", false, nullptr, ""},
-      {{"-x"}, Action::Fail, ".", false, &kUnknownOption, "-x"},
-      {{"--Names"}, Action::Fail, ".", false, &kUnknownOption, "--Names"},
-      {{"--names=1"}, Action::Fail, ".", false, &kUnknownOption, "--names=1"},
+      {{"a", "b", "--help"},
+       Action::Fail,
+       "a",
+       false,
+       false,
+       &kSecondFolder,
+       "b"},
+      {{"a", "--help", "b"}, Action::ShowHelp, "a", false, false, nullptr, ""},
+      {{"-x"}, Action::Fail, ".", false, false, &kUnknownOption, "-x"},
+      {{"--Names"},
+       Action::Fail,
+       ".",
+       false,
+       false,
+       &kUnknownOption,
+       "--Names"},
+      {{"--names=1"},
+       Action::Fail,
+       ".",
+       false,
+       false,
+       &kUnknownOption,
+       "--names=1"},
       // "--" ends the options: what follows is a folder, even "-h".
-      {{"--", "-h"}, Action::Convert, "-h", false, nullptr, ""},
+      {{"--", "-h"}, Action::Convert, "-h", false, false, nullptr, ""},
       {{"--names", "--", "--names"},
        Action::Convert,
        "--names",
        true,
+       false,
        nullptr,
        ""},
-      {{"--", "a", "b"}, Action::Fail, "a", false, &kSecondFolder, "b"},
-      {{"--", "--"}, Action::Convert, "--", false, nullptr, ""},
+      {{"--", "a", "b"}, Action::Fail, "a", false, false, &kSecondFolder, "b"},
+      {{"--", "--"}, Action::Convert, "--", false, false, nullptr, ""},
       // A lone "-" is a name, not an option.
-      {{"-"}, Action::Convert, "-", false, nullptr, ""},
+      {{"-"}, Action::Convert, "-", false, false, nullptr, ""},
   };
+
   for (const CommandLineCase& c : kCases) {
     std::string trace;
     for (const std::string_view argument : c.arguments) {
@@ -67,6 +103,7 @@ TEST(ParseCommandLine, ReadsOptionsAndOneFolderLeftToRight) {
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.folder.string(), c.folder);
     EXPECT_EQ(line.names, c.names);
+    EXPECT_EQ(line.allFiles, c.allFiles);
     EXPECT_EQ(line.hasArguments, !c.arguments.empty());
     EXPECT_EQ(line.fault, c.fault);
     EXPECT_EQ(line.faultArgument, c.faultArgument);
@@ -93,7 +130,7 @@ TEST(PrintHelp, ListsEveryOptionAfterTheUsageLine) {
   const std::string help = console.outText();
   EXPECT_EQ(help.rfind("\xd3\xc3\xb7\xa8\xa3\xbamorvane", 0), 0u);
   for (const std::string_view option :
-       {"  --names ", "  -h, --help ", "  --version ", "  -- "}) {
+       {"  --names ", "  --all ", "  -h, --help ", "  --version ", "  -- "}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(console.errText(), "");

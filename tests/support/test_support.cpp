@@ -16,31 +16,6 @@ void decodeKind(FileKindId id, ModuleSet& records, Console& console) {
   fileKind(id).decode(records, decoder);
 }
 
-namespace {
-
-// How many records the list of kind `id` holds, counting game menu options.
-std::size_t recordCount(FileKindId id, const ModuleSet& records) {
-  switch (id) {
-  case FileKindId::Troops:
-    return records.troops.size();
-  case FileKindId::Dialogs:
-    return records.dialogs.size();
-  case FileKindId::Scripts:
-    return records.scripts.size();
-  case FileKindId::Triggers:
-    return records.triggers.size();
-  case FileKindId::MissionTemplates:
-    return records.missionTemplates.size();
-  case FileKindId::GameMenus:
-    return records.gameMenus.size();
-  case FileKindId::Strings:
-    return records.strings.size();
-  }
-  return 0;
-}
-
-} // namespace
-
 ModuleSet loadEveryPrefix(FileKindId id, std::string_view text) {
   const FileKind& kind = fileKind(id);
   std::size_t before = 0;
@@ -59,7 +34,7 @@ ModuleSet loadEveryPrefix(FileKindId id, std::string_view text) {
     // A loader that stops early keeps its records, so a longer prefix
     // never gives fewer, but for the last record, which a shorter prefix
     // may have cut into two.
-    const std::size_t count = recordCount(id, records);
+    const std::size_t count = kind.count(records);
     EXPECT_GE(count + 1, before);
     before = count;
     if (size == text.size()) {

@@ -1,0 +1,133 @@
+// The simple triggers converter: after the header and count lines, one line
+// per trigger, its interval and its block. The trigger lists inside other
+// records are lines of the same form.
+#include "converters/simple_triggers.h"
+
+#include "modfile/number_text.h"
+#include "modfile/split_at.h"
+#include "modfile/text_clean.h"
+
+namespace morvane {
+
+// clang-format off
+const ModuleFrame kSimpleTriggersFrame = {
+    "module_simple_triggers.py", "module_simple_triggers.py",
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_items import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_troops import *\r\n"
+    "from header_music import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "simple_triggers = [\r\n",
+    "",
+    "]\r\n"};
+// clang-format on
+
+bool readSimpleTrigger(std::span<const std::string_view> tokens,
+                       SimpleTriggerRecord& record) {
+  if (tokens.empty()) {
+    return false;
+  }
+  record.interval = tokens[0];
+  return readBlock(tokens.subspan(1), record.block).wellFormed;
+}
+
+void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record) {
+  out.push_back('(');
+  appendUnquoted(out, record.interval);
+  out.push_back(',');
+  appendBlock(out, record.block);
+  out.push_back(')');
+}
+
+bool readTriggerList(LineReader& lines, std::int32_t count, Console& console,
+                     std::string_view fileName,
+                     std::vector<SimpleTriggerRecord>& triggers) {
+  std::string scratch;
+  std::vector<std::string_view> tokens;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::string_view line;
+    if (!lines.next(line)) {
+      return false;
+    }
+    splitAt(cleanLine(line, scratch), " ", tokens);
+    SimpleTriggerRecord trigger;
+    if (!readSimpleTrigger(tokens, trigger)) {
+      warnMalformedLine(console, fileName, lines.lineNumber());
+    }
+    triggers.push_back(std::move(trigger));
+  }
+  return true;
+}
+
+void appendTriggerList(std::string& out,
+                       const std::vector<SimpleTriggerRecord>& triggers) {
+  if (triggers.empty()) {
+    out.append("[]");
+    return;
+  }
+  out.append("[\r\n");
+  for (const SimpleTriggerRecord& trigger : triggers) {
+    appendSimpleTrigger(out, trigger);
+    out.append(",\r\n");
+  }
+  out.push_back(']');
+}
+
+void decodeTriggerList(std::vector<SimpleTriggerRecord>& triggers,
+                       Decoder& decoder) {
+  for (SimpleTriggerRecord& trigger : triggers) {
+    decoder.decodeBlock(trigger.block);
+  }
+}
+
+LoadStatus loadSimpleTriggersText(std::string_view text, Console& console,
+                                  std::vector<SimpleTriggerRecord>& triggers) {
+  printLoading(console, kSimpleTriggersFile);
+  LineReader lines(text);
+  std::string_view header;
+  std::string_view countLine;
+  if (!lines.next(header) || !lines.next(countLine)) {
+    warnMalformedLine(console, kSimpleTriggersFile, lines.lineNumber() + 1);
+    printDone(console);
+    return LoadStatus::Loaded;
+  }
+  const std::size_t countLineNumber = lines.lineNumber();
+  std::string scratch;
+  std::vector<std::string_view> tokens;
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::string_view cleaned = cleanLine(line, scratch);
+    if (cleaned.empty()) {
+      continue;
+    }
+    splitAt(cleaned, " ", tokens);
+    SimpleTriggerRecord record;
+    if (!readSimpleTrigger(tokens, record)) {
+      warnMalformedLine(console, kSimpleTriggersFile, lines.lineNumber());
+    }
+    triggers.push_back(std::move(record));
+  }
+  checkRecordCount(console, kSimpleTriggersFile, countLine, countLineNumber,
+                   triggers.size());
+  printDone(console);
+  return LoadStatus::Loaded;
+}
+
+bool writeSimpleTriggers(OutputFolder& folder,
+                         const std::vector<SimpleTriggerRecord>& triggers,
+                         Console& console) {
+  return writeModuleFile(folder, kSimpleTriggersFrame, console,
+                         [&](std::string& out) {
+                           for (const SimpleTriggerRecord& record : triggers) {
+                             appendSimpleTrigger(out, record);
+                             out.append(",\r\n");
+                           }
+                         });
+}
+
+} // namespace morvane
