@@ -38,6 +38,12 @@ void printFormatError(Console& console, std::string_view fileName);
 void warnMalformedLine(Console& console, std::string_view fileName,
                        std::size_t lineNumber);
 
+/// The format version that a module text names: the last blank-separated
+/// token of its first line, after a byte-order mark and the line end are
+/// removed; empty when that line holds no token. An older module system
+/// writes "1" in the troops and dialogs files, whose layouts then differ.
+std::string_view formatVersion(std::string_view text);
+
 /// Reads and drops the two header lines; false when the text ended first.
 [[nodiscard]] bool skipHeaderLines(LineReader& lines);
 
