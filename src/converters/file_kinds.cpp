@@ -24,7 +24,7 @@ NameList namesOf(const std::vector<Record>& records,
 
 // clang-format off
 const std::array<FileKind, 7> kFileKinds = {{
-    {FileKindId::Troops, "troops", kTroopsFile, &kTroopsFrame, false,
+    {FileKindId::Troops, "troops", kTroopsFile, &kTroopsFrame, true,
      [](std::string_view text, Console& console, ModuleSet& records) {
        return loadTroopsText(text, console, records.troops);
      },

@@ -1,21 +1,18 @@
 """Runs that end while loading because an input file cannot be opened."""
 
 import support
-from support import (HEADERS_ONLY, LOADING_ORDER, VARIABLES_MISSING, DONE,
-                     MorvaneTest, loading, loading_lines, open_failure)
+from support import (HEADERS_ONLY, LOADING_ORDER, VARIABLES_MISSING,
+                     MorvaneTest, loading_lines, open_failure)
 
 
 class EarlyEndTest(MorvaneTest):
     def test_empty_folder(self):
-        # Troops have no open check; the dialogs are the first file missed.
         run = support.run_morvane(self.folder)
-        self.assertEarlyEnd(
-            run,
-            VARIABLES_MISSING + loading("troops.txt") + DONE
-            + open_failure("conversation.txt"))
+        self.assertEarlyEnd(run,
+                            VARIABLES_MISSING + open_failure("troops.txt"))
 
     def test_missing_file_ends_the_run_after_the_files_before_it(self):
-        for missing in LOADING_ORDER[1:]:
+        for missing in LOADING_ORDER:
             with self.subTest(missing=missing):
                 folder = self.new_folder()
                 support.write_mod(folder, {name: text

@@ -8,11 +8,10 @@ import unittest
 
 import sample_expected
 import support
-from support import (DONE, VARIABLES_MISSING, MorvaneTest, TerminalRun, gbk,
-                     loading, open_failure)
+from support import (VARIABLES_MISSING, MorvaneTest, TerminalRun, gbk,
+                     open_failure)
 
-EMPTY_FOLDER_CONSOLE = (VARIABLES_MISSING + loading("troops.txt") + DONE
-                        + open_failure("conversation.txt"))
+EMPTY_FOLDER_CONSOLE = VARIABLES_MISSING + open_failure("troops.txt")
 
 
 @unittest.skipUnless(os.name == "posix", "pseudo-terminals are POSIX only")
@@ -38,7 +37,7 @@ class TerminalKeyWaitTest(MorvaneTest):
         terminal.press_key(b"k")  # no Enter
         self.assertEndedByTheKey(terminal, 0)
 
-    def test_waits_at_the_missing_variables_and_dialogs_files(self):
+    def test_waits_at_the_missing_variables_and_troops_files(self):
         terminal = self.start()
         terminal.read_until(gbk(VARIABLES_MISSING))
         terminal.assert_waiting()
