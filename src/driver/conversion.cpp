@@ -97,7 +97,6 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
                   ModuleSet& records, Console& console) {
   OutputFolder output{folder, "reserved", {}};
   createFolder(output.path);
-  createConstantsFile(output.path);
   checkVariablesFile(inputs, console);
 
   std::string buffer;

@@ -62,14 +62,6 @@ void createFolder(const std::filesystem::path& path) {
   std::filesystem::create_directory(path, ignored);
 }
 
-bool createEmptyFile(const std::filesystem::path& path) {
-  std::FILE* file = openFile(path, true);
-  if (file == nullptr) {
-    return false;
-  }
-  return std::fclose(file) == 0;
-}
-
 bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";

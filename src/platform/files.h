@@ -20,9 +20,6 @@ namespace morvane {
 /// Creates one folder; failure (it exists, or cannot be made) is ignored.
 void createFolder(const std::filesystem::path& path);
 
-/// Creates `path` empty, or empties it; false when that fails.
-[[nodiscard]] bool createEmptyFile(const std::filesystem::path& path);
-
 /// Writes `contents` to a temporary file beside `path` and renames it over
 /// `path` once it is complete, so `path` holds either its old or its new
 /// contents; false (and `path` untouched) when any step fails.

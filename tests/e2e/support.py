@@ -359,12 +359,11 @@ class MorvaneTest(unittest.TestCase):
 
     def assertEarlyEnd(self, run, expected_console, folder=None):
         """A run that ended while loading: exit status 1, the console exactly
-        as expected, and only the empty constants module in `reserved`."""
+        as expected, and nothing written into `reserved`."""
         self.assertEqual(run.out, gbk(expected_console))
         self.assertEqual(run.err, b"")
         self.assertEqual(run.status, 1)
-        self.assertReservedHolds([CONSTANTS_FILE], folder)
-        self.assertEqual(self.read_output(CONSTANTS_FILE, folder), b"")
+        self.assertReservedHolds([], folder)
 
 
 class TerminalRun:

@@ -110,6 +110,7 @@ class TroopsFileTest(MorvaneTest):
         self.assertEqual(run.out, gbk(open_failure("troops.txt")))
         self.assertEqual(run.err, b"")
         self.assertEqual(run.status, 1)
+        self.assertReservedHolds(["module_troops.py"])
         self.assertEqual(self.read_output("module_troops.py"), MODULE_TROOPS)
 
 if __name__ == "__main__":

@@ -60,14 +60,6 @@ TEST(ReadFile, FailsForAMissingFileAndForAFolder) {
   EXPECT_FALSE(readFile(folder.path() / "scripts.txt", contents));
 }
 
-TEST(CreateEmptyFile, EmptiesAnExistingFileOrFails) {
-  TempFolder folder;
-  putFile(folder.path() / "morvane_constant.py", "VAR = 1\r\n");
-  ASSERT_TRUE(createEmptyFile(folder.path() / "morvane_constant.py"));
-  EXPECT_EQ(fileBytes(folder.path() / "morvane_constant.py"), "");
-  EXPECT_FALSE(createEmptyFile(folder.path() / "reserved" / "x.py"));
-}
-
 TEST(CreateFolder, IgnoresAFolderOrFileAlreadyThere) {
   TempFolder folder;
   createFolder(folder.path() / "reserved");
