@@ -9,8 +9,6 @@
 #include "operations/dataprocess.h"
 #include "platform/files.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
 
 namespace morvane {
@@ -29,18 +27,6 @@ constexpr FileKindId kDecodingOrder[] = {Troops,           Triggers, Scripts,
 // The constants module is written right after the troops.
 constexpr FileKindId kWritingOrderAfterConstants[] = {
     GameMenus, Dialogs, Triggers, MissionTemplates, Scripts, Strings};
-
-// Room for the largest input and a module file twice its size, so that every
-// file the run reads and writes uses the same pages.
-void reserveFileBuffer(const InputFiles& inputs, std::string& buffer) {
-  std::uintmax_t largest = 0;
-  for (const FileKindId id : kLoadingOrder) {
-    largest = std::max(largest, inputs.sizeOf(fileKind(id).inputName));
-  }
-  if (largest < buffer.max_size() / 2) {
-    buffer.reserve(2 * static_cast<std::size_t>(largest));
-  }
-}
 
 // Loads every kind in order; false when a loader ended the run.
 bool loadAll(const InputFiles& inputs, ModuleSet& records, std::string& buffer,
@@ -99,8 +85,9 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
   createFolder(output.path);
   checkVariablesFile(inputs, console);
 
+  // Each file read takes the room it needs in this buffer, each module file
+  // written the room it grows to; nothing is reserved ahead.
   std::string buffer;
-  reserveFileBuffer(inputs, buffer);
   if (!loadAll(inputs, records, buffer, console)) {
     console.flush();
     return kExitFailure;
