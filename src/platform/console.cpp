@@ -12,7 +12,7 @@ void Console::out(std::string_view bytes) {
     keep(EntryKind::Out, bytes);
     return;
   }
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  write(stdout, bytes);
 }
 
 void Console::err(std::string_view bytes) {
@@ -20,21 +20,33 @@ void Console::err(std::string_view bytes) {
     keep(EntryKind::Err, bytes);
     return;
   }
-  std::fflush(stdout);
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fflush(stderr);
+  flushStream(stdout);
+  write(stderr, bytes);
+  flushStream(stderr);
 }
 
 void Console::show() {
   if (mode_ == Mode::Live) {
-    std::fflush(stdout);
+    flushStream(stdout);
   }
 }
 
 void Console::flush() {
   if (mode_ == Mode::Live) {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flushStream(stdout);
+    flushStream(stderr);
+  }
+}
+
+void Console::write(std::FILE* stream, std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
+    writeFailed_ = true;
+  }
+}
+
+void Console::flushStream(std::FILE* stream) {
+  if (std::fflush(stream) != 0) {
+    writeFailed_ = true;
   }
 }
 

@@ -6,6 +6,7 @@
 #define PLATFORM_CONSOLE_H_
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,10 @@ public:
   /// Flushes a live console's streams.
   void flush();
 
+  /// True when a live console failed to write or flush one of its streams
+  /// (a full device, a closed pipe): what it was to show was not all shown.
+  bool writeFailed() const { return writeFailed_; }
+
   /// Hands every text and key wait kept here to `target`, in order, and
   /// empties this console.
   void replayInto(Console& target);
@@ -90,16 +95,22 @@ private:
     return form == TextForm::Utf8 ? text.utf8 : text.gbk;
   }
   void keep(EntryKind kind, std::string_view bytes);
+  void write(std::FILE* stream, std::string_view bytes);
+  void flushStream(std::FILE* stream);
   std::string keptText(bool out, bool err) const;
 
   Mode mode_ = Mode::Kept;
   TextForm outForm_ = TextForm::Gbk;
   TextForm errForm_ = TextForm::Gbk;
+  bool writeFailed_ = false;
   std::vector<Entry> entries_;
   std::string kept_;
 };
 
-/// Puts both standard streams into byte mode, so that texts pass unchanged.
+/// Puts both standard streams into byte mode, so that texts pass unchanged,
+/// and makes a write that the system refuses (to a closed pipe, past a
+/// file-size limit) fail with an error that the caller sees, instead of a
+/// signal that ends the process.
 void initConsole();
 
 /// Waits for one key press without echo and without Enter when standard

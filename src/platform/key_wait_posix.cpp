@@ -1,14 +1,24 @@
-// POSIX console set-up and key wait: raw termios mode for one byte, restored
+// POSIX console set-up and key wait: signals of failed writes ignored, so
+// the writes fail with an error; raw termios mode for one byte, restored
 // afterwards; no wait when standard input is not a terminal.
 #include "platform/console.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace morvane {
 
-void initConsole() {}
+void initConsole() {
+  // A closed pipe on the console and a file past RLIMIT_FSIZE then make
+  // write() fail with EPIPE or EFBIG, which the program reports.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
 void waitForKeyPress() {
   if (!isatty(STDIN_FILENO)) {
