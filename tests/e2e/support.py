@@ -370,7 +370,11 @@ class TerminalRun:
     """The program started with stdin on a pseudo-terminal and stdout and
     stderr on pipes, so everything read from the terminal's side is echo."""
 
-    def __init__(self, test, folder):
+    def __init__(self, test, folder, controlling=False):
+        """With `controlling`, the terminal is the process's controlling
+        terminal, in a session of its own, so that a Ctrl-C typed there
+        sends it SIGINT."""
+        import fcntl
         import pty  # POSIX only; the callers skip elsewhere
         import termios
 
@@ -378,9 +382,15 @@ class TerminalRun:
         self.test = test
         self.master, self.slave = pty.openpty()
         self.initial_mode = termios.tcgetattr(self.slave)
+
+        def take_terminal():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
         self.process = subprocess.Popen(
             [MORVANE], cwd=folder, stdin=self.slave,
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            start_new_session=controlling,
+            preexec_fn=take_terminal if controlling else None)
         self.out = b""
 
     def read_until(self, expected, timeout=RUN_TIMEOUT):

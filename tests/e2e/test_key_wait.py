@@ -2,6 +2,7 @@
 none at all when it is a file, a pipe or /dev/null."""
 
 import os
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -16,8 +17,8 @@ EMPTY_FOLDER_CONSOLE = VARIABLES_MISSING + open_failure("troops.txt")
 
 @unittest.skipUnless(os.name == "posix", "pseudo-terminals are POSIX only")
 class TerminalKeyWaitTest(MorvaneTest):
-    def start(self):
-        terminal = TerminalRun(self, self.folder)
+    def start(self, controlling=False):
+        terminal = TerminalRun(self, self.folder, controlling)
         self.addCleanup(terminal.close)
         return terminal
 
@@ -56,6 +57,30 @@ class TerminalKeyWaitTest(MorvaneTest):
         terminal.assert_waiting()
         terminal.press_key(b"q")
         self.assertEndedByTheKey(terminal, 1)
+
+    def assertEndedBySignal(self, terminal, number):
+        ended, _, err = terminal.finish()
+        self.assertEqual(ended, -number)
+        self.assertEqual(err, b"")
+        self.assertEqual(terminal.mode(), terminal.initial_mode)
+
+    def test_a_signal_at_the_wait_gives_the_terminal_its_mode_back(self):
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                terminal = self.start()
+                terminal.read_until(gbk(VARIABLES_MISSING))
+                terminal.assert_waiting()
+                # Raw mode while it waits, so the signal has a mode to undo.
+                self.assertNotEqual(terminal.mode(), terminal.initial_mode)
+                terminal.process.send_signal(number)
+                self.assertEndedBySignal(terminal, number)
+
+    def test_ctrl_c_at_the_wait_gives_the_terminal_its_mode_back(self):
+        terminal = self.start(controlling=True)
+        terminal.read_until(gbk(VARIABLES_MISSING))
+        terminal.assert_waiting()
+        terminal.press_key(b"\x03")  # the terminal's interrupt character
+        self.assertEndedBySignal(terminal, signal.SIGINT)
 
 
 class OtherInputNeverWaitsTest(MorvaneTest):
