@@ -1,11 +1,15 @@
-// POSIX console set-up and key wait: signals of failed writes ignored, so
-// the writes fail with an error; raw termios mode for one byte, restored
+// POSIX console set-up and key wait: UTF-8 fixed texts for a terminal of a
+// UTF-8 locale; signals of failed writes ignored, so the writes fail with an
+// error; raw termios mode for one byte, restored
 // afterwards, also when a signal ends the process during the wait; no wait
 // when standard input is not a terminal.
 #include "platform/console.h"
 
+#include <clocale>
 #include <csignal>
+#include <cstring>
 #include <errno.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -57,6 +61,26 @@ void releaseEndingSignals(const struct sigaction (&previous)[3]) {
 }
 
 } // namespace
+
+StreamOutput liveStreamOutput(std::FILE* stream) {
+  StreamOutput output;
+  if (!isatty(fileno(stream))) {
+    return output; // a pipe or a file gets the GBK bytes, always
+  }
+  if (setlocale(LC_ALL, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) {
+      output.form = TextForm::Utf8;
+    }
+  }
+  // Nothing else in the program depends on the user's locale.
+  setlocale(LC_ALL, "C");
+  return output;
+}
+
+bool writeWideConsole(std::FILE*, std::string_view) {
+  return false; // no such console here; liveStreamOutput never asks for it
+}
 
 void initConsole() {
   // A closed pipe on the console and a file past RLIMIT_FSIZE then make
