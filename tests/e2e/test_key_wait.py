@@ -14,6 +14,11 @@ from support import (VARIABLES_MISSING, MorvaneTest, TerminalRun, gbk,
 
 EMPTY_FOLDER_CONSOLE = VARIABLES_MISSING + open_failure("troops.txt")
 
+# Under Wine, a signal reaches Wine, which turns Ctrl-C into a console event
+# of its own: the POSIX build's handler is what these tests are about.
+WINDOWS = os.environ.get("MORVANE_TARGET") == "windows"
+POSIX_SIGNALS = "the signal handler of the POSIX build"
+
 
 @unittest.skipUnless(os.name == "posix", "pseudo-terminals are POSIX only")
 class TerminalKeyWaitTest(MorvaneTest):
@@ -64,6 +69,7 @@ class TerminalKeyWaitTest(MorvaneTest):
         self.assertEqual(err, b"")
         self.assertEqual(terminal.mode(), terminal.initial_mode)
 
+    @unittest.skipIf(WINDOWS, POSIX_SIGNALS)
     def test_a_signal_at_the_wait_gives_the_terminal_its_mode_back(self):
         for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=number.name):
@@ -75,6 +81,7 @@ class TerminalKeyWaitTest(MorvaneTest):
                 terminal.process.send_signal(number)
                 self.assertEndedBySignal(terminal, number)
 
+    @unittest.skipIf(WINDOWS, POSIX_SIGNALS)
     def test_ctrl_c_at_the_wait_gives_the_terminal_its_mode_back(self):
         terminal = self.start(controlling=True)
         terminal.read_until(gbk(VARIABLES_MISSING))
