@@ -1,7 +1,7 @@
 // The dialogs converter. A dialog line, token by token: the dialog id
 // (input state, ":", output state), the partner word, a number that is not
 // read, the condition block, the text, a number that is not read, the
-// consequence block, the voice-over.
+// consequence block, the voice-over (absent from a "version 1" file).
 #include "converters/dialogs.h"
 
 #include "modfile/messages.h"
@@ -37,9 +37,11 @@ bool hasVoiceOver(const DialogRecord& record) {
   return !record.voiceOver.empty() && record.voiceOver != kNoVoiceOver;
 }
 
-// Reads one dialog line; false when it lacks some of its fields.
+// Reads one dialog line; false when it lacks some of its fields. A line of
+// the older format ends after the consequence block: it has no voice-over.
 bool readDialog(std::span<const std::string_view> tokens,
-                std::vector<std::string_view>& pieces, DialogRecord& record) {
+                std::vector<std::string_view>& pieces, bool withVoiceOver,
+                DialogRecord& record) {
   bool wellFormed = true;
   splitAt(tokens[0], ":", pieces);
   if (pieces.empty()) {
@@ -67,7 +69,9 @@ bool readDialog(std::span<const std::string_view> tokens,
       readBlock(tokensFrom(tokens, k + 2), record.consequences);
   wellFormed = wellFormed && consequences.wellFormed;
   const std::size_t voiceOver = k + 2 + consequences.taken;
-  if (voiceOver < tokens.size()) {
+  if (!withVoiceOver) {
+    record.voiceOver = kNoVoiceOver;
+  } else if (voiceOver < tokens.size()) {
     record.voiceOver = tokens[voiceOver];
   } else {
     wellFormed = false;
@@ -152,6 +156,7 @@ LoadStatus loadDialogsText(std::string_view text, Console& console,
     printFormatError(console, kDialogsFile);
     return LoadStatus::Ended;
   }
+  const bool withVoiceOver = formatVersion(text) != "1";
   std::string scratch;
   std::vector<std::string_view> tokens;
   std::vector<std::string_view> pieces;
@@ -163,7 +168,7 @@ LoadStatus loadDialogsText(std::string_view text, Console& console,
     }
     splitAt(cleaned, " ", tokens);
     DialogRecord record;
-    if (!readDialog(tokens, pieces, record)) {
+    if (!readDialog(tokens, pieces, withVoiceOver, record)) {
       warnMalformedLine(console, kDialogsFile, lines.lineNumber());
     }
     if (hasVoiceOver(record)) {

@@ -28,7 +28,6 @@ const std::array<FileKind, 8> kFileKinds = {{
      .name = "troops",
      .inputName = kTroopsFile,
      .frame = &kTroopsFrame,
-     .openChecked = false,
      .load = [](std::string_view text, Console& console, ModuleSet& records) {
        return loadTroopsText(text, console, records.troops);
      },

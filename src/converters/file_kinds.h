@@ -60,8 +60,6 @@ struct FileKind {
   std::string_view name;      // the kind's name in fuzz targets: "scripts"
   std::string_view inputName; // the module text file: "scripts.txt"
   const ModuleFrame* frame = nullptr;
-  /// False when a missing input loads as an empty file.
-  bool openChecked = true;
   LoadStatus (*load)(std::string_view text, Console& console,
                      ModuleSet& records) = nullptr;
   /// How many records the kind's list holds.

@@ -212,6 +212,10 @@ std::int64_t upgradeTarget(std::string_view token, std::size_t troopCount) {
 LoadStatus loadTroopsText(std::string_view text, Console& console,
                           std::vector<TroopRecord>& troops) {
   printLoading(console, kTroopsFile);
+  // Version 1 has no trailingValue, token 3 of version 2: the tokens after
+  // the plural name come one place earlier, and the value reads as 0.
+  const bool version1 = formatVersion(text) == "1";
+  const std::size_t shift = version1 ? 0 : 1;
   LineReader lines(text);
   (void)skipHeaderLines(lines);
   std::string scratch;
@@ -228,14 +232,14 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
     record.id = dropLeadingBytes(tokens[0], 4);
     record.name = tokenAt(tokens, 1);
     record.pluralName = tokenAt(tokens, 2);
-    record.trailingValue = tokenAt(tokens, 3);
-    record.headerValue1 = tokenAt(tokens, 4);
-    record.headerValue2 = tokenAt(tokens, 5);
-    record.headerValue3 = tokenAt(tokens, 6);
-    record.headerValue4 = tokenAt(tokens, 7);
-    record.upgrade1 = tokenAt(tokens, 8);
-    record.upgrade2 = tokenAt(tokens, 9);
-    if (tokens.size() < 10) {
+    record.trailingValue = version1 ? "0" : tokenAt(tokens, 3);
+    record.headerValue1 = tokenAt(tokens, 3 + shift);
+    record.headerValue2 = tokenAt(tokens, 4 + shift);
+    record.headerValue3 = tokenAt(tokens, 5 + shift);
+    record.headerValue4 = tokenAt(tokens, 6 + shift);
+    record.upgrade1 = tokenAt(tokens, 7 + shift);
+    record.upgrade2 = tokenAt(tokens, 8 + shift);
+    if (tokens.size() < 9 + shift) {
       warnMalformedLine(console, kTroopsFile, start.lineNumber);
       start.warned = true;
     }

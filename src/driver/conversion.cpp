@@ -10,8 +10,6 @@
 #include "operations/dataprocess.h"
 #include "platform/files.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,29 +32,12 @@ constexpr FileKindId kDecodingOrder[] = {Troops,           Triggers, Scripts,
 constexpr FileKindId kWritingOrderAfterConstants[] = {
     GameMenus, Dialogs, Triggers, MissionTemplates, Scripts, Strings};
 
-// Room for the largest input and a module file twice its size, so that every
-// file the run reads and writes uses the same pages.
-void reserveFileBuffer(const InputFiles& inputs, std::string& buffer) {
-  std::uintmax_t largest = 0;
-  for (const FileKindId id : kLoadingOrder) {
-    largest = std::max(largest, inputs.sizeOf(fileKind(id).inputName));
-  }
-  if (largest < buffer.max_size() / 2) {
-    buffer.reserve(2 * static_cast<std::size_t>(largest));
-  }
-}
-
 // Loads every kind in order; false when a loader ended the run.
 bool loadAll(const InputFiles& inputs, ModuleSet& records, std::string& buffer,
              Console& console) {
   for (const FileKindId id : kLoadingOrder) {
     const FileKind& kind = fileKind(id);
-    if (!kind.openChecked) {
-      // A missing file of this kind is no error: its list stays empty.
-      if (!inputs.read(kind.inputName, buffer)) {
-        buffer.clear();
-      }
-    } else if (!readModuleText(inputs, kind.inputName, buffer, console)) {
+    if (!readModuleText(inputs, kind.inputName, buffer, console)) {
       return false;
     }
     if (kind.load(buffer, console, records) == LoadStatus::Ended) {
@@ -143,11 +124,11 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
                   Console& console) {
   OutputFolder output{folder, "reserved", {}};
   createFolder(output.path);
-  createConstantsFile(output.path);
   checkVariablesFile(inputs, console);
 
+  // Each file read takes the room it needs in this buffer, each module file
+  // written the room it grows to; nothing is reserved ahead.
   std::string buffer;
-  reserveFileBuffer(inputs, buffer);
   if (!loadAll(inputs, records, buffer, console)) {
     console.flush();
     return kExitFailure;

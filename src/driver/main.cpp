@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -57,8 +58,21 @@ int main(int argc, char** argv) {
     console.turnOffKeyWaits();
   }
   morvane::ModuleSet records;
-  const int status = run(commandLine, console, records);
+  int status = 1;
+  try {
+    status = run(commandLine, console, records);
+  } catch (const std::bad_alloc&) {
+    // Every module file is written through a temporary file, so the ones
+    // not yet replaced are as they were; the message needs no memory.
+    console.err(morvane::kOutOfMemory);
+    console.err("\n");
+  }
   console.flush();
+  // A console that could not show everything (a full device, a closed
+  // pipe) fails the run, after every module file was written.
+  if (console.writeFailed()) {
+    status = 1;
+  }
   // Every file is written and closed and the console flushed. The records
   // go back to the system with the process whole: freeing them record by
   // record takes a tenth of a second on the largest modifications.

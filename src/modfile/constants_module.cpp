@@ -1,4 +1,4 @@
-// The constants module's fixed text and its two steps.
+// The constants module's fixed text and its writing step.
 #include "modfile/constants_module.h"
 
 #include "modfile/module_frame.h"
@@ -33,11 +33,6 @@ std::string_view constantsModuleText() {
          "ACTION          = 25<<56\r\n"
          "\r\n"
          "\r\n";
-}
-
-void createConstantsFile(const std::filesystem::path& folder) {
-  // A failure here shows at the writing step, which then fails as well.
-  (void)createEmptyFile(folder / kConstantsFileName);
 }
 
 bool writeConstants(const OutputFolder& folder, Console& console) {

@@ -18,12 +18,10 @@ inline constexpr std::string_view kConstantsFileName = "morvane_constant.py";
 /// by 56, and two more line breaks.
 std::string_view constantsModuleText();
 
-/// Creates the constants module empty in `folder` at start-up; failure is
-/// reported later, by writeConstants.
-void createConstantsFile(const std::filesystem::path& folder);
-
-/// Writes the constants module into `folder`; prints nothing unless it fails,
-/// then the write error on a line of its own. False when it failed.
+/// Writes the constants module into `folder` through a temporary file, like
+/// every module file, so that until then an older one stays as it was;
+/// prints nothing unless it fails, then the write error on a line of its
+/// own. False when it failed.
 bool writeConstants(const OutputFolder& folder, Console& console);
 
 } // namespace morvane

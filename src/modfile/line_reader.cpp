@@ -16,13 +16,14 @@ bool LineReader::next(std::string_view& line) {
   if (found != nullptr) {
     length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
     position_ += length + 1;
-    line = std::string_view(start, length);
-    if (length > 0 && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
   } else {
     position_ = text_.size();
-    line = std::string_view(start, length);
+  }
+  line = std::string_view(start, length);
+  // Files converted twice end their lines in CR CR LF: every CR before the
+  // end belongs to the line end, or it would enter the line's last token.
+  while (!line.empty() && line.back() == '\r') {
+    line.remove_suffix(1);
   }
   ++lineNumber_;
   return true;

@@ -8,9 +8,11 @@
 
 namespace morvane {
 
-/// Walks the lines of a text held in memory. A line ends at LF; a CR right
-/// before the LF is not part of it; a last line without LF still counts, and
-/// nothing after the final LF is a line.
+/// Walks the lines of a text held in memory. A line ends at LF; every CR
+/// right before the LF (or before the end of the text, on a last line
+/// without LF) belongs to the line end and is not part of the line; a CR
+/// elsewhere stays. A last line without LF still counts, and nothing after
+/// the final LF is a line.
 class LineReader {
 public:
   explicit LineReader(std::string_view text) : text_(text) {}

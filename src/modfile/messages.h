@@ -38,6 +38,9 @@ inline constexpr ConsoleText kWarningSuffix = {"\xd0\xd0\xb8\xf1\xca\xbd\xb2\xbb
 inline constexpr ConsoleText kWriteFailedPrefix = {"\xb4\xed\xce\xf3\xa3\xba\xd0\xb4\xc8\xeb\xce\xc4\xbc\xfe ", "错误：写入文件 "};
 inline constexpr ConsoleText kWriteFailedSuffix = {" \xca\xa7\xb0\xdc\xa1\xa3", " 失败。"};
 
+// The run ran out of memory; on the error stream.
+inline constexpr ConsoleText kOutOfMemory = {"\xb4\xed\xce\xf3\xa3\xba\xc4\xda\xb4\xe6\xb2\xbb\xd7\xe3\xa1\xa3", "错误：内存不足。"};
+
 // Operand decoding reports.
 inline constexpr ConsoleText kUnknownOpcode = {"ERROR: \xce\xb4\xb6\xa8\xd2\xe5\xb5\xc4OPCODE!    opcode:", "ERROR: 未定义的OPCODE!    opcode:"};
 inline constexpr ConsoleText kIndexOutOfRange = {

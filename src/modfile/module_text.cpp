@@ -64,6 +64,23 @@ void checkRecordCount(Console& console, std::string_view fileName,
   }
 }
 
+std::string_view formatVersion(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+  LineReader lines(text);
+  std::string_view line;
+  if (!lines.next(line)) {
+    return {};
+  }
+  if (line.starts_with(kByteOrderMark)) {
+    line.remove_prefix(kByteOrderMark.size());
+  }
+  while (!line.empty() && line.back() == ' ') {
+    line.remove_suffix(1);
+  }
+  const std::size_t blank = line.rfind(' ');
+  return blank == std::string_view::npos ? line : line.substr(blank + 1);
+}
+
 bool skipHeaderLines(LineReader& lines) {
   std::string_view line;
   return lines.next(line) && lines.next(line);

@@ -45,6 +45,12 @@ void checkRecordCount(Console& console, std::string_view fileName,
                       std::string_view countLine, std::size_t lineNumber,
                       std::size_t found);
 
+/// The format version that a module text names: the last blank-separated
+/// token of its first line, after a byte-order mark and the line end are
+/// removed; empty when that line holds no token. An older module system
+/// writes "1" in the troops and dialogs files, whose layouts then differ.
+std::string_view formatVersion(std::string_view text);
+
 /// Reads and drops the two header lines; false when the text ended first.
 [[nodiscard]] bool skipHeaderLines(LineReader& lines);
 

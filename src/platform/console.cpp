@@ -1,18 +1,69 @@
 // Console output shared by every platform: live writes through the C
-// library's streams, and kept texts replayed in order; the key wait itself
-// lives in the per-platform key_wait files.
+// library's streams (fixed texts, on a Windows console, through its
+// wide-character call), and kept texts replayed in order; choosing each
+// stream's output and the key wait live in the per-platform key_wait files.
 #include "platform/console.h"
 
 #include <cstdio>
 
 namespace morvane {
 
+Console::Console(Mode mode) : mode_(mode) {
+  if (mode_ == Mode::Live) {
+    const StreamOutput out = liveStreamOutput(stdout);
+    const StreamOutput err = liveStreamOutput(stderr);
+    outForm_ = out.form;
+    outWide_ = out.wideConsole;
+    errForm_ = err.form;
+    errWide_ = err.wideConsole;
+  }
+}
+
+void Console::out(const ConsoleText& text) {
+  outFormed(formOf(text, outForm_));
+}
+
+void Console::err(const ConsoleText& text) {
+  errFormed(formOf(text, errForm_));
+}
+
+void Console::outFormed(std::string_view formed) {
+  if (mode_ == Mode::Kept) {
+    keep(EntryKind::OutText, formed);
+    return;
+  }
+  writeText(stdout, {outForm_, outWide_}, formed);
+}
+
+void Console::errFormed(std::string_view formed) {
+  if (mode_ == Mode::Kept) {
+    keep(EntryKind::ErrText, formed);
+    return;
+  }
+  flushStream(stdout);
+  writeText(stderr, {errForm_, errWide_}, formed);
+  flushStream(stderr);
+}
+
+void Console::writeText(std::FILE* stream, const StreamOutput& output,
+                        std::string_view formed) {
+  if (!output.wideConsole) {
+    write(stream, formed);
+    return;
+  }
+  // The bytes before it go first.
+  flushStream(stream);
+  if (!writeWideConsole(stream, formed)) {
+    writeFailed_ = true;
+  }
+}
+
 void Console::out(std::string_view bytes) {
   if (mode_ == Mode::Kept) {
     keep(EntryKind::Out, bytes);
     return;
   }
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  write(stdout, bytes);
 }
 
 void Console::err(std::string_view bytes) {
@@ -20,21 +71,33 @@ void Console::err(std::string_view bytes) {
     keep(EntryKind::Err, bytes);
     return;
   }
-  std::fflush(stdout);
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fflush(stderr);
+  flushStream(stdout);
+  write(stderr, bytes);
+  flushStream(stderr);
 }
 
 void Console::show() {
   if (mode_ == Mode::Live) {
-    std::fflush(stdout);
+    flushStream(stdout);
   }
 }
 
 void Console::flush() {
   if (mode_ == Mode::Live) {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flushStream(stdout);
+    flushStream(stderr);
+  }
+}
+
+void Console::write(std::FILE* stream, std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
+    writeFailed_ = true;
+  }
+}
+
+void Console::flushStream(std::FILE* stream) {
+  if (std::fflush(stream) != 0) {
+    writeFailed_ = true;
   }
 }
 
@@ -60,6 +123,12 @@ void Console::replayInto(Console& target) {
       break;
     case EntryKind::Err:
       target.err(piece);
+      break;
+    case EntryKind::OutText:
+      target.outFormed(piece);
+      break;
+    case EntryKind::ErrText:
+      target.errFormed(piece);
       break;
     case EntryKind::KeyWait:
       target.waitForKey();
@@ -87,8 +156,11 @@ std::string Console::keptText(bool out, bool err) const {
   for (const Entry& entry : entries_) {
     const std::string_view piece = bytes.substr(0, entry.size);
     bytes.remove_prefix(entry.size);
-    if ((entry.kind == EntryKind::Out && out) ||
-        (entry.kind == EntryKind::Err && err)) {
+    const bool isOut =
+        entry.kind == EntryKind::Out || entry.kind == EntryKind::OutText;
+    const bool isErr =
+        entry.kind == EntryKind::Err || entry.kind == EntryKind::ErrText;
+    if ((isOut && out) || (isErr && err)) {
       text.append(piece);
     }
   }

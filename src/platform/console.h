@@ -6,6 +6,7 @@
 #define PLATFORM_CONSOLE_H_
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,14 @@ struct ConsoleText {
 /// Which form of the fixed texts a stream is given.
 enum class TextForm : unsigned char { Gbk, Utf8 };
 
+/// How a live console writes one standard stream: the form of its fixed
+/// texts, and whether they go through the console's wide-character call (a
+/// Windows console, which then shows them whatever its code page).
+struct StreamOutput {
+  TextForm form = TextForm::Gbk;
+  bool wideConsole = false;
+};
+
 /// Where the console texts of a run, or of one task of it, go. A live
 /// console writes them to the process's standard streams as they come; a
 /// kept one holds them, with its key waits, until replayInto() hands them on
@@ -35,8 +44,10 @@ public:
                    TextForm errForm = TextForm::Gbk)
       : outForm_(outForm), errForm_(errForm) {}
 
-  /// A console of the given mode; a live one writes fixed texts as GBK.
-  explicit Console(Mode mode) : mode_(mode) {}
+  /// A console of the given mode. A live one picks each stream's output
+  /// once, here (liveStreamOutput): UTF-8 for a terminal whose locale is
+  /// UTF-8, the wide-character call for a Windows console, else GBK bytes.
+  explicit Console(Mode mode);
 
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -47,14 +58,15 @@ public:
   /// a task whose texts are replayed into this one.
   Console keptLikeThis() const { return Console(outForm_, errForm_); }
 
-  /// Writes bytes to standard output unchanged.
+  /// Writes bytes to standard output unchanged; a fixed text in the
+  /// stream's form.
   void out(std::string_view bytes);
-  void out(const ConsoleText& text) { out(formOf(text, outForm_)); }
+  void out(const ConsoleText& text);
 
   /// Writes bytes to the error stream; standard output is flushed first, so
-  /// the order of the two streams holds.
+  /// the order of the two streams holds. A fixed text in the stream's form.
   void err(std::string_view bytes);
-  void err(const ConsoleText& text) { err(formOf(text, errForm_)); }
+  void err(const ConsoleText& text);
 
   /// Lets a terminal show what was written so far (a progress text before
   /// its step's work); nothing for a kept console.
@@ -73,6 +85,10 @@ public:
   /// Flushes a live console's streams.
   void flush();
 
+  /// True when a live console failed to write or flush one of its streams
+  /// (a full device, a closed pipe): what it was to show was not all shown.
+  bool writeFailed() const { return writeFailed_; }
+
   /// Hands every text and key wait kept here to `target`, in order, and
   /// empties this console.
   void replayInto(Console& target);
@@ -85,7 +101,9 @@ public:
   int keyWaits() const;
 
 private:
-  enum class EntryKind : unsigned char { Out, Err, KeyWait };
+  // A fixed text is kept apart from other bytes, so that a replay hands it
+  // on as a fixed text, already in the form both consoles give it.
+  enum class EntryKind : unsigned char { Out, Err, OutText, ErrText, KeyWait };
   struct Entry {
     EntryKind kind = EntryKind::Out;
     std::size_t size = 0; // bytes of kept_ that it holds
@@ -95,18 +113,43 @@ private:
     return form == TextForm::Utf8 ? text.utf8 : text.gbk;
   }
   void keep(EntryKind kind, std::string_view bytes);
+  void write(std::FILE* stream, std::string_view bytes);
+  void flushStream(std::FILE* stream);
+  // Writes a fixed text already in its stream's form.
+  void outFormed(std::string_view formed);
+  void errFormed(std::string_view formed);
+  void writeText(std::FILE* stream, const StreamOutput& output,
+                 std::string_view formed);
   std::string keptText(bool out, bool err) const;
 
   Mode mode_ = Mode::Kept;
   bool waitsForKeys_ = true;
   TextForm outForm_ = TextForm::Gbk;
   TextForm errForm_ = TextForm::Gbk;
+  bool outWide_ = false; // a live stream written through the wide call
+  bool errWide_ = false;
+  bool writeFailed_ = false;
   std::vector<Entry> entries_;
   std::string kept_;
 };
 
-/// Puts both standard streams into byte mode, so that texts pass unchanged.
+/// Puts both standard streams into byte mode, so that texts pass unchanged,
+/// and makes a write that the system refuses (to a closed pipe, past a
+/// file-size limit) fail with an error that the caller sees, instead of a
+/// signal that ends the process.
 void initConsole();
+
+/// How a live console is to write `stream` (stdout or stderr). POSIX: UTF-8
+/// when the stream is a terminal and the character set of the user's
+/// locale (setlocale(LC_ALL, ""), then nl_langinfo(CODESET)) is UTF-8, else
+/// GBK; the locale is set back to "C" afterwards. Windows: GBK, through the
+/// wide-character call when the stream is a console.
+StreamOutput liveStreamOutput(std::FILE* stream);
+
+/// Writes a fixed text's GBK bytes to the console of `stream` through the
+/// wide-character call, converted from code page 936; false when that fails.
+/// Only for a stream that liveStreamOutput found to be a Windows console.
+[[nodiscard]] bool writeWideConsole(std::FILE* stream, std::string_view gbk);
 
 /// Waits for one key press without echo and without Enter when standard
 /// input is a terminal; returns at once when it is not (a file, a pipe,

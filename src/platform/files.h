@@ -1,5 +1,6 @@
-// File-system calls of the program: whole-file reads, the output folder and
-// files replaced through a temporary file; covered by tests/platform.
+// File-system calls of the program: whole-file reads of regular files, the
+// output folder and files replaced through a temporary file of the run's
+// own; covered by tests/platform/files_test.cpp and the hostile tests.
 #ifndef PLATFORM_FILES_H_
 #define PLATFORM_FILES_H_
 
@@ -10,24 +11,40 @@
 namespace morvane {
 
 /// Reads the whole file into `contents` in binary mode; false when it cannot
-/// be opened or read (a missing file, a folder, no permission).
+/// be opened or read (a missing file, no permission) or is not a regular
+/// file. A FIFO, a device or a folder counts as a file that cannot be opened:
+/// it is opened without blocking and never read.
 [[nodiscard]] bool readFile(const std::filesystem::path& path,
                             std::string& contents);
 
-/// True when the file can be opened for reading.
+/// True when the file can be opened for reading and is a regular file, by
+/// the same rules as readFile.
 [[nodiscard]] bool canOpenForReading(const std::filesystem::path& path);
 
 /// Creates one folder; failure (it exists, or cannot be made) is ignored.
 void createFolder(const std::filesystem::path& path);
 
-/// Creates `path` empty, or empties it; false when that fails.
-[[nodiscard]] bool createEmptyFile(const std::filesystem::path& path);
-
-/// Writes `contents` to a temporary file beside `path` and renames it over
-/// `path` once it is complete, so `path` holds either its old or its new
-/// contents; false (and `path` untouched) when any step fails.
+/// Writes `contents` to a new temporary file beside `path` and renames it
+/// over `path` once it is complete, so `path` holds either its old or its
+/// new contents and is then a regular file (a link there is replaced, never
+/// written through). The temporary file is created exclusively under a name
+/// of this process's own (temporaryPathFor), never through a link and never
+/// over a file that exists, and it is removed when any step fails. False
+/// (and `path` untouched) when any step fails.
 [[nodiscard]] bool replaceFile(const std::filesystem::path& path,
                                std::string_view contents);
+
+/// The temporary file that replaceFile tries in its `attempt`-th place for
+/// `path`: `path` followed by ".", this process's number, ".", the attempt
+/// and ".tmp". A later attempt is tried when the name is taken.
+std::filesystem::path temporaryPathFor(const std::filesystem::path& path,
+                                       unsigned attempt);
+
+/// How many names replaceFile tries before it gives up.
+inline constexpr unsigned kTemporaryAttempts = 100;
+
+/// The number of this process, which no other running process has.
+unsigned long currentProcessNumber();
 
 } // namespace morvane
 

@@ -1,5 +1,6 @@
-// Windows console set-up and key wait: binary standard streams, and _getch
-// when standard input is a console; no wait otherwise.
+// Windows console set-up and key wait: binary standard streams, fixed texts
+// through WriteConsoleW on a console, and _getch when standard input is a
+// console; no wait otherwise.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 
@@ -8,7 +9,9 @@
 #include <conio.h>
 #include <fcntl.h>
 #include <io.h>
+#include <iterator>
 #include <stdio.h>
+#include <string>
 #include <windows.h>
 
 namespace morvane {
@@ -21,7 +24,57 @@ bool isConsoleInput() {
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
+HANDLE handleOf(std::FILE* stream) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
+
+// Code page 936: the fixed texts' GBK form.
+constexpr UINT kGbkCodePage = 936;
+
+bool writeWide(HANDLE console, const wchar_t* text, int length) {
+  while (length > 0) {
+    DWORD written = 0;
+    if (WriteConsoleW(console, text, static_cast<DWORD>(length), &written,
+                      nullptr) == 0 ||
+        written == 0) {
+      return false;
+    }
+    text += written;
+    length -= static_cast<int>(written);
+  }
+  return true;
+}
+
 } // namespace
+
+StreamOutput liveStreamOutput(std::FILE* stream) {
+  DWORD mode = 0;
+  StreamOutput output;
+  output.wideConsole = GetConsoleMode(handleOf(stream), &mode) != 0;
+  return output;
+}
+
+bool writeWideConsole(std::FILE* stream, std::string_view gbk) {
+  if (gbk.empty()) {
+    return true;
+  }
+  // Every fixed text fits on the stack, so that the out-of-memory message
+  // needs no allocation; a longer one would be converted in a string.
+  wchar_t room[512];
+  const int size = static_cast<int>(gbk.size());
+  int length = MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, room,
+                                   static_cast<int>(std::size(room)));
+  if (length > 0) {
+    return writeWide(handleOf(stream), room, length);
+  }
+  length = MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, nullptr, 0);
+  if (length <= 0) {
+    return false;
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, wide.data(), length);
+  return writeWide(handleOf(stream), wide.data(), length);
+}
 
 void initConsole() {
   // Bytes pass unchanged: no LF turned into CR LF, no code page conversion.

@@ -209,6 +209,63 @@ TEST_F(Dialogs, ShortLinesAreWarnedAndKept) {
   written();
 }
 
+// An older file's lines end after the consequence block, in a blank: no
+// voice-over, so no notice, no element and no warning, and the same record
+// as a version-2 line whose voice-over is NO_VOICEOVER.
+TEST_F(Dialogs, OlderFormatLinesHaveNoVoiceOver) {
+  ASSERT_EQ(load("dialogsfile version 1\n"
+                 "3\n"
+                 "dlga_start:talk 69631 0 0 Hello 0 1 2133 2 "
+                 "72057594037927937 5 \n"
+                 "dlga_talk:close_window.1 4095 0 0 Bye 0 0 \n"
+                 "dlga_talk:end 4095 0 0 Text 0 0 voice_not_read\n"),
+            LoadStatus::Loaded);
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+
+  ModuleSet version2;
+  Console console2;
+  ASSERT_EQ(loadDialogsText("dialogsfile version 2\n"
+                            "3\n"
+                            "dlga_start:talk 69631 0 0 Hello 0 1 2133 2 "
+                            "72057594037927937 5 NO_VOICEOVER \n"
+                            "dlga_talk:close_window.1 4095 0 0 Bye 0 0 "
+                            "NO_VOICEOVER \n"
+                            "dlga_talk:end 4095 0 0 Text 0 0 NO_VOICEOVER\n",
+                            console2, version2.dialogs),
+            LoadStatus::Loaded);
+  EXPECT_EQ(records.dialogs, version2.dialogs);
+
+  decode();
+  const std::string expected = concat(
+      {kFrame.opening, kFrame.banner,
+       "[anyone|plyr,\"start\",\r\n\t[],\r\n    \"Hello\",\"talk\",\r\n"
+       "\t[\r\n\t\t(assign,reg1,5),\r\n\t]],\r\n",
+       kFrame.banner,
+       "[anyone,\"talk\",\r\n\t[],\r\n    \"Bye\",\"close_window\",\r\n"
+       "\t[]],\r\n",
+       kFrame.banner,
+       "[anyone,\"talk\",\r\n\t[],\r\n    \"Text\",\"end\",\r\n\t[]],\r\n",
+       kFrame.closing});
+  EXPECT_EQ(
+      written({"start", "talk", "Hello", "Bye", "close_window", "Text", "end"}),
+      expected);
+}
+
+// A version-2 line still needs its voice-over token.
+TEST_F(Dialogs, VersionTwoLineWithoutItsVoiceOverIsWarned) {
+  for (const std::string_view header :
+       {"dialogsfile version 2", "dialogsfile version 11", "other"}) {
+    SCOPED_TRACE(header);
+    records = ModuleSet();
+    console = Console();
+    ASSERT_EQ(load(concat({header, "\n1\ndlga_a:b 4095 0 0 Text 0 0 \n"})),
+              LoadStatus::Loaded);
+    EXPECT_EQ(console.outText(), loaded(concat({warning("3"), doneLine()})));
+    ASSERT_EQ(records.dialogs.size(), 1u);
+    EXPECT_EQ(records.dialogs[0].voiceOver, "");
+  }
+}
+
 struct PieceCase {
   std::string_view piece;
   std::string_view state;

@@ -56,7 +56,7 @@ TEST(LoadTroops, BeginsATroopAtTrpInTheFirstFourPositions) {
   Console console;
   std::vector<TroopRecord> troops;
   const std::string text =
-      concat({"trp_header 1\n"
+      concat({"trp_header 2\n"
               "3\n"
               "trp_a Name_a Plural_a 7 1 2 3 4 2 1 ignored\n"
               "12 0 45 16777216\n"
@@ -174,6 +174,85 @@ TEST(LoadTroops, WarnsOncePerMalformedLineAndKeepsEveryTroop) {
               LoadStatus::Loaded);
     EXPECT_EQ(console.outText(), loadingText(c.warnedLines));
     EXPECT_EQ(troops.size(), c.troops);
+  }
+}
+
+// A version-1 first line lacks token 3 of version 2, the trailing value:
+// the same troop with that token written as 0 loads the same record.
+TEST(LoadTroops, ReadsTheOlderFormatsNineTokensWithTrailingValueZero) {
+  struct Case {
+    std::string_view what;
+    std::string_view header; // the first header line
+    std::string_view firstLine;
+    std::vector<int> warnedLines;
+  };
+  const Case cases[] = {
+      {"nine tokens", "troopsfile version 1", "trp_a A As 1 2 3 4 1 1", {}},
+      {"ten tokens, the last ignored",
+       "troopsfile version 1",
+       "trp_a A As 1 2 3 4 1 1 77",
+       {}},
+      {"a byte-order mark and trailing blanks",
+       "\xef\xbb\xbftroopsfile version 1  ",
+       "trp_a A As 1 2 3 4 1 1",
+       {}},
+      {"CR CR LF line ends",
+       "troopsfile version 1\r\r",
+       "trp_a A As 1 2 3 4 1 1\r",
+       {}},
+      {"eight tokens: one short",
+       "troopsfile version 1",
+       "trp_a A As 1 2 3 4 1",
+       {3}},
+  };
+  std::vector<TroopRecord> version2;
+  Console console2;
+  ASSERT_EQ(loadTroopsText(concat({"troopsfile version 2\n2\n",
+                                   "trp_a A As 0 1 2 3 4 1 1\n", kFiveLines,
+                                   "trp_b B Bs 0 0 0 0 0 0 0\n", kFiveLines}),
+                           console2, version2),
+            LoadStatus::Loaded);
+  ASSERT_EQ(console2.outText(), loadingText({}));
+  ASSERT_EQ(version2.size(), 2u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Console console;
+    std::vector<TroopRecord> troops;
+    ASSERT_EQ(
+        loadTroopsText(concat({c.header, "\n2\n", c.firstLine, "\n", kFiveLines,
+                               "trp_b B Bs 0 0 0 0 0 0\n", kFiveLines}),
+                       console, troops),
+        LoadStatus::Loaded);
+    EXPECT_EQ(console.outText(), loadingText(c.warnedLines));
+    ASSERT_EQ(troops.size(), 2u);
+    EXPECT_EQ(troops[1], version2[1]);
+    if (c.warnedLines.empty()) {
+      EXPECT_EQ(troops[0], version2[0]);
+    } else {
+      EXPECT_EQ(troops[0].upgrade1, "1");
+      EXPECT_EQ(troops[0].upgrade2, "");
+      EXPECT_EQ(troops[0].trailingValue, "0");
+    }
+  }
+}
+
+// Only a last header token of exactly "1" selects the older layout.
+TEST(LoadTroops, ReadsEveryOtherHeaderAsVersionTwo) {
+  for (const std::string_view header :
+       {"troopsfile version 2", "troopsfile version 10", "troopsfile 1 x",
+        "troopsfile version", ""}) {
+    SCOPED_TRACE(header);
+    Console console;
+    std::vector<TroopRecord> troops;
+    ASSERT_EQ(loadTroopsText(concat({header, "\n1\n",
+                                     "trp_a A As 7 1 2 3 4 0 0\n", kFiveLines}),
+                             console, troops),
+              LoadStatus::Loaded);
+    EXPECT_EQ(console.outText(), loadingText({}));
+    ASSERT_EQ(troops.size(), 1u);
+    EXPECT_EQ(troops[0].trailingValue, "7");
+    EXPECT_EQ(troops[0].headerValue1, "1");
+    EXPECT_EQ(troops[0].upgrade2, "0");
   }
 }
 

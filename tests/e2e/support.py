@@ -359,19 +359,22 @@ class MorvaneTest(unittest.TestCase):
 
     def assertEarlyEnd(self, run, expected_console, folder=None):
         """A run that ended while loading: exit status 1, the console exactly
-        as expected, and only the empty constants module in `reserved`."""
+        as expected, and nothing written into `reserved`."""
         self.assertEqual(run.out, gbk(expected_console))
         self.assertEqual(run.err, b"")
         self.assertEqual(run.status, 1)
-        self.assertReservedHolds([CONSTANTS_FILE], folder)
-        self.assertEqual(self.read_output(CONSTANTS_FILE, folder), b"")
+        self.assertReservedHolds([], folder)
 
 
 class TerminalRun:
     """The program started with stdin on a pseudo-terminal and stdout and
     stderr on pipes, so everything read from the terminal's side is echo."""
 
-    def __init__(self, test, folder, args=()):
+    def __init__(self, test, folder, controlling=False, args=()):
+        """With `controlling`, the terminal is the process's controlling
+        terminal, in a session of its own, so that a Ctrl-C typed there
+        sends it SIGINT."""
+        import fcntl
         import pty  # POSIX only; the callers skip elsewhere
         import termios
 
@@ -379,9 +382,15 @@ class TerminalRun:
         self.test = test
         self.master, self.slave = pty.openpty()
         self.initial_mode = termios.tcgetattr(self.slave)
+
+        def take_terminal():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
         self.process = subprocess.Popen(
             [MORVANE, *args], cwd=folder, stdin=self.slave,
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            start_new_session=controlling,
+            preexec_fn=take_terminal if controlling else None)
         self.out = b""
 
     def read_until(self, expected, timeout=RUN_TIMEOUT):

@@ -72,14 +72,14 @@ class NoKeyWaitWithArgumentsTest(MorvaneTest):
         support.copy_sample(self.folder)
         for args in (["."], ["--names"], ["--version"], ["--bogus"]):
             with self.subTest(args=args):
-                terminal = TerminalRun(self, self.folder, args)
+                terminal = TerminalRun(self, self.folder, args=args)
                 self.addCleanup(terminal.close)
                 status, _, _ = terminal.finish()
                 self.assertEqual(status, {"--bogus": 2}.get(args[0], 0))
                 self.assertEqual(terminal.mode(), terminal.initial_mode)
 
     def test_a_missing_input_ends_at_once_with_an_argument(self):
-        terminal = TerminalRun(self, self.folder, ["."])
+        terminal = TerminalRun(self, self.folder, args=["."])
         self.addCleanup(terminal.close)
         status, _, _ = terminal.finish()
         self.assertEqual(status, 1)

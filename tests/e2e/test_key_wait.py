@@ -2,23 +2,28 @@
 none at all when it is a file, a pipe or /dev/null."""
 
 import os
+import signal
 import subprocess
 import tempfile
 import unittest
 
 import sample_expected
 import support
-from support import (DONE, VARIABLES_MISSING, MorvaneTest, TerminalRun, gbk,
-                     loading, open_failure)
+from support import (VARIABLES_MISSING, MorvaneTest, TerminalRun, gbk,
+                     open_failure)
 
-EMPTY_FOLDER_CONSOLE = (VARIABLES_MISSING + loading("troops.txt") + DONE
-                        + open_failure("conversation.txt"))
+EMPTY_FOLDER_CONSOLE = VARIABLES_MISSING + open_failure("troops.txt")
+
+# Under Wine, a signal reaches Wine, which turns Ctrl-C into a console event
+# of its own: the POSIX build's handler is what these tests are about.
+WINDOWS = os.environ.get("MORVANE_TARGET") == "windows"
+POSIX_SIGNALS = "the signal handler of the POSIX build"
 
 
 @unittest.skipUnless(os.name == "posix", "pseudo-terminals are POSIX only")
 class TerminalKeyWaitTest(MorvaneTest):
-    def start(self):
-        terminal = TerminalRun(self, self.folder)
+    def start(self, controlling=False):
+        terminal = TerminalRun(self, self.folder, controlling)
         self.addCleanup(terminal.close)
         return terminal
 
@@ -38,7 +43,7 @@ class TerminalKeyWaitTest(MorvaneTest):
         terminal.press_key(b"k")  # no Enter
         self.assertEndedByTheKey(terminal, 0)
 
-    def test_waits_at_the_missing_variables_and_dialogs_files(self):
+    def test_waits_at_the_missing_variables_and_troops_files(self):
         terminal = self.start()
         terminal.read_until(gbk(VARIABLES_MISSING))
         terminal.assert_waiting()
@@ -57,6 +62,32 @@ class TerminalKeyWaitTest(MorvaneTest):
         terminal.assert_waiting()
         terminal.press_key(b"q")
         self.assertEndedByTheKey(terminal, 1)
+
+    def assertEndedBySignal(self, terminal, number):
+        ended, _, err = terminal.finish()
+        self.assertEqual(ended, -number)
+        self.assertEqual(err, b"")
+        self.assertEqual(terminal.mode(), terminal.initial_mode)
+
+    @unittest.skipIf(WINDOWS, POSIX_SIGNALS)
+    def test_a_signal_at_the_wait_gives_the_terminal_its_mode_back(self):
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                terminal = self.start()
+                terminal.read_until(gbk(VARIABLES_MISSING))
+                terminal.assert_waiting()
+                # Raw mode while it waits, so the signal has a mode to undo.
+                self.assertNotEqual(terminal.mode(), terminal.initial_mode)
+                terminal.process.send_signal(number)
+                self.assertEndedBySignal(terminal, number)
+
+    @unittest.skipIf(WINDOWS, POSIX_SIGNALS)
+    def test_ctrl_c_at_the_wait_gives_the_terminal_its_mode_back(self):
+        terminal = self.start(controlling=True)
+        terminal.read_until(gbk(VARIABLES_MISSING))
+        terminal.assert_waiting()
+        terminal.press_key(b"\x03")  # the terminal's interrupt character
+        self.assertEndedBySignal(terminal, signal.SIGINT)
 
 
 class OtherInputNeverWaitsTest(MorvaneTest):

@@ -91,8 +91,7 @@ LINE_ENDS_ERR = ("invalid vector<T> subscript\n Line:597\n File:dataprocess\n"
                  "下标值:2\n")
 LINE_ENDS_OUT_AFTER = unknown_opcode(1073744524) + WRITING_LINES + CLOSING
 
-EMPTY_FOLDER_CONSOLE = (VARIABLES_MISSING + loading("troops.txt") + DONE
-                        + open_failure("conversation.txt"))
+EMPTY_FOLDER_CONSOLE = VARIABLES_MISSING + open_failure("troops.txt")
 
 
 def headers_only():

@@ -2,7 +2,7 @@
 
 import support
 from support import (HEADERS_ONLY, HEADERS_ONLY_TRANSCRIPT, TROOP_BANNER,
-                     TROOPS_START, MorvaneTest, crlf, gbk)
+                     TROOPS_START, MorvaneTest, crlf, gbk, open_failure)
 
 # Blocks indented by 0 to 3 blanks; the one indented by 4 is no block, and
 # neither are its five lines. The archer's upgrade, troop 3, is then the
@@ -98,16 +98,20 @@ class TroopsFileTest(MorvaneTest):
         self.assertEqual(run.status, 0)
         self.assertEqual(self.read_output("module_troops.py"), MODULE_TROOPS)
 
-    def test_missing_troops_file_gives_an_empty_list(self):
+    def test_missing_troops_file_ends_the_run_and_keeps_the_old_module(self):
+        # Without the check the run would replace a good module_troops.py
+        # with an empty list and report success.
         support.write_mod(self.folder, {name: text
                                         for name, text in HEADERS_ONLY.items()
                                         if name != "troops.txt"})
+        self.reserved().mkdir()
+        (self.reserved() / "module_troops.py").write_bytes(MODULE_TROOPS)
         run = support.run_morvane(self.folder)
-        self.assertEqual(run.out, gbk(HEADERS_ONLY_TRANSCRIPT))
-        self.assertEqual(run.status, 0)
-        self.assertEqual(self.read_output("module_troops.py"),
-                         (TROOPS_START + crlf("]", "")).encode("ascii"))
-
+        self.assertEqual(run.out, gbk(open_failure("troops.txt")))
+        self.assertEqual(run.err, b"")
+        self.assertEqual(run.status, 1)
+        self.assertReservedHolds(["module_troops.py"])
+        self.assertEqual(self.read_output("module_troops.py"), MODULE_TROOPS)
 
 if __name__ == "__main__":
     support.main()

@@ -6,7 +6,9 @@ of a different modification B over A's complete output and kills it with
 SIGKILL at a random point: mostly while one of the module files (picked at
 random) is being written, sometimes at a random moment of the whole run.
 Afterwards every module_*.py in reserved must be byte for byte A's complete
-file or B's complete file.
+file or B's complete file. The constants module, planted complete in every
+other trial, must be complete afterwards, or absent where there was none:
+never empty or partial. A run that ends early leaves it as it was, too.
 
 Usage: kill_test.py path/to/morvane
 """
@@ -29,6 +31,7 @@ MODULES = [
     "module_triggers.py", "module_mission_templates.py", "module_scripts.py",
     "module_strings.py",
 ]
+CONSTANTS = "morvane_constant.py"
 TRIALS = 40
 
 
@@ -104,12 +107,20 @@ def signature(path):
 
 
 def convert(folder):
-    """A complete run; the module files it wrote."""
+    """A complete run; the module files it wrote, the constants module
+    among them."""
     began = time.monotonic()
     status = start(folder).wait()
     assert status == 0, f"the conversion in {folder} exited {status}"
     elapsed = time.monotonic() - began
-    return {m: (folder / "reserved" / m).read_bytes() for m in MODULES}, elapsed
+    return {m: (folder / "reserved" / m).read_bytes()
+            for m in MODULES + [CONSTANTS]}, elapsed
+
+
+def temporary_exists(path):
+    """A temporary file of the run beside `path`: its name, a process
+    number and an attempt, then .tmp."""
+    return any(path.parent.glob(path.name + ".*.tmp"))
 
 
 class KillWhileWriting(unittest.TestCase):
@@ -138,6 +149,9 @@ class KillWhileWriting(unittest.TestCase):
             (folder / "reserved").mkdir()
             for m in MODULES:
                 (folder / "reserved" / m).write_bytes(old[m])
+            earlier_constants = trial % 2 == 0
+            if earlier_constants:
+                (folder / "reserved" / CONSTANTS).write_bytes(old[CONSTANTS])
             process = start(folder)
             if trial % 4 == 3:
                 # Anywhere in the run.
@@ -146,11 +160,10 @@ class KillWhileWriting(unittest.TestCase):
             else:
                 # Once one file, picked at random, begins to be written:
                 # a temporary beside it appears, or the file itself changes.
-                target = rng.choice(MODULES)
+                target = rng.choice(MODULES + [CONSTANTS])
                 path = folder / "reserved" / target
-                temporary = folder / "reserved" / (target + ".tmp")
                 before = signature(path)
-                while (process.poll() is None and not temporary.exists()
+                while (process.poll() is None and not temporary_exists(path)
                        and signature(path) == before):
                     pass
                 time.sleep(rng.uniform(0, 0.005))
@@ -166,6 +179,12 @@ class KillWhileWriting(unittest.TestCase):
                               f"({len(old[m])}) nor the new ({len(new[m])}) "
                               f"file")
                 states.append(data == new[m])
+            constants = folder / "reserved" / CONSTANTS
+            if constants.exists() or earlier_constants:
+                self.assertEqual(
+                    constants.read_bytes(), new[CONSTANTS],
+                    f"trial {trial}, killed {point}: the constants module "
+                    f"is not complete")
             mixed += any(states) and not all(states)
             leftovers += any(
                 p.suffix == ".tmp" for p in (folder / "reserved").iterdir())
@@ -175,6 +194,32 @@ class KillWhileWriting(unittest.TestCase):
               file=sys.stderr)
         # The kills must land inside the writing phase, or nothing was shown.
         self.assertGreater(mixed, TRIALS // 4)
+
+    def test_early_end_leaves_the_constants_module_as_it_was(self):
+        files = modification("a", 1)
+        complete, _ = convert_in(self.work / "a", files)
+        del files["strings.txt"]  # the last file loaded: the run ends there
+        for earlier in (True, False):
+            with self.subTest(earlier=earlier):
+                folder = self.work / f"early{earlier}"
+                lay_out(folder, files)
+                (folder / "reserved").mkdir()
+                if earlier:
+                    (folder / "reserved" / CONSTANTS).write_bytes(
+                        complete[CONSTANTS])
+                self.assertEqual(start(folder).wait(), 1)
+                self.assertEqual(
+                    sorted(os.listdir(folder / "reserved")),
+                    [CONSTANTS] if earlier else [])
+                if earlier:
+                    self.assertEqual(
+                        (folder / "reserved" / CONSTANTS).read_bytes(),
+                        complete[CONSTANTS])
+
+
+def convert_in(folder, files):
+    lay_out(folder, files)
+    return convert(folder)
 
 
 if __name__ == "__main__":

@@ -38,11 +38,10 @@ constexpr std::string_view kConstantsText = "VAR             =  2<<56\r\n"
                                             "\r\n"
                                             "\r\n";
 
-TEST(WriteConstants, WritesTheFixedModuleOverTheEmptyFile) {
+TEST(WriteConstants, WritesTheFixedModuleOverAnOlderOne) {
   TempFolder folder;
-  createConstantsFile(folder.path());
   const std::filesystem::path path = folder.path() / "morvane_constant.py";
-  EXPECT_EQ(fileBytes(path), "");
+  putFile(path, "VAR = 1\r\n");
 
   Console console;
   ASSERT_TRUE(
@@ -72,7 +71,6 @@ TEST(WriteConstants, ReportsTheWriteErrorOnALineOfItsOwn) {
   const std::filesystem::path reserved = folder.path() / "reserved";
   putFile(reserved, "");
   Console console;
-  createConstantsFile(reserved);
   EXPECT_FALSE(writeConstants(OutputFolder{reserved, reserved, {}}, console));
   EXPECT_EQ(console.outText(),
             writeFailedLine((reserved / "morvane_constant.py").string()));

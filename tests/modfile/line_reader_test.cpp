@@ -22,11 +22,17 @@ struct LinesCase {
   std::vector<std::string> lines;
 };
 
-TEST(LineReader, CutsAtLfAndDropsOneCrBeforeIt) {
+TEST(LineReader, CutsAtLfAndDropsEveryCrBeforeIt) {
   const LinesCase kCases[] = {
-      {"a\nb\n", {"a", "b"}},     {"a\r\nb\r\n", {"a", "b"}},
-      {"a\r\r\nb", {"a\r", "b"}}, {"a\rb\n", {"a\rb"}},
-      {"\n\n", {"", ""}},         {"", {}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\r\nb", {"a", "b"}},
+      {"a\r\r\r\nb\r\r\n", {"a", "b"}},
+      {"a\rb\n", {"a\rb"}},
+      {"a\r b\r\r\n", {"a\r b"}},
+      {"\r\nx\n\r\r\n", {"", "x", ""}},
+      {"\n\n", {"", ""}},
+      {"", {}},
   };
   for (const LinesCase& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -36,8 +42,9 @@ TEST(LineReader, CutsAtLfAndDropsOneCrBeforeIt) {
 
 TEST(LineReader, KeepsALastLineWithoutLf) {
   const LinesCase kCases[] = {
-      {"a\nlast", {"a", "last"}},
-      {"only", {"only"}},
+      {"a\nlast", {"a", "last"}},   {"only", {"only"}},
+      {"a\nlast\r", {"a", "last"}}, {"a\nlast\r\r", {"a", "last"}},
+      {"a\n\r", {"a", ""}},         {"\r", {""}},
   };
   for (const LinesCase& c : kCases) {
     SCOPED_TRACE(c.text);

@@ -66,6 +66,34 @@ TEST(WarnMalformedLine, NamesTheFileAndTheLine) {
   EXPECT_EQ(console.errText(), "");
 }
 
+struct VersionCase {
+  std::string_view text;
+  std::string_view version;
+};
+
+TEST(FormatVersion, IsTheLastTokenOfTheFirstLine) {
+  constexpr VersionCase kCases[] = {
+      {"troopsfile version 1\n3\n", "1"},
+      {"dialogsfile version 2\r\n", "2"},
+      {"\xef\xbb\xbf"
+       "dialogsfile version 1\r\r\n",
+       "1"},
+      {"troopsfile version 1  \n", "1"},
+      {"troopsfile  version 12", "12"},
+      {"1\n", "1"},
+      {"\xef\xbb\xbf"
+       "1",
+       "1"},
+      {"  \nversion 1\n", ""},
+      {"", ""},
+      {"troopsfile version\t1\n", "version\t1"},
+  };
+  for (const VersionCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(formatVersion(c.text), c.version);
+  }
+}
+
 struct HeaderCase {
   std::string_view text;
   bool skipped;

@@ -9,6 +9,11 @@ The sources are laid out by clang-format with the project's settings, so a
 declaration at namespace scope starts in column 0 and one inside a function
 is indented.
 
+One variable is process-wide by necessity and listed below by its file and
+name: a signal handler reaches nothing but static storage, and the POSIX key
+wait's handler must give the terminal its saved mode back before the signal
+ends the process.
+
 Usage: no_mutable_state_test.py [SOURCE_FOLDER]   (default: src/)
 """
 
@@ -32,6 +37,17 @@ NAMESPACE_VARIABLE = re.compile(
 NOT_VARIABLES = re.compile(
     r"^(?:struct|class|enum|union|using|typedef|namespace|template|return|"
     r"friend|case|default|public|private|protected|#|//|\}|extern \"C\")\b")
+
+
+# (file below src/, variable name): state that a signal handler reads.
+SIGNAL_HANDLER_STATE = {("platform/key_wait_posix.cpp", "interruptedWait")}
+DECLARED_NAME = re.compile(r"([A-Za-z_]\w*)\s*(?:\[[^\]]*\])?\s*(?:;|=|\{)")
+
+
+def is_signal_handler_state(relative, code):
+    found = DECLARED_NAME.search(code)
+    return found is not None and \
+        (relative, found.group(1)) in SIGNAL_HANDLER_STATE
 
 
 def declares_function(code):
@@ -80,11 +96,23 @@ def main():
         print(f"the check itself is broken: it flags lines {caught} of its "
               f"sample, not {SELF_CHECK_FAULTS}")
         return 1
+    allowed = [is_signal_handler_state(relative, code) for relative, code in [
+        ("platform/key_wait_posix.cpp", "InterruptedWait interruptedWait{};"),
+        ("platform/console.cpp", "InterruptedWait interruptedWait{};"),
+        ("platform/key_wait_posix.cpp", "int interruptedWaits = 0;"),
+    ]]
+    if allowed != [True, False, False]:
+        print(f"the check itself is broken: it lets {allowed} pass, not "
+              f"only the handler's own variable in its own file")
+        return 1
     found = []
     for path in sorted(SOURCES.rglob("*")):
         if path.suffix not in (".cpp", ".h"):
             continue
+        relative = path.relative_to(SOURCES).as_posix()
         for number, what, line in faults_in_text(path.read_text()):
+            if is_signal_handler_state(relative, line.split("//", 1)[0]):
+                continue
             found.append(f"{path.relative_to(SOURCES)}:{number}: {what}: "
                          f"{line.strip()}")
     print("\n".join(found) or "no mutable state outside the run's objects")

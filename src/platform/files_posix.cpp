@@ -1,0 +1,159 @@
+// POSIX file calls: inputs opened without blocking and read only when they
+// are regular files; temporary files created exclusively, never through a
+// link, written whole and renamed over their target.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morvane {
+namespace {
+
+// Closes the descriptor it holds when it goes, also when an allocation
+// fails while the file is read.
+class Descriptor {
+public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int get() const { return fd_; }
+
+  /// Closes it now; false when closing reports an error.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+private:
+  int fd_;
+};
+
+// Opens a file for reading when it is a regular file. O_NONBLOCK keeps a
+// FIFO without a writer from blocking the open; a FIFO, a device or a folder
+// is then refused before any read.
+int openRegularFile(const std::filesystem::path& path, struct stat& info) {
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads up to `size` bytes into `data`; the count read, or -1 on an error.
+ssize_t readSome(int fd, char* data, std::size_t size) {
+  ssize_t got = 0;
+  do {
+    got = ::read(fd, data, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+bool writeAll(int fd, std::string_view contents) {
+  while (!contents.empty()) {
+    const ssize_t put = ::write(fd, contents.data(), contents.size());
+    if (put < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false; // EFBIG past a size limit, ENOSPC on a full disk
+    }
+    contents.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+} // namespace
+
+bool readFile(const std::filesystem::path& path, std::string& contents) {
+  contents.clear();
+  struct stat info {};
+  Descriptor file(openRegularFile(path, info));
+  if (file.get() < 0) {
+    return false;
+  }
+  // Room for the size the file has now, no more; a file that grows while
+  // it is read is followed to its end.
+  const auto expected = static_cast<std::uintmax_t>(info.st_size);
+  if (expected >= contents.max_size()) {
+    return false;
+  }
+  contents.resize(static_cast<std::size_t>(expected));
+  std::size_t used = 0;
+  for (;;) {
+    ssize_t got = 0;
+    if (used < contents.size()) {
+      got =
+          readSome(file.get(), contents.data() + used, contents.size() - used);
+    } else {
+      char more[4096];
+      got = readSome(file.get(), more, sizeof more);
+      if (got > 0) {
+        contents.append(more, static_cast<std::size_t>(got));
+      }
+    }
+    if (got < 0) {
+      contents.clear();
+      return false;
+    }
+    if (got == 0) {
+      contents.resize(used); // the end, or a file that shrank
+      return true;
+    }
+    used += static_cast<std::size_t>(got);
+  }
+}
+
+bool canOpenForReading(const std::filesystem::path& path) {
+  struct stat info {};
+  return Descriptor(openRegularFile(path, info)).get() >= 0;
+}
+
+bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0 && attempt < kTemporaryAttempts;
+       ++attempt) {
+    temporary = temporaryPathFor(path, attempt);
+    // O_EXCL never opens what exists, a link included; mode 0666 less the
+    // umask, as fopen gives.
+    fd = ::open(temporary.c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                0666);
+    if (fd < 0 && errno != EEXIST) {
+      return false;
+    }
+  }
+  if (fd < 0) {
+    return false;
+  }
+  Descriptor file(fd);
+  bool ok = writeAll(file.get(), contents);
+  ok = file.close() && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+  }
+  return ok;
+}
+
+unsigned long currentProcessNumber() {
+  return static_cast<unsigned long>(::getpid());
+}
+
+} // namespace morvane

@@ -1,0 +1,163 @@
+// Windows file calls: inputs read only when they are files on a disk;
+// temporary files created with CREATE_NEW, which never opens what exists,
+// written whole and moved over their target.
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <windows.h>
+
+namespace morvane {
+namespace {
+
+// Closes the handle it holds when it goes, also when an allocation fails
+// while the file is read.
+class Handle {
+public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle_);
+    }
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  HANDLE get() const { return handle_; }
+
+  /// Closes it now; false when closing reports an error.
+  bool close() {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) != 0;
+  }
+
+private:
+  HANDLE handle_;
+};
+
+// Opens a file for reading when it is a file on a disk, not a folder (which
+// CreateFileW opens only when asked to), a pipe or a device; its size goes
+// to `size`.
+HANDLE openRegularFile(const std::filesystem::path& path, std::uint64_t& size) {
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return handle;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(handle) != FILE_TYPE_DISK ||
+      GetFileInformationByHandle(handle, &info) == 0 ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    CloseHandle(handle);
+    return INVALID_HANDLE_VALUE;
+  }
+  size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+         info.nFileSizeLow;
+  return handle;
+}
+
+// ReadFile and WriteFile take a 32-bit count.
+constexpr std::size_t kLargestCall = std::size_t{1} << 30;
+
+bool writeAll(HANDLE handle, std::string_view contents) {
+  while (!contents.empty()) {
+    const std::size_t count = std::min(contents.size(), kLargestCall);
+    DWORD put = 0;
+    if (WriteFile(handle, contents.data(), static_cast<DWORD>(count), &put,
+                  nullptr) == 0) {
+      return false;
+    }
+    contents.remove_prefix(put);
+  }
+  return true;
+}
+
+} // namespace
+
+bool readFile(const std::filesystem::path& path, std::string& contents) {
+  contents.clear();
+  std::uint64_t expected = 0;
+  Handle file(openRegularFile(path, expected));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  // Room for the size the file has now, no more; a file that grows while
+  // it is read is followed to its end.
+  if (expected >= contents.max_size()) {
+    return false;
+  }
+  contents.resize(static_cast<std::size_t>(expected));
+  std::size_t used = 0;
+  for (;;) {
+    DWORD got = 0;
+    BOOL ok = FALSE;
+    if (used < contents.size()) {
+      const std::size_t count = std::min(contents.size() - used, kLargestCall);
+      ok = ReadFile(file.get(), contents.data() + used,
+                    static_cast<DWORD>(count), &got, nullptr);
+    } else {
+      char more[4096];
+      ok = ReadFile(file.get(), more, sizeof more, &got, nullptr);
+      if (ok != 0) {
+        contents.append(more, got);
+      }
+    }
+    if (ok == 0) {
+      contents.clear();
+      return false;
+    }
+    if (got == 0) {
+      contents.resize(used); // the end, or a file that shrank
+      return true;
+    }
+    used += got;
+  }
+}
+
+bool canOpenForReading(const std::filesystem::path& path) {
+  std::uint64_t size = 0;
+  return Handle(openRegularFile(path, size)).get() != INVALID_HANDLE_VALUE;
+}
+
+bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
+  std::filesystem::path temporary;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0;
+       handle == INVALID_HANDLE_VALUE && attempt < kTemporaryAttempts;
+       ++attempt) {
+    temporary = temporaryPathFor(path, attempt);
+    // CREATE_NEW fails on any name that exists, a link included.
+    handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+        return false;
+      }
+    }
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  Handle file(handle);
+  bool ok = writeAll(file.get(), contents);
+  ok = file.close() && ok;
+  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING) != 0;
+  if (!ok) {
+    DeleteFileW(temporary.c_str());
+  }
+  return ok;
+}
+
+unsigned long currentProcessNumber() {
+  return GetCurrentProcessId();
+}
+
+} // namespace morvane
