@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (kind->decode != nullptr) {
     const NameLists names = buildNameLists(records);
     Decoder decoder(names, console);
-    kind->decode(records, decoder);
+    kind->decode(records, decoder, {0, kind->count(records)});
   }
   OutputFolder folder{fuzz::scratchFolder(), "reserved", {}};
   if (!kind->write(folder, records, console)) {

@@ -181,7 +181,7 @@ LoadStatus loadDialogsText(std::string_view text, Console& console,
   return LoadStatus::Loaded;
 }
 
-void decodeDialogs(std::vector<DialogRecord>& dialogs, Decoder& decoder) {
+void decodeDialogs(std::span<DialogRecord> dialogs, Decoder& decoder) {
   for (DialogRecord& record : dialogs) {
     const auto word = static_cast<std::uint32_t>(
         static_cast<std::uint64_t>(parseInt64(record.partner)));

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,7 @@ std::string partnerExpression(std::uint32_t word);
 std::string_view withoutUniquenessSuffix(std::string_view piece);
 
 /// Decodes every dialog's partner word and blocks.
-void decodeDialogs(std::vector<DialogRecord>& dialogs, Decoder& decoder);
+void decodeDialogs(std::span<DialogRecord> dialogs, Decoder& decoder);
 
 /// Writes module_dialogs.py into `folder`; false when it failed.
 bool writeDialogs(OutputFolder& folder,

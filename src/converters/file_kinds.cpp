@@ -7,6 +7,13 @@
 namespace morvane {
 namespace {
 
+// The records of `range` in a list.
+template <typename Record>
+std::span<Record> partOf(std::vector<Record>& records, Range range) {
+  return std::span<Record>(records).subspan(range.first,
+                                            range.last - range.first);
+}
+
 // The names of a list's records, by position, for the decoder.
 template <typename Record>
 NameList namesOf(const std::vector<Record>& records,
@@ -32,7 +39,9 @@ const std::array<FileKind, 8> kFileKinds = {{
        return loadTroopsText(text, console, records.troops);
      },
      .count = [](const ModuleSet& records) { return records.troops.size(); },
-     .decode = [](ModuleSet& records, Decoder&) { decodeTroops(records.troops); },
+     .decode = [](ModuleSet& records, Decoder&, Range range) {
+       decodeTroops(partOf(records.troops, range), records.troops);
+     },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        const TroopNames names = {
            listOf(records.identifiers, OperandTag::Faction).bareNames,
@@ -51,7 +60,9 @@ const std::array<FileKind, 8> kFileKinds = {{
        return loadDialogsText(text, console, records.dialogs);
      },
      .count = [](const ModuleSet& records) { return records.dialogs.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder) { decodeDialogs(records.dialogs, decoder); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeDialogs(partOf(records.dialogs, range), decoder);
+     },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeDialogs(folder, records.dialogs, console);
      }
@@ -64,7 +75,9 @@ const std::array<FileKind, 8> kFileKinds = {{
        return loadScriptsText(text, console, records.scripts);
      },
      .count = [](const ModuleSet& records) { return records.scripts.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder) { decodeScripts(records.scripts, decoder); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeScripts(partOf(records.scripts, range), decoder);
+     },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeScripts(folder, records.scripts, console);
      },
@@ -80,7 +93,9 @@ const std::array<FileKind, 8> kFileKinds = {{
        return loadTriggersText(text, console, records.triggers);
      },
      .count = [](const ModuleSet& records) { return records.triggers.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder) { decodeTriggers(records.triggers, decoder); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeTriggers(partOf(records.triggers, range), decoder);
+     },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeTriggers(folder, records.triggers, console);
      }
@@ -93,7 +108,9 @@ const std::array<FileKind, 8> kFileKinds = {{
        return loadMissionTemplatesText(text, console, records.missionTemplates);
      },
      .count = [](const ModuleSet& records) { return records.missionTemplates.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder) { decodeMissionTemplates(records.missionTemplates, decoder); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeMissionTemplates(partOf(records.missionTemplates, range), decoder);
+     },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeMissionTemplates(folder, records.missionTemplates, console);
      },
@@ -109,7 +126,9 @@ const std::array<FileKind, 8> kFileKinds = {{
        return loadGameMenusText(text, console, records.gameMenus);
      },
      .count = [](const ModuleSet& records) { return records.gameMenus.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder) { decodeGameMenus(records.gameMenus, decoder); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeGameMenus(partOf(records.gameMenus, range), decoder);
+     },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeGameMenus(folder, records.gameMenus, console);
      },
@@ -140,7 +159,9 @@ const std::array<FileKind, 8> kFileKinds = {{
        return loadSimpleTriggersText(text, console, records.simpleTriggers);
      },
      .count = [](const ModuleSet& records) { return records.simpleTriggers.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder) { decodeTriggerList(records.simpleTriggers, decoder); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeTriggerList(partOf(records.simpleTriggers, range), decoder);
+     },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeSimpleTriggers(folder, records.simpleTriggers, console);
      },

@@ -53,6 +53,12 @@ enum class FileKindId : unsigned char {
   SimpleTriggers,
 };
 
+/// The records from `first` up to `last` of a list.
+struct Range {
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+
 /// One module text file kind: where it is read from and written to, and its
 /// steps over its list of a ModuleSet.
 struct FileKind {
@@ -64,8 +70,9 @@ struct FileKind {
                      ModuleSet& records) = nullptr;
   /// How many records the kind's list holds.
   std::size_t (*count)(const ModuleSet& records) = nullptr;
-  /// Nothing to decode when null.
-  void (*decode)(ModuleSet& records, Decoder& decoder) = nullptr;
+  /// Decodes the records of `range` of the kind's list, which decoding may
+  /// split into parts decoded side by side; nothing to decode when null.
+  void (*decode)(ModuleSet& records, Decoder& decoder, Range range) = nullptr;
   bool (*write)(OutputFolder& folder, const ModuleSet& records,
                 Console& console) = nullptr;
   /// Fills the names by which operands give the kind's records; null when

@@ -144,7 +144,7 @@ LoadStatus loadGameMenusText(std::string_view text, Console& console,
   return LoadStatus::Loaded;
 }
 
-void decodeGameMenus(std::vector<GameMenuRecord>& gameMenus, Decoder& decoder) {
+void decodeGameMenus(std::span<GameMenuRecord> gameMenus, Decoder& decoder) {
   for (GameMenuRecord& record : gameMenus) {
     decoder.decodeBlock(record.block);
     for (GameMenuOptionRecord& option : record.options) {

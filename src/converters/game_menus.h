@@ -9,6 +9,7 @@
 #include "operations/operation_block.h"
 #include "platform/console.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,7 @@ loadGameMenusText(std::string_view text, Console& console,
                   std::vector<GameMenuRecord>& gameMenus);
 
 /// Decodes every game menu's block and its options' blocks.
-void decodeGameMenus(std::vector<GameMenuRecord>& gameMenus, Decoder& decoder);
+void decodeGameMenus(std::span<GameMenuRecord> gameMenus, Decoder& decoder);
 
 /// Writes module_game_menus.py into `folder`; false when it failed.
 bool writeGameMenus(OutputFolder& folder,

@@ -229,8 +229,8 @@ loadMissionTemplatesText(std::string_view text, Console& console,
   return LoadStatus::Loaded;
 }
 
-void decodeMissionTemplates(
-    std::vector<MissionTemplateRecord>& missionTemplates, Decoder& decoder) {
+void decodeMissionTemplates(std::span<MissionTemplateRecord> missionTemplates,
+                            Decoder& decoder) {
   for (MissionTemplateRecord& record : missionTemplates) {
     for (TriggerRecord& trigger : record.triggers) {
       decodeTrigger(trigger, decoder);

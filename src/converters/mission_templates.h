@@ -10,6 +10,7 @@
 #include "operations/dataprocess.h"
 #include "platform/console.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,8 @@ loadMissionTemplatesText(std::string_view text, Console& console,
                          std::vector<MissionTemplateRecord>& missionTemplates);
 
 /// Decodes the blocks of every template's triggers.
-void decodeMissionTemplates(
-    std::vector<MissionTemplateRecord>& missionTemplates, Decoder& decoder);
+void decodeMissionTemplates(std::span<MissionTemplateRecord> missionTemplates,
+                            Decoder& decoder);
 
 /// Writes module_mission_templates.py into `folder`; false when it failed.
 bool writeMissionTemplates(

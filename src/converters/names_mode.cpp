@@ -141,20 +141,25 @@ void nameRecords(const ListFile& file, IdentifierList& list) {
   }
 }
 
+void loadIdentifierList(const InputFiles& inputs, const ListFile& file,
+                        Console& console, bool quiet, IdentifierList& list) {
+  if (!inputs.read(file.fileName, list.text)) {
+    return; // a missing list leaves its operands numbered
+  }
+  list.present = true;
+  Console unheard;
+  file.read(list.text, quiet ? unheard : console, list.ids);
+  nameRecords(file, list);
+}
+
 void loadIdentifierLists(const InputFiles& inputs, Console& console,
                          std::span<const std::string_view> warned,
                          IdentifierLists& lists) {
   for (const ListFile& file : kListFiles) {
-    IdentifierList& list = lists[static_cast<std::size_t>(file.tag)];
-    if (!inputs.read(file.fileName, list.text)) {
-      continue; // a missing list leaves its operands numbered
-    }
-    list.present = true;
-    Console unheard;
     const bool quiet =
         std::find(warned.begin(), warned.end(), file.fileName) != warned.end();
-    file.read(list.text, quiet ? unheard : console, list.ids);
-    nameRecords(file, list);
+    loadIdentifierList(inputs, file, console, quiet,
+                       lists[static_cast<std::size_t>(file.tag)]);
   }
 }
 

@@ -49,6 +49,12 @@ struct ListFile;
 /// ids `file` read.
 void nameRecords(const ListFile& file, IdentifierList& list);
 
+/// Reads the list file `file` when `inputs` holds it, warning on `console`
+/// of malformed lines unless `quiet` (a converter reads the file too, and
+/// warns), and works out each record's names into `list`.
+void loadIdentifierList(const InputFiles& inputs, const ListFile& file,
+                        Console& console, bool quiet, IdentifierList& list);
+
 /// Reads the list file of every tag that `inputs` holds, warning on
 /// `console` of malformed lines but in the files of `warned`, which were
 /// warned about already, and works out each record's names.

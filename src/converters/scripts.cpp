@@ -74,7 +74,7 @@ LoadStatus loadScriptsText(std::string_view text, Console& console,
   return LoadStatus::Loaded;
 }
 
-void decodeScripts(std::vector<ScriptRecord>& scripts, Decoder& decoder) {
+void decodeScripts(std::span<ScriptRecord> scripts, Decoder& decoder) {
   for (ScriptRecord& record : scripts) {
     decoder.decodeBlock(record.block);
   }

@@ -9,6 +9,7 @@
 #include "operations/operation_block.h"
 #include "platform/console.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,7 @@ struct ScriptRecord {
                                          std::vector<ScriptRecord>& scripts);
 
 /// Decodes every script's block.
-void decodeScripts(std::vector<ScriptRecord>& scripts, Decoder& decoder);
+void decodeScripts(std::span<ScriptRecord> scripts, Decoder& decoder);
 
 /// Writes module_scripts.py into `folder`; false when it failed.
 bool writeScripts(OutputFolder& folder,

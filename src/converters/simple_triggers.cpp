@@ -78,7 +78,7 @@ void appendTriggerList(std::string& out,
   out.push_back(']');
 }
 
-void decodeTriggerList(std::vector<SimpleTriggerRecord>& triggers,
+void decodeTriggerList(std::span<SimpleTriggerRecord> triggers,
                        Decoder& decoder) {
   for (SimpleTriggerRecord& trigger : triggers) {
     decoder.decodeBlock(trigger.block);

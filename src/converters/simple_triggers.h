@@ -56,7 +56,7 @@ void appendTriggerList(std::string& out,
                        const std::vector<SimpleTriggerRecord>& triggers);
 
 /// Decodes the block of every trigger of a list.
-void decodeTriggerList(std::vector<SimpleTriggerRecord>& triggers,
+void decodeTriggerList(std::span<SimpleTriggerRecord> triggers,
                        Decoder& decoder);
 
 /// Loads the text of a simple triggers file into `triggers`; the file's

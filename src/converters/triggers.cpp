@@ -109,7 +109,7 @@ LoadStatus loadTriggersText(std::string_view text, Console& console,
   return LoadStatus::Loaded;
 }
 
-void decodeTriggers(std::vector<TriggerRecord>& triggers, Decoder& decoder) {
+void decodeTriggers(std::span<TriggerRecord> triggers, Decoder& decoder) {
   for (TriggerRecord& record : triggers) {
     decodeTrigger(record, decoder);
   }

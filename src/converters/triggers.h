@@ -51,7 +51,7 @@ void decodeTrigger(TriggerRecord& record, Decoder& decoder);
                                           std::vector<TriggerRecord>& triggers);
 
 /// Decodes every trigger's blocks.
-void decodeTriggers(std::vector<TriggerRecord>& triggers, Decoder& decoder);
+void decodeTriggers(std::span<TriggerRecord> triggers, Decoder& decoder);
 
 /// Writes module_triggers.py into `folder`; false when it failed.
 bool writeTriggers(OutputFolder& folder,

@@ -72,13 +72,13 @@ bool isNoUpgrade(std::string_view token) {
 // The id of the troop that an upgrade token numbers; a number that names no
 // troop is kept as read.
 std::string upgradeId(const std::string& token,
-                      const std::vector<TroopRecord>& troops) {
+                      std::span<const TroopRecord> troops) {
   const std::int64_t target = upgradeTarget(token, troops.size());
   return target < 0 ? token : troops[static_cast<std::size_t>(target)].id;
 }
 
 void decodeUpgrades(TroopRecord& record,
-                    const std::vector<TroopRecord>& troops) {
+                    std::span<const TroopRecord> troops) {
   if (isNoUpgrade(record.upgrade1)) {
     return;
   }
@@ -95,9 +95,10 @@ void decodeUpgrades(TroopRecord& record,
 
 } // namespace
 
-void decodeTroops(std::vector<TroopRecord>& troops) {
+void decodeTroops(std::span<TroopRecord> range,
+                  std::span<const TroopRecord> troops) {
   Entries entries;
-  for (TroopRecord& record : troops) {
+  for (TroopRecord& record : range) {
     splitAt(record.proficiencies, " ", entries);
     record.proficienciesText = proficienciesExpression(entries);
     splitAt(record.attributes, " ", entries);

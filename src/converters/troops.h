@@ -63,8 +63,10 @@ bool isTroopBlockStart(std::string_view line);
 /// of the `troopCount` troops of the list.
 std::int64_t upgradeTarget(std::string_view token, std::size_t troopCount);
 
-/// Builds every troop's expressions, face codes and upgrade statement.
-void decodeTroops(std::vector<TroopRecord>& troops);
+/// Builds the expressions, face codes and upgrade statement of every troop
+/// of `range`, a part of `troops`, whose ids name the upgrade targets.
+void decodeTroops(std::span<TroopRecord> range,
+                  std::span<const TroopRecord> troops);
 
 /// The bare names that a troop's faction and inventory items may be written
 /// as, by index; empty where the number is written (see names_mode.h).

@@ -12,29 +12,84 @@
 namespace morvane {
 namespace {
 
+// The most threads that -j takes.
+constexpr unsigned kMostJobs = 4096;
+
 struct Option {
   std::string_view shortName; // "-h", or empty
   std::string_view longName;  // "--help"
-  void (*apply)(CommandLine& commandLine);
+  bool takesValue = false;
+  /// Applies the option (with its value, for one that takes one); false
+  /// when the value is not one that the option takes.
+  bool (*apply)(CommandLine& commandLine, std::string_view value) = nullptr;
 };
 
-constexpr std::array<Option, 4> kOptions = {{
-    {"", "--names", [](CommandLine& c) { c.names = true; }},
-    {"", "--all", [](CommandLine& c) { c.allFiles = true; }},
-    {"-h", "--help",
-     [](CommandLine& c) { c.action = CommandLine::Action::ShowHelp; }},
-    {"", "--version",
-     [](CommandLine& c) { c.action = CommandLine::Action::ShowVersion; }},
-}};
+bool setJobs(CommandLine& commandLine, std::string_view value) {
+  unsigned jobs = 0;
+  if (value.empty() || value.size() > 4) {
+    return false;
+  }
+  for (const char digit : value) {
+    if (digit < '0' || digit > '9') {
+      return false;
+    }
+    jobs = jobs * 10 + static_cast<unsigned>(digit - '0');
+  }
+  if (jobs == 0 || jobs > kMostJobs) {
+    return false;
+  }
+  commandLine.jobs = jobs;
+  return true;
+}
 
-const Option* optionNamed(std::string_view argument) {
+// clang-format off
+constexpr std::array<Option, 5> kOptions = {{
+    {"", "--names", false,
+     [](CommandLine& c, std::string_view) { c.names = true; return true; }},
+    {"", "--all", false,
+     [](CommandLine& c, std::string_view) { c.allFiles = true; return true; }},
+    {"-j", "--jobs", true, setJobs},
+    {"-h", "--help", false,
+     [](CommandLine& c, std::string_view) {
+       c.action = CommandLine::Action::ShowHelp;
+       return true;
+     }},
+    {"", "--version", false,
+     [](CommandLine& c, std::string_view) {
+       c.action = CommandLine::Action::ShowVersion;
+       return true;
+     }},
+}};
+// clang-format on
+
+// The option that `argument` names, and where its value stands when the
+// argument holds it too ("-j4", "--jobs=4").
+struct NamedOption {
+  const Option* option = nullptr;
+  bool valueAttached = false;
+  std::string_view value;
+};
+
+NamedOption optionNamed(std::string_view argument) {
   for (const Option& option : kOptions) {
     if (argument == option.longName ||
         (!option.shortName.empty() && argument == option.shortName)) {
-      return &option;
+      return {&option, false, {}};
+    }
+    if (!option.takesValue) {
+      continue;
+    }
+    if (argument.size() > option.longName.size() + 1 &&
+        argument.starts_with(option.longName) &&
+        argument[option.longName.size()] == '=') {
+      return {&option, true, argument.substr(option.longName.size() + 1)};
+    }
+    if (!option.shortName.empty() && argument.starts_with(option.shortName) &&
+        argument.size() > option.shortName.size()) {
+      return {&option, true, argument.substr(option.shortName.size())};
     }
   }
-  return nullptr;
+  return {};
 }
 
 CommandLine failed(CommandLine commandLine, const ConsoleText& fault,
@@ -57,17 +112,27 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   commandLine.hasArguments = !arguments.empty();
   bool optionsEnded = false;
   bool folderGiven = false;
-  for (const std::string_view argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
     if (!optionsEnded && argument == "--") {
       optionsEnded = true;
       continue;
     }
     if (!optionsEnded && isOption(argument)) {
-      const Option* option = optionNamed(argument);
-      if (option == nullptr) {
+      const NamedOption named = optionNamed(argument);
+      if (named.option == nullptr) {
         return failed(std::move(commandLine), kUnknownOption, argument);
       }
-      option->apply(commandLine);
+      std::string_view value = named.value;
+      if (named.option->takesValue && !named.valueAttached) {
+        if (i + 1 == arguments.size()) {
+          return failed(std::move(commandLine), kMissingOptionValue, argument);
+        }
+        value = arguments[++i];
+      }
+      if (!named.option->apply(commandLine, value)) {
+        return failed(std::move(commandLine), kBadOptionValue, value);
+      }
       if (commandLine.action != CommandLine::Action::Convert) {
         return commandLine;
       }
@@ -85,7 +150,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
 void printHelp(Console& console) {
   for (const ConsoleText* line :
        {&kUsage, &kHelpSummary, &kHelpOptions, &kHelpNames, &kHelpAll,
-        &kHelpHelp, &kHelpVersion, &kHelpEndOfOptions, &kHelpKeyWait}) {
+        &kHelpJobs, &kHelpHelp, &kHelpVersion, &kHelpEndOfOptions,
+        &kHelpKeyWait}) {
     console.out(*line);
     console.out("\n");
   }

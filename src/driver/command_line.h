@@ -20,6 +20,7 @@ struct CommandLine {
   std::filesystem::path folder = "."; // the modification's folder
   bool names = false;                 // --names
   bool allFiles = false;              // --all
+  unsigned jobs = 0;                  // -j N; 0: every hardware thread
   bool hasArguments = false;          // any argument: no key waits
   /// For Fail: what is wrong, and the argument it names.
   const ConsoleText* fault = nullptr;

@@ -2,7 +2,9 @@
 #include "driver/conversion.h"
 
 #include "converters/file_kinds.h"
+#include "converters/identifier_lists.h"
 #include "converters/names_mode.h"
+#include "driver/phase.h"
 #include "modfile/constants_module.h"
 #include "modfile/messages.h"
 #include "modfile/module_frame.h"
@@ -10,6 +12,9 @@
 #include "operations/dataprocess.h"
 #include "platform/files.h"
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +25,9 @@ namespace {
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
+
+// Decoding splits a list into parts of at least this many records.
+constexpr std::size_t kSmallestDecodingPart = 64;
 
 using enum FileKindId;
 
@@ -32,21 +40,6 @@ constexpr FileKindId kDecodingOrder[] = {Troops,           Triggers, Scripts,
 constexpr FileKindId kWritingOrderAfterConstants[] = {
     GameMenus, Dialogs, Triggers, MissionTemplates, Scripts, Strings};
 
-// Loads every kind in order; false when a loader ended the run.
-bool loadAll(const InputFiles& inputs, ModuleSet& records, std::string& buffer,
-             Console& console) {
-  for (const FileKindId id : kLoadingOrder) {
-    const FileKind& kind = fileKind(id);
-    if (!readModuleText(inputs, kind.inputName, buffer, console)) {
-      return false;
-    }
-    if (kind.load(buffer, console, records) == LoadStatus::Ended) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void printSkipped(Console& console, std::string_view fileName) {
   console.out(kNotFoundPrefix);
   console.out(fileName);
@@ -54,57 +47,171 @@ void printSkipped(Console& console, std::string_view fileName) {
   console.out("\n");
 }
 
-// Loads, in table order, the kinds that only the all-files mode reads, and
-// returns those whose files were there; a missing one is skipped.
-std::vector<const FileKind*> loadAllFilesKinds(const InputFiles& inputs,
-                                               ModuleSet& records,
-                                               std::string& buffer,
-                                               Console& console) {
-  std::vector<const FileKind*> loaded;
+bool isAllFilesInput(std::string_view fileName) {
   for (const FileKind& kind : kFileKinds) {
-    if (!kind.allFilesOnly) {
-      continue;
+    if (kind.allFilesOnly && kind.inputName == fileName) {
+      return true;
     }
-    if (!inputs.read(kind.inputName, buffer)) {
-      printSkipped(console, kind.inputName);
-      continue;
+  }
+  return false;
+}
+
+// What loading found: whether a loader ended the run, and which of the
+// kinds that only the all-files mode reads were there.
+struct Loaded {
+  bool ended = false;
+  std::vector<const FileKind*> allFilesKinds;
+};
+
+// Loads the seven in their order, then, as the options say, the all-files
+// kinds in table order and the list files, each a task of its own. A file
+// buffer goes with each task; with one thread they share one, whose pages
+// serve every file.
+Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
+               ModuleSet& records, Console& console) {
+  Phase phase(console, options.threads);
+  std::string sharedBuffer;
+  const bool shared = options.threads <= 1;
+  std::atomic<bool> stopped{false};
+  std::vector<char> ended(std::size(kLoadingOrder), 0);
+  for (std::size_t i = 0; i < std::size(kLoadingOrder); ++i) {
+    phase.add([&, i](Console& out) {
+      if (stopped) {
+        return; // after an early end nothing more is read
+      }
+      std::string own;
+      std::string& buffer = shared ? sharedBuffer : own;
+      const FileKind& kind = fileKind(kLoadingOrder[i]);
+      if (!readModuleText(inputs, kind.inputName, buffer, out) ||
+          kind.load(buffer, out, records) == LoadStatus::Ended) {
+        ended[i] = 1;
+        stopped = true;
+      }
+    });
+  }
+  std::vector<char> present(kFileKinds.size(), 0);
+  if (options.allFiles) {
+    for (std::size_t k = 0; k < kFileKinds.size(); ++k) {
+      if (!kFileKinds[k].allFilesOnly) {
+        continue;
+      }
+      phase.add([&, k](Console& out) {
+        if (stopped) {
+          return;
+        }
+        std::string own;
+        std::string& buffer = shared ? sharedBuffer : own;
+        const FileKind& kind = kFileKinds[k];
+        if (!inputs.read(kind.inputName, buffer)) {
+          printSkipped(out, kind.inputName);
+          return;
+        }
+        // These files never end the run: whatever they hold is read.
+        (void)kind.load(buffer, out, records);
+        present[k] = 1;
+      });
     }
-    // These files never end the run: whatever they hold is read.
-    (void)kind.load(buffer, console, records);
-    loaded.push_back(&kind);
+  }
+  if (options.names) {
+    for (const ListFile& file : kListFiles) {
+      phase.add([&](Console& out) {
+        if (stopped) {
+          return;
+        }
+        // A file that a converter reads too was warned about there.
+        const bool quiet = options.allFiles && isAllFilesInput(file.fileName);
+        loadIdentifierList(
+            inputs, file, out, quiet,
+            records.identifiers[static_cast<std::size_t>(file.tag)]);
+      });
+    }
+  }
+  phase.run();
+  Loaded loaded;
+  for (std::size_t i = 0; i < ended.size(); ++i) {
+    if (ended[i] != 0) {
+      phase.replay(i + 1); // what the one-thread run showed before its end
+      loaded.ended = true;
+      return loaded;
+    }
+  }
+  phase.replay();
+  for (std::size_t k = 0; k < kFileKinds.size(); ++k) {
+    if (present[k] != 0) {
+      loaded.allFilesKinds.push_back(&kFileKinds[k]);
+    }
   }
   return loaded;
 }
 
-void decodeAll(ModuleSet& records, bool namesMode,
+// Each kind's list in parts, decoded side by side; with one thread whole.
+void decodeAll(ModuleSet& records, const RunOptions& options,
                std::span<const FileKind* const> allFilesKinds,
                Console& console) {
-  const NameLists names = buildNameLists(records, namesMode);
-  Decoder decoder(names, console);
+  const NameLists names = buildNameLists(records, options.names);
+  std::vector<const FileKind*> kinds;
   for (const FileKindId id : kDecodingOrder) {
-    fileKind(id).decode(records, decoder);
+    kinds.push_back(&fileKind(id));
   }
-  for (const FileKind* kind : allFilesKinds) {
-    kind->decode(records, decoder);
+  kinds.insert(kinds.end(), allFilesKinds.begin(), allFilesKinds.end());
+  Phase phase(console, options.threads);
+  const std::size_t parts = options.threads <= 1 ? 1 : 8 * options.threads;
+  for (const FileKind* kind : kinds) {
+    const std::size_t count = kind->count(records);
+    const std::size_t step = std::max<std::size_t>(kSmallestDecodingPart,
+                                                   (count + parts - 1) / parts);
+    for (std::size_t first = 0; first < count || first == 0; first += step) {
+      const Range range{first, std::min(count, first + step)};
+      phase.add([&, kind, range](Console& out) {
+        Decoder decoder(names, out);
+        kind->decode(records, decoder, range);
+      });
+    }
   }
+  phase.run();
+  phase.replay();
 }
 
+// Every module file is a task of its own, also after one has failed.
 bool writeAll(const ModuleSet& records, const RunOptions& options,
               std::span<const FileKind* const> allFilesKinds,
               OutputFolder& folder, Console& console) {
-  // Every writer runs, also after one has failed.
-  bool ok = fileKind(Troops).write(folder, records, console);
-  ok = writeConstants(folder, console) && ok;
+  std::vector<std::function<bool(OutputFolder&, Console&)>> writers;
+  const auto addKind = [&](const FileKind& kind) {
+    writers.emplace_back([&records, &kind](OutputFolder& out, Console& c) {
+      return kind.write(out, records, c);
+    });
+  };
+  addKind(fileKind(Troops));
+  writers.emplace_back(
+      [](OutputFolder& out, Console& c) { return writeConstants(out, c); });
   for (const FileKindId id : kWritingOrderAfterConstants) {
-    ok = fileKind(id).write(folder, records, console) && ok;
+    addKind(fileKind(id));
   }
   for (const FileKind* kind : allFilesKinds) {
-    ok = kind->write(folder, records, console) && ok;
+    addKind(*kind);
   }
   if (options.names) {
-    ok = writeVariablesCopy(folder, records.identifiers, console) && ok;
+    writers.emplace_back([&records](OutputFolder& out, Console& c) {
+      return writeVariablesCopy(out, records.identifiers, c);
+    });
   }
-  return ok;
+  Phase phase(console, options.threads);
+  std::vector<char> written(writers.size(), 0);
+  for (std::size_t i = 0; i < writers.size(); ++i) {
+    phase.add([&, i](Console& out) {
+      if (options.threads <= 1) {
+        written[i] = writers[i](folder, out) ? 1 : 0;
+        return;
+      }
+      OutputFolder own{folder.path, folder.shownPath, {}};
+      written[i] = writers[i](own, out) ? 1 : 0;
+    });
+  }
+  phase.run();
+  phase.replay();
+  return std::all_of(written.begin(), written.end(),
+                     [](char ok) { return ok != 0; });
 }
 
 void printClosingBlock(Console& console) {
@@ -126,29 +233,16 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
   createFolder(output.path);
   checkVariablesFile(inputs, console);
 
-  // Each file read takes the room it needs in this buffer, each module file
-  // written the room it grows to; nothing is reserved ahead.
-  std::string buffer;
-  if (!loadAll(inputs, records, buffer, console)) {
+  // Each file read takes the room it needs, each module file the room it
+  // grows to; nothing is reserved ahead.
+  const Loaded loaded = loadAll(inputs, options, records, console);
+  if (loaded.ended) {
     console.flush();
     return kExitFailure;
   }
-  std::vector<const FileKind*> allFilesKinds;
-  if (options.allFiles) {
-    allFilesKinds = loadAllFilesKinds(inputs, records, buffer, console);
-  }
-  if (options.names) {
-    // A file that a converter has just read was warned about already.
-    std::vector<std::string_view> warned;
-    for (const FileKind* kind : allFilesKinds) {
-      warned.push_back(kind->inputName);
-    }
-    loadIdentifierLists(inputs, console, warned, records.identifiers);
-  }
-  decodeAll(records, options.names, allFilesKinds, console);
-  output.buffer = std::move(buffer);
+  decodeAll(records, options, loaded.allFilesKinds, console);
   const bool written =
-      writeAll(records, options, allFilesKinds, output, console);
+      writeAll(records, options, loaded.allFilesKinds, output, console);
   printClosingBlock(console);
   console.waitForKey();
   return written ? kExitSuccess : kExitFailure;

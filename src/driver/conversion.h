@@ -19,6 +19,9 @@ struct RunOptions {
   /// Also converts the files that only this mode reads (the kinds table's
   /// allFilesOnly kinds), after the seven, skipping those that are missing.
   bool allFiles = false;
+  /// Threads that each phase's tasks run on; one runs them in order on the
+  /// calling thread, as a run has always gone.
+  unsigned threads = 1;
 };
 
 /// Converts the module text files of `inputs` into module files in

@@ -1,6 +1,7 @@
 // The program's entry point: the command line, then the run it asks for.
 #include "driver/command_line.h"
 #include "driver/conversion.h"
+#include "driver/task_runner.h"
 #include "modfile/input_files.h"
 #include "modfile/messages.h"
 #include "platform/console.h"
@@ -42,6 +43,8 @@ int run(const morvane::CommandLine& commandLine, morvane::Console& console,
   morvane::RunOptions options;
   options.names = commandLine.names;
   options.allFiles = commandLine.allFiles;
+  options.threads =
+      commandLine.jobs != 0 ? commandLine.jobs : morvane::defaultThreadCount();
   return morvane::runConversion(morvane::InputFiles(commandLine.folder),
                                 commandLine.folder / "reserved", options,
                                 records, console);

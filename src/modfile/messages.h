@@ -66,6 +66,7 @@ inline constexpr ConsoleText kMissionUnexpectedEmptyLine = {
 inline constexpr ConsoleText kUnknownOption = {"\xce\xb4\xd6\xaa\xd1\xa1\xcf\xee\xa3\xba", "未知选项："};
 inline constexpr ConsoleText kSecondFolder = {"\xb6\xe0\xd3\xe0\xb5\xc4\xce\xc4\xbc\xfe\xbc\xd0\xb2\xce\xca\xfd\xa3\xba", "多余的文件夹参数："};
 inline constexpr ConsoleText kMissingOptionValue = {"\xd1\xa1\xcf\xee\xc8\xb1\xc9\xd9\xb2\xce\xca\xfd\xa3\xba", "选项缺少参数："};
+inline constexpr ConsoleText kBadOptionValue = {"\xd1\xa1\xcf\xee\xb2\xce\xca\xfd\xce\xde\xd0\xa7\xa3\xba", "选项参数无效："};
 inline constexpr ConsoleText kFolderNotFound = {"\xb4\xed\xce\xf3\xa3\xba\xd5\xd2\xb2\xbb\xb5\xbd\xce\xc4\xbc\xfe\xbc\xd0 ", "错误：找不到文件夹 "};
 inline constexpr ConsoleText kUsage = {"\xd3\xc3\xb7\xa8\xa3\xbamorvane [\xd1\xa1\xcf\xee] [\xce\xc4\xbc\xfe\xbc\xd0]", "用法：morvane [选项] [文件夹]"};
 inline constexpr ConsoleText kHelpSummary = {
@@ -78,6 +79,9 @@ inline constexpr ConsoleText kHelpNames = {
 inline constexpr ConsoleText kHelpAll = {
     "  --all        \xcd\xac\xca\xb1\xb7\xb4\xb1\xe0\xd2\xeb\xc1\xed\xcd\xe2\xc1\xf9\xb8\xf6\xba\xac\xb4\xfa\xc2\xeb\xb5\xc4\xce\xc4\xbc\xfe\xa3\xbasimple_triggers.txt\xa1\xa2presentations.txt\xa1\xa2scene_props.txt\xa1\xa2item_kinds1.txt\xa1\xa2tableau_materials.txt\xa1\xa2map_icons.txt",
     "  --all        同时反编译另外六个含代码的文件：simple_triggers.txt、presentations.txt、scene_props.txt、item_kinds1.txt、tableau_materials.txt、map_icons.txt"};
+inline constexpr ConsoleText kHelpJobs = {
+    "  -j, --jobs N \xd3\xc3 N \xb8\xf6\xcf\xdf\xb3\xcc\xa3\xa8\xc4\xac\xc8\xcf\xce\xaa\xc8\xab\xb2\xbf\xd3\xb2\xbc\xfe\xcf\xdf\xb3\xcc\xa3\xa9",
+    "  -j, --jobs N 用 N 个线程（默认为全部硬件线程）"};
 inline constexpr ConsoleText kHelpHelp = {
     "  -h, --help   \xcf\xd4\xca\xbe\xb1\xbe\xcb\xb5\xc3\xf7\xba\xf3\xcd\xcb\xb3\xf6",
     "  -h, --help   显示本说明后退出"};

@@ -31,7 +31,7 @@ TroopRecord decodedTroop(std::string_view attributes,
   record.skills = skills;
   record.faceWords = faceWords;
   std::vector<TroopRecord> troops{record};
-  decodeTroops(troops);
+  decodeTroops(troops, troops);
   return troops[0];
 }
 
@@ -148,7 +148,7 @@ TEST(DecodeTroops, NamesUpgradeTargetsByTroopNumber) {
     troops[3] = troopWithUpgrades("veteran", "4", "0");
     troops[5] = troopWithUpgrades("recruit", std::string(c.upgrade1),
                                   std::string(c.upgrade2));
-    decodeTroops(troops);
+    decodeTroops(troops, troops);
     const TroopRecord& recruit = troops[5];
     EXPECT_EQ(recruit.upgradeLine, c.upgradeLine);
     EXPECT_EQ(recruit.upgrade1, c.upgrade1After);

@@ -284,7 +284,7 @@ TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
     ASSERT_EQ(
         loadTroopsText(std::string_view(text).substr(0, size), console, troops),
         LoadStatus::Loaded);
-    decodeTroops(troops);
+    decodeTroops(troops, troops);
     EXPECT_GE(troops.size(), troopsBefore);
     troopsBefore = troops.size();
   }

@@ -89,6 +89,17 @@ TEST(ParseCommandLine, ReadsOptionsAndOneFolderLeftToRight) {
        ""},
       {{"--", "a", "b"}, Action::Fail, "a", false, false, &kSecondFolder, "b"},
       {{"--", "--"}, Action::Convert, "--", false, false, nullptr, ""},
+      // -j takes a value of its own or the next argument.
+      {{"-j", "4", "mod"}, Action::Convert, "mod", false, false, nullptr, ""},
+      {{"-j"}, Action::Fail, ".", false, false, &kMissingOptionValue, "-j"},
+      {{"-j", "0"}, Action::Fail, ".", false, false, &kBadOptionValue, "0"},
+      {{"--jobs", "x4"},
+       Action::Fail,
+       ".",
+       false,
+       false,
+       &kBadOptionValue,
+       "x4"},
       // A lone "-" is a name, not an option.
       {{"-"}, Action::Convert, "-", false, false, nullptr, ""},
   };
@@ -104,6 +115,10 @@ TEST(ParseCommandLine, ReadsOptionsAndOneFolderLeftToRight) {
     EXPECT_EQ(line.folder.string(), c.folder);
     EXPECT_EQ(line.names, c.names);
     EXPECT_EQ(line.allFiles, c.allFiles);
+    if (line.action == Action::Convert) {
+      EXPECT_EQ(line.jobs,
+                c.arguments.size() > 1 && c.arguments[0] == "-j" ? 4u : 0u);
+    }
     EXPECT_EQ(line.hasArguments, !c.arguments.empty());
     EXPECT_EQ(line.fault, c.fault);
     EXPECT_EQ(line.faultArgument, c.faultArgument);
@@ -140,6 +155,40 @@ TEST(PrintVersion, GivesTheNameAndTheProjectVersion) {
   Console console;
   printVersion(console);
   EXPECT_EQ(console.outText(), "morvane 1.0.0\n");
+}
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+struct JobsCase {
+  std::vector<std::string_view> arguments;
+  unsigned jobs; // 0 when the line fails
+};
+
+TEST(ParseCommandLine, ReadsTheThreadCountInEachOfItsForms) {
+  const JobsCase kCases[] = {
+      {{"-j", "1"}, 1},
+      {{"-j8"}, 8},
+      {{"--jobs", "15"}, 15},
+      {{"--jobs=2"}, 2},
+      {{"-j", "4096"}, 4096},
+      {{"-j", "4097"}, 0},
+      {{"-j", "+3"}, 0},
+      {{"-j", " 3"}, 0},
+      {{"--jobs="}, 0},
+      {{"-j", "99999999999"}, 0},
+      {{"-j", "2", "-j", "3"}, 3},
+  };
+  for (const JobsCase& c : kCases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.arguments.size() << " " << c.arguments.back());
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.jobs == 0 ? Action::Fail : Action::Convert);
+    EXPECT_EQ(line.jobs, c.jobs);
+  }
 }
 
 } // namespace

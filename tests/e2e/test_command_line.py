@@ -20,6 +20,7 @@ HELP = (
     "  --all        同时反编译另外六个含代码的文件：simple_triggers.txt、"
     "presentations.txt、scene_props.txt、item_kinds1.txt、"
     "tableau_materials.txt、map_icons.txt\n"
+    "  -j, --jobs N 用 N 个线程（默认为全部硬件线程）\n"
     "  -h, --help   显示本说明后退出\n"
     "  --version    显示版本号后退出\n"
     "  --           其后的参数都是文件夹名\n"
@@ -36,7 +37,14 @@ class CommandLineTest(MorvaneTest):
             (["-h", "--bogus"], 0, HELP, ""),
             (["--version"], 0, "morvane 1.0.0\n", ""),
             (["--bogus"], 2, "", "未知选项：--bogus\n" + USAGE),
-            (["-j"], 2, "", "未知选项：-j\n" + USAGE),
+            (["-j"], 2, "", "选项缺少参数：-j\n" + USAGE),
+            (["--jobs"], 2, "", "选项缺少参数：--jobs\n" + USAGE),
+            (["-j", "0"], 2, "", "选项参数无效：0\n" + USAGE),
+            (["-jx"], 2, "", "选项参数无效：x\n" + USAGE),
+            (["--jobs=-1"], 2, "", "选项参数无效：-1\n" + USAGE),
+            (["-j", "--help"], 2, "", "选项参数无效：--help\n" + USAGE),
+            (["--jobs=2", "--help"], 0, HELP, ""),
+            (["-j", "3", "-h"], 0, HELP, ""),
             (["--names", "--NAMES"], 2, "", "未知选项：--NAMES\n" + USAGE),
             ([".", "other"], 2, "", "多余的文件夹参数：other\n" + USAGE),
             (["no_such_folder"], 1, "", "错误：找不到文件夹 no_such_folder\n"),

@@ -13,7 +13,8 @@ namespace morvane {
 void decodeKind(FileKindId id, ModuleSet& records, Console& console) {
   const NameLists names = buildNameLists(records);
   Decoder decoder(names, console);
-  fileKind(id).decode(records, decoder);
+  const FileKind& kind = fileKind(id);
+  kind.decode(records, decoder, {0, kind.count(records)});
 }
 
 ModuleSet loadEveryPrefix(FileKindId id, std::string_view text) {

@@ -1,0 +1,103 @@
+#include "driver/phase.h"
+#include "driver/task_runner.h"
+
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+TEST(RunTasks, RunsEveryTaskOnceOnAnyNumberOfThreads) {
+  for (const unsigned threads : {1u, 2u, 7u, 64u}) {
+    SCOPED_TRACE(threads);
+    std::vector<int> runs(100, 0);
+    std::vector<std::function<void()>> tasks;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      tasks.emplace_back([&runs, i] { ++runs[i]; });
+    }
+    runTasks(threads, tasks);
+    EXPECT_EQ(runs, std::vector<int>(100, 1));
+  }
+}
+
+TEST(RunTasks, ThrowsATasksExceptionAfterTheOthersEnd) {
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    std::atomic<int> finished{0};
+    std::vector<std::function<void()>> tasks;
+    for (int i = 0; i < 8; ++i) {
+      tasks.emplace_back([&finished, i] {
+        if (i == 3) {
+          throw std::bad_alloc();
+        }
+        ++finished;
+      });
+    }
+    EXPECT_THROW(runTasks(threads, tasks), std::bad_alloc);
+    // Every task before the one that threw has run; none after it needs to.
+    EXPECT_GE(finished.load(), 3);
+  }
+}
+
+// Tasks that print their number, a key wait among them; every thread
+// count shows the same texts in the order of the tasks.
+TEST(Phase, ShowsEveryTasksTextsInTheOrderAdded) {
+  for (const unsigned threads : {1u, 3u, 16u}) {
+    SCOPED_TRACE(threads);
+    Console live;
+    Phase phase(live, threads);
+    for (int i = 0; i < 20; ++i) {
+      phase.add([i](Console& out) {
+        out.out(std::to_string(i));
+        if (i % 7 == 3) {
+          out.err(std::string("e").append(std::to_string(i)));
+          out.waitForKey();
+        }
+        out.out(",");
+      });
+    }
+    phase.run();
+    phase.replay();
+    EXPECT_EQ(live.allText(), "0,1,2,3e3,4,5,6,7,8,9,10e10,11,12,13,14,15,16,"
+                              "17e17,18,19,");
+    EXPECT_EQ(live.errText(), "e3e10e17");
+    EXPECT_EQ(live.keyWaits(), 3);
+  }
+}
+
+TEST(Phase, ShowsWhatCameBeforeATaskThatThrewAndItsOwnStart) {
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    Console live;
+    Phase phase(live, threads);
+    for (int i = 0; i < 6; ++i) {
+      phase.add([i](Console& out) {
+        out.out(std::to_string(i));
+        if (i == 2) {
+          throw std::bad_alloc();
+        }
+        out.out(";");
+      });
+    }
+    EXPECT_THROW(phase.run(), std::bad_alloc);
+    EXPECT_EQ(live.outText(), "0;1;2");
+  }
+}
+
+TEST(Phase, ShowsOnlyTheTasksBeforeAnEnd) {
+  Console live;
+  Phase phase(live, 4);
+  for (int i = 0; i < 6; ++i) {
+    phase.add([i](Console& out) { out.out(std::to_string(i)); });
+  }
+  phase.run();
+  phase.replay(3);
+  EXPECT_EQ(live.outText(), "012");
+}
+
+} // namespace
+} // namespace morvane
