@@ -8,7 +8,10 @@ its syntax tree holds nothing but the frame (the star imports,
 converters write, the calls that they write and the operators |, +, - and
 <<. Everything else is reported with its line. A caller may narrow the names
 further and ask for texts that must each be the whole value of a string
-literal, so that no input text became code.
+literal, so that no input text became code. A caller may also give names
+that the file may hold besides the converters' own, such as the bare names
+that a modification's own list files define: they are allowed where a name
+is, and nowhere else (not as a call, not as an assignment's target).
 
 As a module: check_source(), string_constants(). As a program:
   module_checker.py --serve
@@ -81,7 +84,7 @@ def _where(node):
     return f"line {getattr(node, 'lineno', '?')}"
 
 
-def _check_expression(root, problems):
+def _check_expression(root, problems, extra_names):
     """Walks an expression without recursion (outputs can be deep or long)."""
     stack = [root]
     while stack:
@@ -93,8 +96,8 @@ def _check_expression(root, problems):
         elif isinstance(node, (ast.List, ast.Tuple)):
             stack.extend(node.elts)
         elif isinstance(node, ast.Name):
-            if node.id not in ALLOWED_NAMES and not REGISTER.fullmatch(
-                    node.id):
+            if (node.id not in ALLOWED_NAMES and node.id not in extra_names
+                    and not REGISTER.fullmatch(node.id)):
                 problems.append(f"{_where(node)}: name {node.id}")
         elif isinstance(node, ast.BinOp):
             if not isinstance(node.op, OPERATORS):
@@ -117,8 +120,9 @@ def _check_expression(root, problems):
             return
 
 
-def check_tree(tree):
-    """The problems of a parsed module, empty when it is data only."""
+def check_tree(tree, extra_names=frozenset()):
+    """The problems of a parsed module, empty when it is data only; a name
+    of `extra_names` counts as one of the converters' names."""
     problems = []
     for statement in tree.body:
         if isinstance(statement, ast.ImportFrom):
@@ -135,26 +139,30 @@ def check_tree(tree):
             if (len(targets) != 1 or not isinstance(targets[0], ast.Name)
                     or targets[0].id not in LIST_NAMES | TAG_NAMES):
                 problems.append(f"{_where(statement)}: assignment")
-            _check_expression(statement.value, problems)
+            _check_expression(statement.value, problems, extra_names)
         elif (isinstance(statement, ast.Expr)
               and isinstance(statement.value, ast.Call)
               and isinstance(statement.value.func, ast.Name)
               and statement.value.func.id in STATEMENT_CALLS
               and not statement.value.keywords):
             for argument in statement.value.args:
-                _check_expression(argument, problems)
+                _check_expression(argument, problems, extra_names)
         else:
             problems.append(
                 f"{_where(statement)}: {type(statement).__name__} statement")
     return problems
 
 
-def check_source(data, name="<module>", names=None, texts=()):
+def check_source(data, name="<module>", names=None, texts=(),
+                 extra_names=frozenset()):
     """The problems of a file's bytes: a syntax error, a node that is not
     data, a name outside `names` when given, or a text of `texts` that is
-    not the whole value of one of its string literals. Python reads the
-    bytes as the module system would, by the file's encoding declaration;
-    they must also compile as latin-1, which keeps every byte."""
+    not the whole value of one of its string literals. Names of
+    `extra_names` are allowed besides the converters' own (and besides
+    `names`). Python reads the bytes as the module system would, by the
+    file's encoding declaration; they must also compile as latin-1, which
+    keeps every byte."""
+    extra_names = frozenset(extra_names)
     try:
         # Read as latin-1, each literal's value holds the file's bytes.
         byte_tree = ast.parse(data.decode("latin-1"), filename=name)
@@ -162,11 +170,12 @@ def check_source(data, name="<module>", names=None, texts=()):
         tree = ast.parse(data, filename=name)
     except (SyntaxError, ValueError) as error:
         return [f"does not compile: {error}"]
-    problems = check_tree(tree)
+    problems = check_tree(tree, extra_names)
     literals = set()
     for node in ast.walk(byte_tree):
         if (names is not None and isinstance(node, ast.Name)
-                and node.id not in names and node.id not in LIST_NAMES):
+                and node.id not in names and node.id not in LIST_NAMES
+                and node.id not in extra_names):
             problems.append(f"{_where(node)}: the name {node.id!r}")
         elif isinstance(node, ast.Constant) and isinstance(node.value, str):
             literals.add(node.value)
