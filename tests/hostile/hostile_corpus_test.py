@@ -346,23 +346,25 @@ def clean_modification(names=False, **overrides):
     return files
 
 
+def can_be_bare_name(record_id, prefix):
+    """Whether an id is the list's prefix and more and a plain Python
+    name."""
+    return (len(record_id) > len(prefix) and record_id.startswith(prefix)
+            and record_id.isascii() and record_id.isidentifier()
+            and not keyword.iskeyword(record_id))
+
+
 def bare_names(files):
     """The bare names that the item and faction lists among `files` can
-    give: the ids, as module_build reads them, that are the list's prefix
-    and more and are plain Python names."""
+    give: the ids, as module_build reads them, that can be bare names."""
     with tempfile.TemporaryDirectory(prefix="morvane-lists-") as folder:
         for name in BARE_NAME_FILES:
             if name in files:
                 (Path(folder) / name).write_bytes(files[name])
         lists = module_build.read_lists(folder)
-    names = set()
-    for list_name, prefix in BARE_NAME_FILES.values():
-        for record_id in lists.get(list_name, []):
-            if (len(record_id) > len(prefix) and record_id.startswith(prefix)
-                    and record_id.isascii() and record_id.isidentifier()
-                    and not keyword.iskeyword(record_id)):
-                names.add(record_id)
-    return names
+    return {record_id for list_name, prefix in BARE_NAME_FILES.values()
+            for record_id in lists.get(list_name, [])
+            if can_be_bare_name(record_id, prefix)}
 
 
 # Payloads placed, one at a time, in every field of every file.
@@ -387,9 +389,9 @@ PAYLOADS = [
 class Run:
     """One run of morvane in a fresh folder, with --names when `names` is
     set: its status, console and files, and the bare names that the troops
-    file may hold."""
+    file may hold, as `bare_names_of` gives them for the files."""
 
-    def __init__(self, files, label, names=False):
+    def __init__(self, files, label, names=False, bare_names_of=bare_names):
         self.label = label
         self.names = names
         self.variables = files.get("variables.txt")
@@ -398,7 +400,7 @@ class Run:
         self.lists_fault = None
         if names:
             try:
-                self.bare_names = bare_names(files)
+                self.bare_names = bare_names_of(files)
             except module_build.RoundTripError as fault:
                 self.lists_fault = str(fault)
         folder = Path(tempfile.mkdtemp(prefix="morvane-hostile-"))
@@ -453,12 +455,12 @@ class Run:
         return found
 
 
-def run_all(cases, names=False):
+def run_all(cases, names=False, bare_names_of=bare_names):
     """Runs (label, files) cases a few at a time, with --names when `names`
     is set; returns the runs."""
     with ThreadPoolExecutor(max_workers=4) as pool:
-        return list(pool.map(lambda case: Run(case[1], case[0], names),
-                             cases))
+        return list(pool.map(
+            lambda case: Run(case[1], case[0], names, bare_names_of), cases))
 
 
 class HostileCorpus(unittest.TestCase):
