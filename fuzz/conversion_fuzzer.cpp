@@ -1,40 +1,80 @@
 // Fuzzes the whole run: one input is cut at kFileSeparator into the module
-// text files, in loading order (the kinds table's order); an input with
-// fewer pieces lacks the last files, which then cannot be opened. The run
-// itself reads the pieces from memory, and every file it writes is checked.
+// text files, in loading order (the kinds table's order), then into the list
+// files, in the order of kListFiles; an input with fewer pieces lacks the
+// last files, which then cannot be opened. An input with any list file runs
+// in the names mode, and one without has an empty variables.txt. The run
+// itself reads the pieces from memory, and every file it writes is checked;
+// the names mode's copy of variables.txt must be that piece's bytes. Pieces
+// after the list files are the files that only the all-files mode reads, in
+// the kinds table's order, and turn that mode on.
 #include "converters/file_kinds.h"
+#include "converters/identifier_lists.h"
 #include "driver/conversion.h"
 #include "fuzz_support.h"
 #include "modfile/constants_module.h"
 #include "modfile/input_files.h"
 #include "modfile/messages.h"
+#include "platform/files.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
 namespace {
 
 constexpr std::string_view kFileSeparator = "\n@@FILE@@\n";
+constexpr std::string_view kVariablesFile = "variables.txt";
 
-morvane::InputTexts inputTexts(std::string_view input) {
-  morvane::InputTexts texts = {{"variables.txt", ""}};
+// Cuts the next piece of `input` from `start` on, or gives false when no
+// piece is left.
+bool nextPiece(std::string_view input, std::size_t& start,
+               std::string_view& piece) {
+  if (start > input.size()) {
+    return false;
+  }
+  const std::size_t found = input.find(kFileSeparator, start);
+  const std::size_t end =
+      found == std::string_view::npos ? input.size() : found;
+  piece = input.substr(start, end - start);
+  start = found == std::string_view::npos ? input.size() + 1
+                                          : found + kFileSeparator.size();
+  return true;
+}
+
+// The files of `input`; `names` is set when it holds any list file,
+// `allFiles` when it holds a file that only the all-files mode reads.
+morvane::InputTexts inputTexts(std::string_view input, bool& names,
+                               bool& allFiles) {
+  morvane::InputTexts texts = {{std::string(kVariablesFile), ""}};
   std::size_t start = 0;
+  std::string_view piece;
   for (const morvane::FileKind& kind : morvane::kFileKinds) {
     if (kind.allFilesOnly) {
-      continue; // read only in the all-files mode
+      continue; // cut after the list files, below
     }
-    if (start > input.size()) {
+    if (!nextPiece(input, start, piece)) {
       break;
     }
-    const std::size_t found = input.find(kFileSeparator, start);
-    const std::size_t end =
-        found == std::string_view::npos ? input.size() : found;
-    texts.emplace(kind.inputName, input.substr(start, end - start));
-    start = found == std::string_view::npos ? input.size() + 1
-                                            : found + kFileSeparator.size();
+    texts.emplace(kind.inputName, piece);
+  }
+  names = false;
+  for (const morvane::ListFile& file : morvane::kListFiles) {
+    if (!nextPiece(input, start, piece)) {
+      break;
+    }
+    texts.insert_or_assign(std::string(file.fileName), std::string(piece));
+    names = true;
+  }
+  allFiles = false;
+  for (const morvane::FileKind& kind : morvane::kFileKinds) {
+    if (!kind.allFilesOnly || !nextPiece(input, start, piece)) {
+      continue;
+    }
+    texts.insert_or_assign(std::string(kind.inputName), std::string(piece));
+    allFiles = true;
   }
   return texts;
 }
@@ -44,25 +84,39 @@ morvane::InputTexts inputTexts(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace morvane;
+  RunOptions options;
   const InputTexts texts =
-      inputTexts(std::string_view(reinterpret_cast<const char*>(data), size));
+      inputTexts(std::string_view(reinterpret_cast<const char*>(data), size),
+                 options.names, options.allFiles);
   const std::filesystem::path folder = fuzz::scratchFolder() / "reserved";
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   Console console;
   ModuleSet records;
   const int status =
-      runConversion(InputFiles(texts), folder, {}, records, console);
+      runConversion(InputFiles(texts), folder, options, records, console);
   if (console.allText().find(kWriteFailedPrefix.gbk) != std::string::npos) {
     fuzz::finding("a write failed");
   }
   if (status == 0) {
     fuzz::checkGeneratedFile(folder / kConstantsFileName);
     for (const FileKind& kind : kFileKinds) {
-      if (!kind.allFilesOnly) {
+      if (!kind.allFilesOnly ||
+          (options.allFiles && texts.contains(kind.inputName))) {
         fuzz::checkGeneratedFile(folder / kind.frame->fileName);
       }
     }
+  }
+  std::string copy;
+  const bool copied = readFile(folder / kVariablesFile, copy);
+  if (copied && !options.names) {
+    fuzz::finding("variables.txt was copied without the names mode");
+  }
+  if (options.names && status == 0 && !copied) {
+    fuzz::finding("the names mode wrote no copy of variables.txt");
+  }
+  if (copied && copy != texts.find(kVariablesFile)->second) {
+    fuzz::finding("the copy of variables.txt differs from the piece");
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #define FUZZ_FUZZ_SUPPORT_H_
 
 #include <filesystem>
+#include <string_view>
 
 namespace morvane::fuzz {
 
@@ -19,6 +20,21 @@ void checkGeneratedFile(const std::filesystem::path& path);
 
 /// Stops the process with `what` as the finding.
 [[noreturn]] void finding(const char* what);
+
+/// Stops the process unless `text` can stand between the quotes of a
+/// literal as it is: no quote, backslash or control byte (tab aside) but in
+/// the escapes that cleanLine writes (\", \\, \x and two lower-case hex
+/// digits). `what` names the text in the finding.
+void checkQuotable(std::string_view text, const char* what);
+
+/// Stops the process unless `name` is empty or a run of [A-Za-z0-9_] that
+/// does not begin with a digit, so that it reads as one Python name.
+void checkBareName(std::string_view name);
+
+/// Stops the process unless `part` is empty or lies within `text`. `what`
+/// names the part in the finding.
+void checkViewInto(std::string_view part, std::string_view text,
+                   const char* what);
 
 } // namespace morvane::fuzz
 

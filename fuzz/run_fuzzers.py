@@ -3,8 +3,10 @@
 
 Seeds come from fuzz/corpus/<target>/, the test fixtures and the sample
 modification; the whole-run target gets one seed per folder of module text
-files, its files joined by the separator that the target cuts at. New
-corpus entries and any finding go into a work folder, never into the
+files, its files joined by the separator that the target cuts at, and one
+more with the folder's list files after them where it has any. The list
+readers' target gets each list file of a folder after its selector byte.
+New corpus entries and any finding go into a work folder, never into the
 repository. Exits non-zero when a target reports anything (crash, leak,
 timeout, sanitizer report) or leaves an artifact.
 """
@@ -46,13 +48,31 @@ def kinds_table():
     return kinds
 
 
+def list_files_table():
+    """The list files in the order of kListFiles
+    (src/converters/identifier_lists.cpp): a selector byte of the list
+    readers' target picks the file at its index, and the whole-run target
+    cuts the pieces after the module text files in this order."""
+    source = (CONVERTERS / "identifier_lists.cpp").read_text()
+    constants = dict(re.findall(
+        r'constexpr std::string_view (k\w+File) = "([^"]+)";', source))
+    table = source[source.index("kListFiles = {{"):]
+    rows = re.findall(r"\{(k\w+File), OperandTag::\w+,", table)
+    assert rows, "no rows found in kListFiles"
+    return [constants[constant] for constant in rows]
+
+
 KINDS = kinds_table()
 # Each per-kind target with the module text file it reads.
 KIND_FILES = {kind: file_name for kind, file_name, _ in KINDS}
-# The whole-run target's pieces, in the order it cuts them.
+# The whole-run target's pieces, in the order it cuts them: the module text
+# files that every run reads, then the list files, with which the run uses
+# the names mode.
 RUN_FILES = [file_name for _, file_name, all_only in KINDS if not all_only]
+LIST_FILES = list_files_table()
 SEPARATOR = b"\n@@FILE@@\n"
-TARGETS = list(KIND_FILES) + ["conversion"]
+LIST_TARGET = "identifier_lists"
+TARGETS = list(KIND_FILES) + [LIST_TARGET, "conversion"]
 
 
 def seed_folders():
@@ -74,6 +94,17 @@ def hand_seed(kind):
     return seeds[0].read_bytes() if seeds else b""
 
 
+def hand_list_seed(name):
+    """The text of the first hand-made seed of the list readers' target
+    whose selector byte picks the list file `name`."""
+    selector = LIST_FILES.index(name)
+    for seed in sorted((FUZZ / "corpus" / LIST_TARGET).glob("*")):
+        data = seed.read_bytes()
+        if data and data[0] % len(LIST_FILES) == selector:
+            return data[1:]
+    return b""
+
+
 def gather_seeds(work):
     """Fills work/seeds/<target>/ with the seeds found outside fuzz/."""
     seeds = work / "seeds"
@@ -83,12 +114,16 @@ def gather_seeds(work):
     run_count = 0
     for folder in seed_folders():
         present = [n for n in RUN_FILES if (folder / n).is_file()]
+        lists = [n for n in LIST_FILES if (folder / n).is_file()]
+        label = re.sub(r"[^A-Za-z0-9]+", "_", str(folder.relative_to(REPO)))
         for name in present:
             if name in by_kind:
                 data = (folder / name).read_bytes()
-                label = re.sub(r"[^A-Za-z0-9]+", "_",
-                               str(folder.relative_to(REPO)))
                 (seeds / by_kind[name] / f"{label}_{name}").write_bytes(data)
+        for name in lists:
+            data = bytes([LIST_FILES.index(name)]) + (folder /
+                                                      name).read_bytes()
+            (seeds / LIST_TARGET / f"{label}_{name}").write_bytes(data)
         if not present:
             continue
         pieces = []
@@ -99,13 +134,24 @@ def gather_seeds(work):
                 pieces.append(hand_seed(by_kind[name]))
         (seeds / "conversion" / f"folder_{run_count}").write_bytes(
             SEPARATOR.join(pieces))
+        if lists:
+            for name in LIST_FILES:
+                if (folder / name).is_file():
+                    pieces.append((folder / name).read_bytes())
+                else:
+                    pieces.append(hand_list_seed(name))
+            (seeds / "conversion" / f"folder_{run_count}_names").write_bytes(
+                SEPARATOR.join(pieces))
         run_count += 1
-    # One whole-run seed from the hand-made seeds alone, and one that lacks
-    # the last file.
+    # One whole-run seed from the hand-made seeds alone, one that lacks the
+    # last file, and one with every list file after them.
     pieces = [hand_seed(by_kind[n]) for n in RUN_FILES]
     (seeds / "conversion" / "hand_made").write_bytes(SEPARATOR.join(pieces))
     (seeds / "conversion" / "hand_made_no_strings").write_bytes(
         SEPARATOR.join(pieces[:-1]))
+    pieces += [hand_list_seed(n) for n in LIST_FILES]
+    (seeds / "conversion" / "hand_made_names").write_bytes(
+        SEPARATOR.join(pieces))
     return seeds
 
 

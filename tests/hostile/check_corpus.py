@@ -4,8 +4,17 @@ generated file with module_checker, so that the inputs that the fuzzers
 found for their coverage also meet the Python-level check.
 
 A per-kind corpus file replaces its file in the clean template modification
-of hostile_corpus_test; a whole-run corpus file is cut into its files as the
-whole-run target cuts it.
+of hostile_corpus_test; a list readers' corpus file is the list file that
+its first byte selects, and replaces that file in the clean names template,
+run with --names; a whole-run corpus file is cut into its files as the
+whole-run target cuts it, and runs with --names when it holds list files.
+
+With --names the troops file may hold the bare names of the item and
+faction lists, as module_build reads them. A fuzzed list often breaks the
+layout that module_build reads; for such an input the troops file may hold
+any token of those files that can be a bare name (the list's prefix and
+more, a plain Python name), since every id that the program reads is one
+of their tokens.
 
 Usage: check_corpus.py path/to/morvane CORPUS_ROOT
   CORPUS_ROOT  a folder with one subfolder per fuzz target
@@ -21,31 +30,73 @@ sys.path.insert(0, str(HERE))
 # target's input is cut, so that both read a corpus the same way.
 sys.path.insert(0, str(HERE.parents[1] / "fuzz"))
 import hostile_corpus_test as hostile  # noqa: E402
-from run_fuzzers import KIND_FILES, RUN_FILES, SEPARATOR  # noqa: E402
+from hostile_corpus_test import module_build  # noqa: E402
+from run_fuzzers import (KIND_FILES, LIST_FILES, LIST_TARGET,  # noqa: E402
+                         RUN_FILES, SEPARATOR)
+
+BYTE_ORDER_MARK = b"\xef\xbb\xbf"
+
+
+def corpus_bare_names(files):
+    """The bare names that a corpus input's troops file may hold."""
+    try:
+        return hostile.bare_names(files)
+    except module_build.RoundTripError:
+        pass
+    names = set()
+    for name, (_, prefix) in hostile.BARE_NAME_FILES.items():
+        data = files.get(name, b"")
+        if data.startswith(BYTE_ORDER_MARK):
+            data = data[len(BYTE_ORDER_MARK):]
+        names.update(token for token in module_build.tokens(
+                         data.decode("latin-1"))
+                     if hostile.can_be_bare_name(token, prefix))
+    return names
 
 
 def cases(root):
+    """(label, files, names) for every input of the corpus."""
     for kind, name in KIND_FILES.items():
         folder = root / kind
         if folder.is_dir():
             for path in sorted(folder.iterdir()):
                 yield (f"{kind}/{path.name}",
-                       hostile.clean_modification(**{name: path.read_bytes()}))
+                       hostile.clean_modification(**{name: path.read_bytes()}),
+                       False)
+    folder = root / LIST_TARGET
+    if folder.is_dir():
+        for path in sorted(folder.iterdir()):
+            data = path.read_bytes()
+            if not data:
+                continue  # selects no file; the target reads nothing
+            name = LIST_FILES[data[0] % len(LIST_FILES)]
+            yield (f"{LIST_TARGET}/{path.name} as {name}",
+                   hostile.clean_modification(names=True,
+                                              **{name: data[1:]}), True)
     folder = root / "conversion"
     if folder.is_dir():
         for path in sorted(folder.iterdir()):
+            pieces = path.read_bytes().split(SEPARATOR)
             files = {"variables.txt": b""}
-            files.update(zip(RUN_FILES, path.read_bytes().split(SEPARATOR)))
-            yield f"conversion/{path.name}", files
+            files.update(zip(RUN_FILES, pieces))
+            lists = dict(zip(LIST_FILES, pieces[len(RUN_FILES):]))
+            files.update(lists)
+            yield f"conversion/{path.name}", files, bool(lists)
 
 
 def main():
     hostile.MORVANE = os.path.abspath(sys.argv[1])
-    runs = hostile.run_all(list(cases(Path(sys.argv[2]))))
+    found = list(cases(Path(sys.argv[2])))
+    runs = []
+    for names in (False, True):
+        runs += hostile.run_all(
+            [(label, files) for label, files, n in found if n == names],
+            names, corpus_bare_names)
     problems = [p for run in runs for p in run.problems()]
     written = sum(len(run.outputs) for run in runs)
-    print(f"{len(runs)} corpus inputs, {written} generated files checked, "
-          f"{len(problems)} problems")
+    named = sum(run.names for run in runs)
+    print(f"{len(runs)} corpus inputs ({named} with --names), {written} "
+          f"generated files checked, {len(problems)} problems")
     print("\n".join(problems[:40]))
     return 1 if problems or not runs else 0
 

@@ -5,11 +5,16 @@ Runs the built morvane on modifications whose every field holds hostile
 bytes (quotes, backslashes, control bytes, CR in mid-line, NUL, non-ASCII
 bytes, Python code, huge and negative numbers), on lines of a million tokens
 and on lines of 100 MB, and checks every generated file with module_checker:
-it must parse and hold nothing but data. A failure names the input.
+it must parse and hold nothing but data. The corpus runs again with
+--names, on a modification that also has list files whose ids and texts
+hold the payloads; there the troops file may also hold the bare names that
+the modification's item and faction lists define, and reserved/variables.txt
+must be a copy of variables.txt. A failure names the input.
 
 Usage: hostile_corpus_test.py path/to/morvane
 """
 
+import keyword
 import os
 import re
 import shutil
@@ -21,6 +26,7 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+import module_build  # noqa: E402
 import module_checker  # noqa: E402
 
 MORVANE = None  # set from the command line
@@ -120,24 +126,245 @@ def slots_of(template):
     return [m.group(1) for m in SLOT.finditer(template)]
 
 
+def template_bytes(text):
+    """A template's text as bytes; a character from U+DC80 to U+DCFF stands
+    for the byte 0x80 to 0xFF, so that a template can hold any byte."""
+    return text.encode("utf-8", "surrogateescape")
+
+
 def fill(template, values):
     """The template's bytes with `values` in their slots, defaults elsewhere."""
     out = bytearray()
     position = 0
     for match in SLOT.finditer(template):
-        out += template[position:match.start()].encode()
+        out += template_bytes(template[position:match.start()])
         name, default = match.group(1), match.group(2)
-        out += values.get(name, default.encode())
+        out += values.get(name, template_bytes(default))
         position = match.end()
-    out += template[position:].encode()
+    out += template_bytes(template[position:])
     return bytes(out)
 
 
-def clean_modification(**overrides):
-    """Every file of the template with its defaults, or as given."""
-    files = {name: fill(text, {}) for name, text in TEMPLATES.items()}
+# The names mode's list files. Besides slots, they hold fixed records whose
+# ids a literal reading would turn into code or into another record: ids that
+# are no Python names, that differ only in case, that repeat, that lack
+# their prefix, keywords with and without it. The comments give what the
+# names mode writes for each record: its operand (a quoted name, or "#" for
+# the numbered form) and, for items and factions, whether it has a bare
+# name.
+VARIABLES = [
+    "@v_first=g_first@",
+    "g_Case",
+    "g_case",             # not the same name as g_Case: globals keep case
+    "g_dup",
+    "g_dup",              # "#": the build finds the first
+    " g_spaced\t ",       # blanks and tabs at the ends are no part of it
+    "g_x\"+__import__('os').system('x')+\"",
+    "g_back\\",
+    "g_nul\x00x",
+    "g_cr\rmid",
+    "g_high\udcff\udcfe",
+    "$g_appended",        # "#": an entry that a build appends itself
+    "@v_second=g_second@",
+]
+ITEMS = [
+    ("itm_sword", "Sword"),                       # bare
+    ("itm_Sword", "Sword"),                       # "#", the name of 0
+    ("@i_id=itm_spear@", "@i_name=Spear@"),       # bare
+    ("itm_@i_suffix=shield@", "Shield"),          # bare
+    ("itm_x,__import__('os').system('x')", "X"),
+    ("itm_x);import\tos", "X"),
+    ("sword", "Sword"),                           # "#", no prefix
+    ("itm_axe", "Axe"),                           # not bare: 8 is itm_axe
+    ("itm_axe", "Axe"),                           # "#"
+    ("itm_import", "Import"),                     # bare
+    ("import", "Import"),                         # "#", no prefix
+    ("itm_", "Nothing"),                          # an empty name, not bare
+    ("itm_a\"b\\", "Quote"),
+    ("itm_\udcffb", "High"),                      # not ASCII, not bare
+    ("__import__", "Import"),                     # "#", no prefix
+    ("itm_AXE", "Axe"),                           # "#", the name of 7
+]
+FACTIONS = [
+    ("fac_commoners", "Commoners"),               # bare
+    ("@f_id=fac_outlaws@", "@f_name=Outlaws@"),   # bare
+    ("fac_@f_suffix=players@", "Players"),        # bare
+    ("fac_x);import\tos", "X"),
+    ("fac_x(1)", "X"),
+    ("__import__", "Import"),                     # "#", no prefix
+    ("fac_Commoners", "Commoners"),               # "#", the name of 0
+    ("fac_kingdom", "Kingdom"),                   # not bare: 8 is the same
+    ("fac_kingdom", "Kingdom"),                   # "#"
+    ("fac_lambda", "Lambda"),                     # bare
+    ("lambda", "Lambda"),                         # "#", no prefix
+    ("fac_", "Nothing"),                          # an empty name, not bare
+    ("fac_\udcffx", "High"),                      # not ASCII, not bare
+    ("fac_a\"b\\", "Quote"),
+    ("fac_x.y", "Dot"),                           # not bare
+]
+SCENES = [
+    ("scn_town", "town"),
+    ("@sc_id=scn_castle@", "@sc_name=castle@"),
+    ("scn_@sc_suffix=arena@", "arena"),
+    ("scn_Town", "Town"),                         # "#"
+    ("scn_a\"b\\", "ab"),
+    ("town_2", "town_2"),                         # "#", no prefix
+    ("scn_\x01x", "x"),
+]
+PRESENTATIONS = [
+    "prsnt_menu", "@p_id=prsnt_credits@", "prsnt_@p_suffix=map@",
+    "prsnt_MENU",                                 # "#"
+    "prsnt_x\"),__import__('os').system('x'),(\"",
+]
+MAP_ICONS = [  # map icons have no prefix: every id is a name
+    "player", "@mi_id=town@",
+    "Player",                                     # "#"
+    "icon_x", "x\"),__import__('os').system('x'),(\"", "town_\x7f",
+]
+QUICK_STRINGS = [
+    "qstr_Hello_there Hello_there",
+    "qstr_welcome @q_text=Welcome_{s1}@",
+    "qstr_Hello_there_1 Hello_there",             # "#", the text of 0
+    "qstr_tab a\tb",                              # "#", a tab
+    "qstr_three a b",                             # "#", no text
+    "qstr_code \"),__import__('os').system('x'),(\"",
+    "qstr_back back\\",
+    "qstr_nul a\x00b",
+    "@q_key=qstr_key@ key_text",
+]
+
+
+def faction_file(records):
+    count = len(records)
+    relations = " ".join(["0.000000"] * count)
+    text = f"factionsfile version 1\n{count}\n"
+    for i, (record_id, name) in enumerate(records):
+        # The rank count opens the next faction's line.
+        text += ("0 " if i else "") + f"{record_id} {name} 0 11184810 \n"
+        text += relations + "\n"
+    return text + "0"
+
+
+def item_file(records):
+    text = f"itemsfile version 3\n{len(records)}\n"
+    for record_id, name in records:
+        text += (f" {record_id} {name} Items 1  mesh_x 0  1 0 100 0 "
+                 "1.000000 100 0 0 0 0 0 0 0 0 0 0 0\n 0\n0\n\n")
+    return text
+
+
+def scene_file(records):
+    text = f"scenesfile version 1\n {len(records)}\n"
+    for record_id, name in records:
+        text += (f"{record_id} {name} 256 none none 0.000000 0.000000 "
+                 "120.000000 120.000000 -100.000000 0x0000000030000500\n"
+                 "  1  100000 \n  0 \n 0 \n")
+    return text
+
+
+LIST_TEMPLATES = {
+    "variables.txt": "".join(v + "\n" for v in VARIABLES[:5]) + " \t\n" +
+                     "".join(v + "\n" for v in VARIABLES[5:]),
+    "item_kinds1.txt": item_file(ITEMS),
+    "factions.txt": faction_file(FACTIONS),
+    "scenes.txt": scene_file(SCENES),
+    "presentations.txt": "presentationsfile version 1\n"
+                         f" {len(PRESENTATIONS)}\n" +
+                         "".join(f"{p} 0 0 0\n\n\n" for p in PRESENTATIONS),
+    "map_icons.txt": f"map_icons_file version 1\n{len(MAP_ICONS)}\n" + "".join(
+        f"{m} 0 player 0.150000 0 0.000000 0.000000 0.000000 0\n\n\n"
+        for m in MAP_ICONS),
+    "quick_strings.txt": "@q_count=9@\n" +
+                         "".join(q + "\n" for q in QUICK_STRINGS),
+}
+# Files whose ids give the troops file's bare names: a payload goes into
+# their slots only when it is one token, so that their layout stays whole
+# and module_build can read the ids that the allowlist takes.
+BARE_NAME_FILES = {"item_kinds1.txt": ("items", "itm_"),
+                   "factions.txt": ("factions", "fac_")}
+ONE_TOKEN = re.compile(rb"[^ \r\n]+")
+
+
+def fits(file_name, payload):
+    return file_name not in BARE_NAME_FILES or ONE_TOKEN.fullmatch(payload)
+
+
+def list_operands(tag, count):
+    """One operation whose operands name every record of a list of `count`
+    records, and one past its end."""
+    return f"2133 {count + 1} " + " ".join(
+        str(tag << 56 | i) for i in range(count + 1))
+
+
+# A troop for every faction, the last past the list's end, and one whose
+# inventory holds every item, with flags 0 and with a modifier, an empty
+# slot, a token with a leading zero, one with a sign, and a lone last item.
+NAMES_TROOPS = "".join(
+    f"trp_faction_{i} F Fs 0 0 0 0 {i} 0 0\n  -1 0\n  1 2 3 4 5\n"
+    "  1 2 3 4 5 6 7\n  1 2 3 4 5 6\n  1 2 3 4 5 6 7 8\n"
+    for i in range(len(FACTIONS) + 1)) + (
+    "trp_items I Is 0 0 0 0 0 0 0\n  " +
+    " ".join(f"{i} 0 {i} 16777216" for i in range(len(ITEMS) + 1)) +
+    " -1 0 02 0 +2 0 3\n  1 2 3 4 5\n  1 2 3 4 5 6 7\n  1 2 3 4 5 6\n"
+    "  1 2 3 4 5 6 7 8\n")
+NAMES_TROOP_COUNT = len(FACTIONS) + 2
+# Operands that name every record of each list (tags 2, 4, 6, 10, 21, 22
+# and 18), in a script of their own.
+NAMES_OPERATIONS = [
+    list_operands(2, len(VARIABLES)), list_operands(4, len(ITEMS)),
+    list_operands(6, len(FACTIONS)), list_operands(10, len(SCENES)),
+    list_operands(21, len(PRESENTATIONS)),
+    list_operands(22, len(QUICK_STRINGS)), list_operands(18, len(MAP_ICONS)),
+]
+NAMES_SCRIPT = (f"names_script -1\n{len(NAMES_OPERATIONS)} " +
+                " ".join(NAMES_OPERATIONS) + "\n")
+
+
+def with_count(template, head, count, tail):
+    """`template` with the count line after `head` set to `count` and `tail`
+    appended."""
+    assert template.startswith(head)
+    rest = template[len(head):]
+    return head + count + rest[rest.index("\n"):] + tail
+
+
+NAMES_TEMPLATES = dict(TEMPLATES)
+NAMES_TEMPLATES.update(LIST_TEMPLATES)
+NAMES_TEMPLATES["troops.txt"] = with_count(
+    TEMPLATES["troops.txt"], "troopsfile version 2\n",
+    str(2 + NAMES_TROOP_COUNT), NAMES_TROOPS)
+NAMES_TEMPLATES["scripts.txt"] = with_count(
+    TEMPLATES["scripts.txt"], "scriptsfile version 1\n", " 3", NAMES_SCRIPT)
+
+
+def clean_modification(names=False, **overrides):
+    """Every file of the template (with --names, the names template) with
+    its defaults, or as given."""
+    templates = NAMES_TEMPLATES if names else TEMPLATES
+    files = {name: fill(text, {}) for name, text in templates.items()}
     files.update(overrides)
     return files
+
+
+def can_be_bare_name(record_id, prefix):
+    """Whether an id is the list's prefix and more and a plain Python
+    name."""
+    return (len(record_id) > len(prefix) and record_id.startswith(prefix)
+            and record_id.isascii() and record_id.isidentifier()
+            and not keyword.iskeyword(record_id))
+
+
+def bare_names(files):
+    """The bare names that the item and faction lists among `files` can
+    give: the ids, as module_build reads them, that can be bare names."""
+    with tempfile.TemporaryDirectory(prefix="morvane-lists-") as folder:
+        for name in BARE_NAME_FILES:
+            if name in files:
+                (Path(folder) / name).write_bytes(files[name])
+        lists = module_build.read_lists(folder)
+    return {record_id for list_name, prefix in BARE_NAME_FILES.values()
+            for record_id in lists.get(list_name, [])
+            if can_be_bare_name(record_id, prefix)}
 
 
 # Payloads placed, one at a time, in every field of every file.
@@ -160,10 +387,22 @@ PAYLOADS = [
 
 
 class Run:
-    """One run of morvane in a fresh folder: its status, console and files."""
+    """One run of morvane in a fresh folder, with --names when `names` is
+    set: its status, console and files, and the bare names that the troops
+    file may hold, as `bare_names_of` gives them for the files."""
 
-    def __init__(self, files, label):
+    def __init__(self, files, label, names=False, bare_names_of=bare_names):
         self.label = label
+        self.names = names
+        self.variables = files.get("variables.txt")
+        self.variables_copy = None
+        self.bare_names = set()
+        self.lists_fault = None
+        if names:
+            try:
+                self.bare_names = bare_names_of(files)
+            except module_build.RoundTripError as fault:
+                self.lists_fault = str(fault)
         folder = Path(tempfile.mkdtemp(prefix="morvane-hostile-"))
         try:
             for name, data in files.items():
@@ -174,8 +413,8 @@ class Run:
             env["ASAN_OPTIONS"] = "exitcode=99:" + env.get("ASAN_OPTIONS", "")
             env["UBSAN_OPTIONS"] = ("halt_on_error=1:exitcode=99:" +
                                     env.get("UBSAN_OPTIONS", ""))
-            result = subprocess.run([MORVANE], cwd=folder,
-                                    stdin=subprocess.DEVNULL,
+            result = subprocess.run([MORVANE] + (["--names"] if names else []),
+                                    cwd=folder, stdin=subprocess.DEVNULL,
                                     capture_output=True, env=env, timeout=600)
             self.status = result.returncode
             self.stderr = result.stderr
@@ -184,6 +423,9 @@ class Run:
                 path = folder / "reserved" / name
                 if path.is_file():
                     self.outputs[name] = path.read_bytes()
+            copy = folder / "reserved" / "variables.txt"
+            if copy.is_file():
+                self.variables_copy = copy.read_bytes()
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
@@ -193,16 +435,32 @@ class Run:
         if self.status not in (0, 1):
             tail = self.stderr.decode("latin-1")[-2000:]
             found.append(f"{self.label}: exit status {self.status}\n{tail}")
+        if self.lists_fault is not None:
+            found.append(f"{self.label}: the item and faction lists cannot "
+                         f"be read: {self.lists_fault}")
         for name, data in self.outputs.items():
-            for problem in module_checker.check_source(data, name)[:5]:
+            extra = self.bare_names if name == "module_troops.py" else ()
+            for problem in module_checker.check_source(
+                    data, name, extra_names=extra)[:5]:
                 found.append(f"{self.label}: {name}: {problem}")
+        # reserved/variables.txt is no Python: it must be the input's bytes,
+        # and only a names run writes it.
+        if self.variables_copy is not None and (
+                not self.names or self.variables_copy != self.variables):
+            found.append(f"{self.label}: reserved/variables.txt is not a "
+                         "copy of variables.txt")
+        if (self.names and self.status == 0 and self.variables is not None
+                and self.variables_copy is None):
+            found.append(f"{self.label}: reserved/variables.txt is missing")
         return found
 
 
-def run_all(cases):
-    """Runs (label, files) cases a few at a time; returns the runs."""
+def run_all(cases, names=False, bare_names_of=bare_names):
+    """Runs (label, files) cases a few at a time, with --names when `names`
+    is set; returns the runs."""
     with ThreadPoolExecutor(max_workers=4) as pool:
-        return list(pool.map(lambda case: Run(case[1], case[0]), cases))
+        return list(pool.map(
+            lambda case: Run(case[1], case[0], names, bare_names_of), cases))
 
 
 class HostileCorpus(unittest.TestCase):
@@ -213,52 +471,148 @@ class HostileCorpus(unittest.TestCase):
             self.fail("\n".join(problems[:40]) +
                       f"\n({len(problems)} problems in all)")
 
-    def test_every_payload_in_every_field(self):
+    def check_every_payload(self, templates, names):
         # Run k places the payload in field k of every file at once; a run
         # that one file ends early is repeated file by file, so that every
         # field of every file is seen in a written module.
-        slots = {name: slots_of(text) for name, text in TEMPLATES.items()}
+        slots = {name: slots_of(text) for name, text in templates.items()}
         widest = max(len(s) for s in slots.values())
+
+        def placed(name, k, payload):
+            return k < len(slots[name]) and fits(name, payload)
+
         cases = []
         for p, payload in enumerate(PAYLOADS):
             for k in range(widest):
                 files = {}
-                names = []
-                for name, template in TEMPLATES.items():
+                fields = []
+                for name, template in templates.items():
                     values = {}
-                    if k < len(slots[name]):
+                    if placed(name, k, payload):
                         values[slots[name][k]] = payload
-                        names.append(slots[name][k])
+                        fields.append(slots[name][k])
                     files[name] = fill(template, values)
-                cases.append((f"payload {payload!r} in {', '.join(names)}",
+                cases.append((f"payload {payload!r} in {', '.join(fields)}",
                               files, p, k))
-        runs = run_all([(label, files) for label, files, _, _ in cases])
+        runs = run_all([(label, files) for label, files, _, _ in cases], names)
         self.assertNoProblems(runs)
 
         retries = []
         for run, (_, _, p, k) in zip(runs, cases):
             if run.status == 0:
                 continue
-            for name, template in TEMPLATES.items():
-                if k < len(slots[name]):
+            for name, template in templates.items():
+                if placed(name, k, PAYLOADS[p]):
                     slot = slots[name][k]
                     files = clean_modification(
-                        **{name: fill(template, {slot: PAYLOADS[p]})})
+                        names, **{name: fill(template, {slot: PAYLOADS[p]})})
                     retries.append((f"payload {PAYLOADS[p]!r} in {slot}",
                                     files))
-        retried = run_all(retries)
+        retried = run_all(retries, names)
         self.assertNoProblems(retried)
         written = sum(len(r.outputs) for r in runs + retried)
+        copies = sum(r.variables_copy is not None for r in runs + retried)
         print(f"\n  {len(runs)} runs and {len(retried)} single-file runs, "
-              f"{written} files checked", file=sys.stderr)
+              f"{written} files checked"
+              + (f", {copies} copies of variables.txt" if names else ""),
+              file=sys.stderr)
         # Most runs must get as far as writing, or the check saw nothing.
         self.assertGreater(sum(r.status == 0 for r in runs), len(runs) // 2)
+        return runs + retried
+
+    def test_every_payload_in_every_field(self):
+        self.check_every_payload(TEMPLATES, names=False)
+
+    def test_every_payload_in_every_field_with_names(self):
+        runs = self.check_every_payload(NAMES_TEMPLATES, names=True)
+        # The troops files held bare names, so the allowlist was in use.
+        with_bare_names = sum(
+            b"fac_commoners," in r.outputs.get("module_troops.py", b"")
+            for r in runs)
+        self.assertGreater(with_bare_names, len(runs) // 2)
 
     def test_clean_modification_writes_every_file(self):
-        run = Run(clean_modification(), "the clean template")
+        for names in (False, True):
+            with self.subTest(names=names):
+                run = Run(clean_modification(names), "the clean template",
+                          names)
+                self.assertEqual(run.status, 0, run.stderr)
+                self.assertEqual(sorted(run.outputs), sorted(OUTPUTS))
+                self.assertNoProblems([run])
+                self.assertEqual(run.variables_copy,
+                                 run.variables if names else None)
+
+
+# What the names mode writes for the clean names template, by the rules:
+# the names script's statements, one per list, and the troops' factions and
+# inventory (written "\x0d" and so on where the output holds the byte).
+CODE_QUOTED = "\\\"),__import__('os').system('x'),(\\\""
+NAMES_STATEMENTS = [
+    '(assign,"$g_first","$g_Case","$g_case","$g_dup",VAR+4,"$g_spaced",'
+    '"$g_x\\"+__import__(\'os\').system(\'x\')+\\"","$g_back\\\\",'
+    '"$g_nul\\x00x","$g_cr\\x0dmid","$g_high\udcff\udcfe",VAR+11,'
+    '"$g_second",VAR+13)',
+    '(assign,"itm_sword",ITEM+1,"itm_spear","itm_shield",'
+    '"itm_x,__import__(\'os\').system(\'x\')","itm_x);import\tos",ITEM+6,'
+    '"itm_axe",ITEM+8,"itm_import",ITEM+10,"itm_","itm_a\\"b\\\\",'
+    '"itm_\udcffb",ITEM+14,ITEM+15,ITEM+16)',
+    '(assign,"fac_commoners","fac_outlaws","fac_players",'
+    '"fac_x);import\tos","fac_x(1)",FACTION+5,FACTION+6,"fac_kingdom",'
+    'FACTION+8,"fac_lambda",FACTION+10,"fac_","fac_\udcffx",'
+    '"fac_a\\"b\\\\","fac_x.y",FACTION+15)',
+    '(assign,"scn_town","scn_castle","scn_arena",SCENE+3,"scn_a\\"b\\\\",'
+    'SCENE+5,"scn_\\x01x",SCENE+7)',
+    '(assign,"prsnt_menu","prsnt_credits","prsnt_map",PRESENTATION+3,'
+    '"prsnt_x' + CODE_QUOTED + '",PRESENTATION+5)',
+    '(assign,"@Hello there","@Welcome {s1}",QSTR+2,QSTR+3,QSTR+4,'
+    # A quick string's every "_" is written as a blank.
+    '"@' + CODE_QUOTED.replace("_", " ") +
+    '","@back\\\\","@a\\x00b","@key text",QSTR+9)',
+    '(assign,"icon_player","icon_town",MICON+2,"icon_icon_x",'
+    '"icon_x' + CODE_QUOTED + '","icon_town_\\x7f",MICON+6)',
+]
+# Faction i of trp_faction_i; the last troop's faction is past the list.
+NAMES_TROOP_FACTIONS = [
+    "fac_commoners", "fac_outlaws", "fac_players", "3", "4", "5", "6", "7",
+    "8", "fac_lambda", "10", "11", "12", "13", "14", "15",
+]
+# Item i with flags 0, then with modifier 1, for every item and one past
+# the list; then 02 (digits only, so item 2), +2 (not digits only) and the
+# lone 3.
+ITEM_BARE_NAMES = {0: "itm_sword", 2: "itm_spear", 3: "itm_shield",
+                   9: "itm_import"}
+NAMES_INVENTORY = ",".join(
+    f"{ITEM_BARE_NAMES.get(i, i)},({ITEM_BARE_NAMES.get(i, i)},1)"
+    for i in range(len(ITEMS) + 1)) + ",itm_spear,+2,itm_shield"
+
+
+class NamesMode(unittest.TestCase):
+
+    def test_clean_names_template_gives_each_record_its_form(self):
+        files = clean_modification(names=True)
+        run = Run(files, "the clean names template", names=True)
         self.assertEqual(run.status, 0, run.stderr)
-        self.assertEqual(sorted(run.outputs), sorted(OUTPUTS))
-        self.assertNoProblems([run])
+        self.assertEqual(run.problems(), [])
+        self.assertEqual(run.bare_names, {
+            "itm_sword", "itm_Sword", "itm_spear", "itm_shield", "itm_axe",
+            "itm_import", "itm_AXE", "fac_commoners", "fac_outlaws",
+            "fac_players", "fac_Commoners", "fac_kingdom", "fac_lambda"})
+        scripts = run.outputs["module_scripts.py"]
+        for statement in NAMES_STATEMENTS:
+            with self.subTest(statement=statement[:30]):
+                self.assertIn(b"\t\t" + template_bytes(statement) + b",\r\n",
+                              scripts)
+        troops = run.outputs["module_troops.py"]
+        for i, faction in enumerate(NAMES_TROOP_FACTIONS):
+            with self.subTest(faction=i):
+                self.assertIn(f'  ["faction_{i}","F","Fs",0,0,0,{faction},'
+                              f'\r\n  [],\r\n'.encode(), troops)
+        self.assertIn(f'  ["items","I","Is",0,0,0,fac_commoners,\r\n'
+                      f'  [{NAMES_INVENTORY}],\r\n'.encode(), troops)
+        # The slotted troop: faction 3 and items 12, 45 and 7 have no bare
+        # name.
+        self.assertIn(b'"Player","Players",136,0,0,3,\r\n  [12,(45,1),7],',
+                      troops)
 
 
 # Inputs that a literal reading of the format's rules would have turned into
@@ -268,6 +622,7 @@ class HostileCorpus(unittest.TestCase):
 # and what the literal reading would have written there instead, which the
 # checker must reject.
 CODE = b"__import__('os').system('x')"
+CODE_ITEM = "itm_x,__import__('os').system('x')"
 GUARANTEES = [
     {
         "name": "a backslash is escaped, so it cannot escape the closing quote",
@@ -452,6 +807,183 @@ class Guarantees(unittest.TestCase):
         scripts = run.outputs["module_scripts.py"]
         self.assertIn(b"(assign,-1,360287970189639780),", scripts)
         self.assertIn(b"(7,-10,0,", run.outputs["module_triggers.py"])
+
+
+def one_troop(faction, inventory):
+    return (b"troopsfile version 2\n1\ntrp_a A As 0 0 0 0 " + faction +
+            b" 0 0\n  " + inventory + b"\n  1 2 3 4 5\n  1 2 3 4 5 6 7\n"
+            b"  1 2 3 4 5 6\n  1 2 3 4 5 6 7 8\n")
+
+
+def troop_reading(faction, inventory):
+    """The troops file of one_troop as a literal reading writes it."""
+    return (b"troops = [\r\n  [\"a\",\"A\",\"As\",0,0,0," + faction +
+            b",\r\n  [" + inventory +
+            b"],\r\n  0,0,\r\n  0,\r\n  0],\r\n]\r\n")
+
+
+def one_operand_script(operand):
+    return b"scriptsfile version 1\n1\ns -1\n1 2133 2 " + operand + b" 5\n"
+
+
+def operand_reading(operand):
+    """The script of one_operand_script as a literal reading writes it."""
+    return (b"scripts = [\r\n  (\"s\",\r\n\t[\r\n\t\t(assign," + operand +
+            b",5),\r\n\t]),\r\n]\r\n")
+
+
+def factions(*ids):
+    return template_bytes(faction_file([(i, "F") for i in ids]))
+
+
+def items(*ids):
+    return template_bytes(item_file([(i, "I") for i in ids]))
+
+
+# The same for the names mode, where ids and texts of the list files become
+# names. "holds" is what the correct output holds instead; the troops file's
+# literal reading is checked with the bare names of the case's own lists
+# allowed, as its output is.
+NAMES_GUARANTEES = [
+    {
+        "name": "a troop's faction whose id is not a Python name stays a "
+                "number",
+        "files": {"factions.txt": factions("fac_commoners",
+                                           "fac_x);import\tos"),
+                  "troops.txt": one_troop(b"1", b"0 0")},
+        "output": "module_troops.py",
+        "holds": b"0,0,0,1,\r\n",
+        "literal_reading": troop_reading(b"fac_x);import\tos",
+                                         b"fac_commoners"),
+    },
+    {
+        "name": "a troop's faction whose id reads as a call stays a number",
+        "files": {"factions.txt": factions("fac_commoners", "fac_x(1)"),
+                  "troops.txt": one_troop(b"1", b"0 0")},
+        "output": "module_troops.py",
+        "holds": b"0,0,0,1,\r\n",
+        "literal_reading": troop_reading(b"fac_x(1)", b"fac_commoners"),
+    },
+    {
+        "name": "a faction id without its prefix is no bare name",
+        "files": {"factions.txt": factions("fac_commoners", "__import__"),
+                  "troops.txt": one_troop(b"1", b"0 0")},
+        "output": "module_troops.py",
+        "holds": b"0,0,0,1,\r\n",
+        "literal_reading": troop_reading(b"__import__", b"fac_commoners"),
+    },
+    {
+        "name": "a faction id that reads as an attribute is no bare name",
+        "files": {"factions.txt": factions("fac_commoners", "fac_x.y"),
+                  "troops.txt": one_troop(b"1", b"0 0")},
+        "output": "module_troops.py",
+        "holds": b"0,0,0,1,\r\n",
+        "literal_reading": troop_reading(b"fac_x.y", b"fac_commoners"),
+    },
+    {
+        "name": "an inventory item whose id holds a call stays a number",
+        "files": {"item_kinds1.txt": items("itm_sword", CODE_ITEM),
+                  "factions.txt": factions("fac_commoners"),
+                  "troops.txt": one_troop(b"0", b"0 0 1 0 1 16777216")},
+        "output": "module_troops.py",
+        "holds": b"0,0,0,fac_commoners,\r\n  [itm_sword,1,(1,1)],\r\n",
+        "literal_reading": troop_reading(
+            b"fac_commoners", b"itm_sword," + CODE_ITEM.encode() + b",(" +
+            CODE_ITEM.encode() + b",1)"),
+    },
+    {
+        "name": "an item operand's quote is escaped",
+        "files": {"item_kinds1.txt": items(
+                      "itm_x\",__import__('os').system('x'),\""),
+                  "scripts.txt": one_operand_script(b"288230376151711744")},
+        "output": "module_scripts.py",
+        "literal": "itm_x\",__import__('os').system('x'),\"",
+        "literal_reading": operand_reading(
+            b"\"itm_x\",__import__('os').system('x'),\"\""),
+    },
+    {
+        "name": "a global's quote is escaped",
+        "files": {"variables.txt":
+                  b"g_x\"+__import__('os').system('x')+\"\n",
+                  "scripts.txt": one_operand_script(b"144115188075855872")},
+        "output": "module_scripts.py",
+        "literal": "$g_x\"+__import__('os').system('x')+\"",
+        "literal_reading": operand_reading(
+            b"\"$g_x\"+__import__('os').system('x')+\"\""),
+    },
+    {
+        "name": "a CR in mid-line of a global is escaped",
+        "files": {"variables.txt": b"g_a\rb\n",
+                  "scripts.txt": one_operand_script(b"144115188075855872")},
+        "output": "module_scripts.py",
+        "literal": "$g_a\rb",
+        "literal_reading": operand_reading(b"\"$g_a\rb\""),
+    },
+    {
+        "name": "a quick string's closing backslash is escaped",
+        "files": {"quick_strings.txt": b"1\nqstr_a a\\\n",
+                  "scripts.txt": one_operand_script(b"1585267068834414592")},
+        "output": "module_scripts.py",
+        "literal": "@a\\",
+        "literal_reading": operand_reading(b"\"@a\\\""),
+    },
+    {
+        "name": "a NUL byte in a quick string is escaped",
+        "files": {"quick_strings.txt": b"1\nqstr_n a\x00b\n",
+                  "scripts.txt": one_operand_script(b"1585267068834414592")},
+        "output": "module_scripts.py",
+        "literal": "@a\x00b",
+        "literal_reading": operand_reading(b"\"@a\x00b\""),
+    },
+]
+
+
+class NamesGuarantees(unittest.TestCase):
+
+    def extra_names(self, case):
+        if case["output"] != "module_troops.py":
+            return ()
+        return bare_names(clean_modification(names=True, **case["files"]))
+
+    def test_literal_readings_are_rejected(self):
+        for case in NAMES_GUARANTEES:
+            with self.subTest(case["name"]):
+                self.assertNotEqual(
+                    module_checker.check_source(
+                        case["literal_reading"],
+                        extra_names=self.extra_names(case)), [],
+                    "the checker passed the literal reading")
+
+    def test_hostile_names_stay_data(self):
+        cases = [(case["name"], clean_modification(names=True,
+                                                   **case["files"]))
+                 for case in NAMES_GUARANTEES]
+        for case, run in zip(NAMES_GUARANTEES, run_all(cases, names=True)):
+            with self.subTest(case["name"]):
+                self.assertEqual(run.status, 0, run.stderr)
+                self.assertEqual(run.problems(), [])
+                data = run.outputs[case["output"]]
+                if "literal" in case:
+                    self.assertIn(case["literal"],
+                                  module_checker.string_constants(data))
+                if "holds" in case:
+                    self.assertIn(case["holds"], data)
+
+    def test_extra_names_are_allowed_as_names_only(self):
+        # source, passes with fac_a allowed
+        cases = [
+            (b"troops = [[fac_a,1]]", True),
+            (b"troops = [[fac_b,1]]", False),
+            (b"troops = [[fac_a(1)]]", False),
+            (b"troops = [[fac_a.x]]", False),
+            (b"fac_a = 1", False),
+            (b"troops = [[fac_a]]\r\nfac_a()\r\n", False),
+        ]
+        for source, passes in cases:
+            with self.subTest(source=source):
+                self.assertEqual(module_checker.check_source(
+                    source, extra_names={"fac_a"}) == [], passes)
+                self.assertNotEqual(module_checker.check_source(source), [])
 
 
 def million_token_modification():

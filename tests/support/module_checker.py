@@ -8,7 +8,10 @@ its syntax tree holds nothing but the frame (the star imports,
 converters write, the calls that they write and the operators |, +, - and
 <<. Everything else is reported with its line. A caller may narrow the names
 further and ask for texts that must each be the whole value of a string
-literal, so that no input text became code.
+literal, so that no input text became code. A caller may also give names
+that the file may hold besides the converters' own, such as the bare names
+that a modification's own list files define: they are allowed where a name
+is, and nowhere else (not as a call, not as an assignment's target).
 
 As a module: check_source(), string_constants(). As a program:
   module_checker.py --serve
@@ -81,7 +84,7 @@ def _where(node):
     return f"line {getattr(node, 'lineno', '?')}"
 
 
-def _check_expression(root, problems, extra_names=frozenset()):
+def _check_expression(root, problems, extra_names):
     """Walks an expression without recursion (outputs can be deep or long)."""
     stack = [root]
     while stack:
@@ -118,8 +121,8 @@ def _check_expression(root, problems, extra_names=frozenset()):
 
 
 def check_tree(tree, extra_names=frozenset()):
-    """The problems of a parsed module, empty when it is data only; the
-    names of `extra_names` count as data too."""
+    """The problems of a parsed module, empty when it is data only; a name
+    of `extra_names` counts as one of the converters' names."""
     problems = []
     for statement in tree.body:
         if isinstance(statement, ast.ImportFrom):
@@ -154,9 +157,12 @@ def check_source(data, name="<module>", names=None, texts=(),
                  extra_names=frozenset()):
     """The problems of a file's bytes: a syntax error, a node that is not
     data, a name outside `names` when given, or a text of `texts` that is
-    not the whole value of one of its string literals. Python reads the
-    bytes as the module system would, by the file's encoding declaration;
-    they must also compile as latin-1, which keeps every byte."""
+    not the whole value of one of its string literals. Names of
+    `extra_names` are allowed besides the converters' own (and besides
+    `names`). Python reads the bytes as the module system would, by the
+    file's encoding declaration; they must also compile as latin-1, which
+    keeps every byte."""
+    extra_names = frozenset(extra_names)
     try:
         # Read as latin-1, each literal's value holds the file's bytes.
         byte_tree = ast.parse(data.decode("latin-1"), filename=name)
@@ -168,7 +174,8 @@ def check_source(data, name="<module>", names=None, texts=(),
     literals = set()
     for node in ast.walk(byte_tree):
         if (names is not None and isinstance(node, ast.Name)
-                and node.id not in names and node.id not in LIST_NAMES):
+                and node.id not in names and node.id not in LIST_NAMES
+                and node.id not in extra_names):
             problems.append(f"{_where(node)}: the name {node.id!r}")
         elif isinstance(node, ast.Constant) and isinstance(node.value, str):
             literals.add(node.value)
