@@ -23,7 +23,7 @@ NameList namesOf(const std::vector<Record>& records,
 } // namespace
 
 // clang-format off
-const std::array<FileKind, 8> kFileKinds = {{
+const std::array<FileKind, 9> kFileKinds = {{
     {.id = FileKindId::Troops,
      .name = "troops",
      .inputName = kTroopsFile,
@@ -144,6 +144,21 @@ const std::array<FileKind, 8> kFileKinds = {{
      .decode = [](ModuleSet& records, Decoder& decoder) { decodeTriggerList(records.simpleTriggers, decoder); },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeSimpleTriggers(folder, records.simpleTriggers, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::Presentations,
+     .name = "presentations",
+     .inputName = kPresentationsFile,
+     .frame = &kPresentationsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadPresentationsText(text, console, records.presentations);
+     },
+     .count = [](const ModuleSet& records) { return records.presentations.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodePresentations(records.presentations, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writePresentations(folder, records.presentations,
+                                 listOf(records.identifiers, OperandTag::Mesh).bareNames, console);
      },
      .allFilesOnly = true
     },

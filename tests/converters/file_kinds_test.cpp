@@ -27,6 +27,8 @@ constexpr KindCase kKinds[] = {
     {FileKindId::Strings, "strings", "strings.txt", "module_strings.py"},
     {FileKindId::SimpleTriggers, "simple_triggers", "simple_triggers.txt",
      "module_simple_triggers.py"},
+    {FileKindId::Presentations, "presentations", "presentations.txt",
+     "module_presentations.py"},
 };
 
 TEST(FileKinds, ListEachKindOnceWithItsFiles) {
