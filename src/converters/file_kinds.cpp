@@ -23,7 +23,7 @@ NameList namesOf(const std::vector<Record>& records,
 } // namespace
 
 // clang-format off
-const std::array<FileKind, 9> kFileKinds = {{
+const std::array<FileKind, 10> kFileKinds = {{
     {.id = FileKindId::Troops,
      .name = "troops",
      .inputName = kTroopsFile,
@@ -159,6 +159,20 @@ const std::array<FileKind, 9> kFileKinds = {{
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writePresentations(folder, records.presentations,
                                  listOf(records.identifiers, OperandTag::Mesh).bareNames, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::SceneProps,
+     .name = "scene_props",
+     .inputName = kScenePropsFile,
+     .frame = &kScenePropsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadScenePropsText(text, console, records.sceneProps);
+     },
+     .count = [](const ModuleSet& records) { return records.sceneProps.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeSceneProps(records.sceneProps, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writeSceneProps(folder, records.sceneProps, console);
      },
      .allFilesOnly = true
     },

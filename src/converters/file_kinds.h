@@ -10,6 +10,7 @@
 #include "converters/mission_templates.h"
 #include "converters/names_mode.h"
 #include "converters/presentations.h"
+#include "converters/scene_props.h"
 #include "converters/scripts.h"
 #include "converters/simple_triggers.h"
 #include "converters/strings.h"
@@ -40,6 +41,7 @@ struct ModuleSet {
   std::vector<StringRecord> strings;
   std::vector<SimpleTriggerRecord> simpleTriggers;
   std::vector<PresentationRecord> presentations;
+  std::vector<ScenePropRecord> sceneProps;
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
 };
@@ -54,6 +56,7 @@ enum class FileKindId : unsigned char {
   Strings,
   SimpleTriggers,
   Presentations,
+  SceneProps,
 };
 
 /// One module text file kind: where it is read from and written to, and its
@@ -83,7 +86,7 @@ struct FileKind {
 
 /// Every kind: the seven that every run converts, then those that only the
 /// all-files mode reads, in the order in which it converts them.
-extern const std::array<FileKind, 9> kFileKinds;
+extern const std::array<FileKind, 10> kFileKinds;
 
 /// The row of `id`.
 const FileKind& fileKind(FileKindId id);

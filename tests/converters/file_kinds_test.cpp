@@ -29,6 +29,8 @@ constexpr KindCase kKinds[] = {
      "module_simple_triggers.py"},
     {FileKindId::Presentations, "presentations", "presentations.txt",
      "module_presentations.py"},
+    {FileKindId::SceneProps, "scene_props", "scene_props.txt",
+     "module_scene_props.py"},
 };
 
 TEST(FileKinds, ListEachKindOnceWithItsFiles) {
