@@ -23,7 +23,7 @@ NameList namesOf(const std::vector<Record>& records,
 } // namespace
 
 // clang-format off
-const std::array<FileKind, 10> kFileKinds = {{
+const std::array<FileKind, 11> kFileKinds = {{
     {.id = FileKindId::Troops,
      .name = "troops",
      .inputName = kTroopsFile,
@@ -173,6 +173,21 @@ const std::array<FileKind, 10> kFileKinds = {{
      .decode = [](ModuleSet& records, Decoder& decoder) { decodeSceneProps(records.sceneProps, decoder); },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeSceneProps(folder, records.sceneProps, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::MapIcons,
+     .name = "map_icons",
+     .inputName = kMapIconsFile,
+     .frame = &kMapIconsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadMapIconsText(text, console, records.mapIcons);
+     },
+     .count = [](const ModuleSet& records) { return records.mapIcons.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeMapIcons(records.mapIcons, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writeMapIcons(folder, records.mapIcons,
+                            listOf(records.identifiers, OperandTag::Sound).bareNames, console);
      },
      .allFilesOnly = true
     },

@@ -7,6 +7,7 @@
 
 #include "converters/dialogs.h"
 #include "converters/game_menus.h"
+#include "converters/map_icons.h"
 #include "converters/mission_templates.h"
 #include "converters/names_mode.h"
 #include "converters/presentations.h"
@@ -42,6 +43,7 @@ struct ModuleSet {
   std::vector<SimpleTriggerRecord> simpleTriggers;
   std::vector<PresentationRecord> presentations;
   std::vector<ScenePropRecord> sceneProps;
+  std::vector<MapIconRecord> mapIcons;
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
 };
@@ -57,6 +59,7 @@ enum class FileKindId : unsigned char {
   SimpleTriggers,
   Presentations,
   SceneProps,
+  MapIcons,
 };
 
 /// One module text file kind: where it is read from and written to, and its
@@ -86,7 +89,7 @@ struct FileKind {
 
 /// Every kind: the seven that every run converts, then those that only the
 /// all-files mode reads, in the order in which it converts them.
-extern const std::array<FileKind, 10> kFileKinds;
+extern const std::array<FileKind, 11> kFileKinds;
 
 /// The row of `id`.
 const FileKind& fileKind(FileKindId id);

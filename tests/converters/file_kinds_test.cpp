@@ -31,6 +31,7 @@ constexpr KindCase kKinds[] = {
      "module_presentations.py"},
     {FileKindId::SceneProps, "scene_props", "scene_props.txt",
      "module_scene_props.py"},
+    {FileKindId::MapIcons, "map_icons", "map_icons.txt", "module_map_icons.py"},
 };
 
 TEST(FileKinds, ListEachKindOnceWithItsFiles) {
