@@ -30,7 +30,7 @@ NameList namesOf(const std::vector<Record>& records,
 } // namespace
 
 // clang-format off
-const std::array<FileKind, 8> kFileKinds = {{
+const std::array<FileKind, 11> kFileKinds = {{
     {.id = FileKindId::Troops,
      .name = "troops",
      .inputName = kTroopsFile,
@@ -164,6 +164,56 @@ const std::array<FileKind, 8> kFileKinds = {{
      },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeSimpleTriggers(folder, records.simpleTriggers, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::Presentations,
+     .name = "presentations",
+     .inputName = kPresentationsFile,
+     .frame = &kPresentationsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadPresentationsText(text, console, records.presentations);
+     },
+     .count = [](const ModuleSet& records) { return records.presentations.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodePresentations(partOf(records.presentations, range), decoder);
+     },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writePresentations(folder, records.presentations,
+                                 listOf(records.identifiers, OperandTag::Mesh).bareNames, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::SceneProps,
+     .name = "scene_props",
+     .inputName = kScenePropsFile,
+     .frame = &kScenePropsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadScenePropsText(text, console, records.sceneProps);
+     },
+     .count = [](const ModuleSet& records) { return records.sceneProps.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeSceneProps(partOf(records.sceneProps, range), decoder);
+     },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writeSceneProps(folder, records.sceneProps, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::MapIcons,
+     .name = "map_icons",
+     .inputName = kMapIconsFile,
+     .frame = &kMapIconsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadMapIconsText(text, console, records.mapIcons);
+     },
+     .count = [](const ModuleSet& records) { return records.mapIcons.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeMapIcons(partOf(records.mapIcons, range), decoder);
+     },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writeMapIcons(folder, records.mapIcons,
+                            listOf(records.identifiers, OperandTag::Sound).bareNames, console);
      },
      .allFilesOnly = true
     },

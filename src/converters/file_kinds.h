@@ -7,8 +7,11 @@
 
 #include "converters/dialogs.h"
 #include "converters/game_menus.h"
+#include "converters/map_icons.h"
 #include "converters/mission_templates.h"
 #include "converters/names_mode.h"
+#include "converters/presentations.h"
+#include "converters/scene_props.h"
 #include "converters/scripts.h"
 #include "converters/simple_triggers.h"
 #include "converters/strings.h"
@@ -38,6 +41,9 @@ struct ModuleSet {
   std::vector<GameMenuRecord> gameMenus;
   std::vector<StringRecord> strings;
   std::vector<SimpleTriggerRecord> simpleTriggers;
+  std::vector<PresentationRecord> presentations;
+  std::vector<ScenePropRecord> sceneProps;
+  std::vector<MapIconRecord> mapIcons;
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
 };
@@ -51,6 +57,9 @@ enum class FileKindId : unsigned char {
   GameMenus,
   Strings,
   SimpleTriggers,
+  Presentations,
+  SceneProps,
+  MapIcons,
 };
 
 /// The records from `first` up to `last` of a list.
@@ -85,7 +94,7 @@ struct FileKind {
 
 /// Every kind: the seven that every run converts, then those that only the
 /// all-files mode reads, in the order in which it converts them.
-extern const std::array<FileKind, 8> kFileKinds;
+extern const std::array<FileKind, 11> kFileKinds;
 
 /// The row of `id`.
 const FileKind& fileKind(FileKindId id);

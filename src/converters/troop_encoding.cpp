@@ -77,8 +77,7 @@ std::string upgradeId(const std::string& token,
   return target < 0 ? token : troops[static_cast<std::size_t>(target)].id;
 }
 
-void decodeUpgrades(TroopRecord& record,
-                    std::span<const TroopRecord> troops) {
+void decodeUpgrades(TroopRecord& record, std::span<const TroopRecord> troops) {
   if (isNoUpgrade(record.upgrade1)) {
     return;
   }

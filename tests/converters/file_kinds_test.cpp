@@ -27,6 +27,11 @@ constexpr KindCase kKinds[] = {
     {FileKindId::Strings, "strings", "strings.txt", "module_strings.py"},
     {FileKindId::SimpleTriggers, "simple_triggers", "simple_triggers.txt",
      "module_simple_triggers.py"},
+    {FileKindId::Presentations, "presentations", "presentations.txt",
+     "module_presentations.py"},
+    {FileKindId::SceneProps, "scene_props", "scene_props.txt",
+     "module_scene_props.py"},
+    {FileKindId::MapIcons, "map_icons", "map_icons.txt", "module_map_icons.py"},
 };
 
 TEST(FileKinds, ListEachKindOnceWithItsFiles) {

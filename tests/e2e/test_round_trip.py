@@ -1,8 +1,9 @@
 """What the names mode writes compiles back to the numbers it read: every
-module file, evaluated as a module build evaluates it, with every quoted and
-bare name looked up in the same folder's own files, gives back its input's
-records statement by statement (tests/support/module_build.py, written apart
-from the program). On the sample and on generated folders of each shape."""
+module file, the all-files mode's too, evaluated as a module build evaluates
+it, with every quoted and bare name looked up in the same folder's own
+files, gives back its input's records statement by statement
+(tests/support/module_build.py, written apart from the program). On the
+sample and on generated folders of each shape."""
 
 import subprocess
 import sys
@@ -21,7 +22,7 @@ SHAPES = ["standard", "output-heavy", "record-dense"]
 
 class RoundTripTest(MorvaneTest):
     def assertRoundTrip(self, folder):
-        run = support.run_morvane(folder, ["--names"])
+        run = support.run_morvane(folder, ["--all", "--names"])
         self.assertEqual(run.status, 0, run.out.decode("gbk", "replace"))
         self.assertEqual(module_build.compare_folder(folder), [])
 

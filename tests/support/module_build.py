@@ -1338,6 +1338,29 @@ def compare_records(file_records, module_records, allowed=()):
     return Result(difference, notes, len(file_records))
 
 
+# The prefix that the compiler adds to every record's id, by input file. A
+# file record whose id lacks it has no module record that gives it back:
+# the best one gives the prefix and the id, which is noted, not failed.
+ID_PREFIXES = {
+    "presentations.txt": "prsnt_",
+    "scene_props.txt": "spr_",
+}
+
+
+def with_prefixed_ids(file_records, prefix):
+    """The records with each id that lacks `prefix` as a module build
+    rebuilds it, and a note on each."""
+    records, notes = [], []
+    for index, record in enumerate(file_records):
+        if record["id"].startswith(prefix):
+            records.append(record)
+            continue
+        notes.append(f"{record_name(record, index)}: id without {prefix!r}, "
+                     f"rebuilt {prefix + record['id']!r}")
+        records.append(dict(record, id=prefix + record["id"]))
+    return records, notes
+
+
 def compare_kind(folder, kind, lists=None):
     """Compares one module file in reserved/ with its input file. Raises
     RoundTripError when either cannot be read or built."""
@@ -1347,6 +1370,10 @@ def compare_kind(folder, kind, lists=None):
     if not input_path.is_file():
         raise RoundTripError(f"{kind.input} is missing")
     file_records = kind.read(split_lines(read_text(input_path)))
+    id_notes = []
+    if kind.input in ID_PREFIXES:
+        file_records, id_notes = with_prefixed_ids(file_records,
+                                                   ID_PREFIXES[kind.input])
     upgrades = []
     names = evaluate_module(folder / "reserved" / kind.module, lists, upgrades)
     if kind.list_name not in names:
@@ -1355,7 +1382,8 @@ def compare_kind(folder, kind, lists=None):
     if not isinstance(module_list, (list, tuple)):
         raise BuildError(f"{kind.list_name} is not a list")
     module_records = kind.shape(module_list, OperandEncoder(lists), upgrades)
-    return compare_records(file_records, module_records, kind.allowed)
+    result = compare_records(file_records, module_records, kind.allowed)
+    return result._replace(notes=id_notes + result.notes)
 
 
 def report_line(folder, module_name, lists):

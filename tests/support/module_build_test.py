@@ -729,6 +729,36 @@ class ComparisonTest(FolderTest):
         self.assertEqual(result.notes, [
             "record 1 (spr_barrel): hit_points: file 200, rebuilt 0"])
 
+    def test_an_id_without_its_file_prefix_is_rebuilt_with_it_and_noted(self):
+        # A module record cannot give back an id that lacks the prefix that
+        # the compiler adds; writing the prefix itself gives it twice.
+        for name, text, module in [
+            ("presentations.txt",
+             "presentationsfile version 1\n 2\nprsnt_a 0 0 0\n\n\nb 0 0 0\n\n\n",
+             'presentations = [("a", 0, 0, []), ("{}", 0, 0, [])]\n'),
+            ("scene_props.txt",
+             "scene_propsfile version 1\n 2\nspr_a 0 0 m 0 0\n\n\n"
+             "b 0 0 m 0 0\n\n\n",
+             'scene_props = [("a", 0, "m", "0", []), ("{}", 0, "m", "0", [])]\n'),
+        ]:
+            kind = next(kind for kind in mb.KINDS if kind.input == name)
+            prefix = mb.ID_PREFIXES[name]
+            self.write(name, text)
+            for written, difference in [
+                    ("b", None),
+                    (prefix + "b", f"file '{prefix}b', module '{prefix}{prefix}b'")]:
+                with self.subTest(file=name, written=written):
+                    self.write("reserved/" + kind.module,
+                               HEADERS + module.format(written))
+                    result = mb.compare_kind(self.folder, kind)
+                    self.assertEqual(result.notes, [
+                        f"record 1 (b): id without '{prefix}', "
+                        f"rebuilt '{prefix}b'"])
+                    if difference is None:
+                        self.assertIsNone(result.difference)
+                    else:
+                        self.assertIn(difference, result.difference)
+
     def test_items_of_version_2_have_no_faction_lines(self):
         self.write("item_kinds1.txt",
                    "itemsfile version 2\n1\n"

@@ -1,0 +1,77 @@
+// What the files of presentations, scene props and map icons share: after
+// the header and count lines, each record is a first line that ends with
+// its trigger count, that many trigger lines, and blank lines; covered by
+// the tests of those three converters.
+#ifndef CONVERTERS_TRIGGER_RECORDS_H_
+#define CONVERTERS_TRIGGER_RECORDS_H_
+
+#include "converters/simple_triggers.h"
+#include "modfile/line_reader.h"
+#include "platform/console.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+/// Walks the records of one such file, line by line. Blank lines between
+/// records are skipped; the trigger list of a record takes the lines that
+/// its count announces, but never a blank line or one that does not begin
+/// with a number (a trigger line begins with its interval): a count that
+/// says more than the lines that follow cannot take the next record.
+class TriggerRecordReader {
+public:
+  /// Reads the header and count lines of `text`, the text of `fileName`. A
+  /// text too short for them has no records: the line that is missing gets
+  /// the malformed-line warning.
+  TriggerRecordReader(std::string_view text, Console& console,
+                      std::string_view fileName);
+
+  /// Sets `fields` to the cleaned tokens of the next record's first line
+  /// but its last, the trigger count (all of them when the line holds one
+  /// token only); false at the end of the text. The views last until the
+  /// next call.
+  bool nextRecord(std::span<const std::string_view>& fields);
+
+  /// Reads the triggers of the record that nextRecord gave last. Its first
+  /// line gets one malformed-line warning when it holds other than
+  /// `fieldCount` fields and the count, when the count is not a number of
+  /// 0 or more, when fewer trigger lines follow than it says, or when
+  /// `fieldsWellFormed` is false; each malformed trigger line gets its own.
+  void readTriggers(std::size_t fieldCount, bool fieldsWellFormed,
+                    std::vector<SimpleTriggerRecord>& triggers);
+
+  /// Warns at the count line when it does not say `found` records.
+  void checkCount(std::size_t found);
+
+private:
+  LineReader lines_;
+  Console& console_;
+  std::string_view fileName_;
+  bool hasCountLine_ = false;
+  std::string_view countLine_;
+  std::size_t countLineNumber_ = 0;
+  std::string scratch_;
+  std::vector<std::string_view> tokens_;
+  std::size_t firstLineNumber_ = 0; // of the record that nextRecord gave
+};
+
+/// A record's id as its module file writes it: the cleaned token less the
+/// file's `prefix` where it begins with it (an escape counting as one byte),
+/// else the token whole.
+std::string withoutFilePrefix(std::string_view token, std::string_view prefix);
+
+/// Appends a field that holds an index into a list file, where 0 stands
+/// for none: 0 as the number, any other index as the bare name that
+/// `bareNames` has for it (see names_mode.h), or, where there is none, as
+/// an unquoted token.
+void appendListIndex(std::string& out,
+                     std::span<const std::string_view> bareNames,
+                     std::string_view token);
+
+} // namespace morvane
+
+#endif // CONVERTERS_TRIGGER_RECORDS_H_
