@@ -23,7 +23,7 @@ NameList namesOf(const std::vector<Record>& records,
 } // namespace
 
 // clang-format off
-const std::array<FileKind, 8> kFileKinds = {{
+const std::array<FileKind, 9> kFileKinds = {{
     {.id = FileKindId::Troops,
      .name = "troops",
      .inputName = kTroopsFile,
@@ -144,6 +144,21 @@ const std::array<FileKind, 8> kFileKinds = {{
      .decode = [](ModuleSet& records, Decoder& decoder) { decodeTriggerList(records.simpleTriggers, decoder); },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeSimpleTriggers(folder, records.simpleTriggers, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::Items,
+     .name = "items",
+     .inputName = kItemsFile,
+     .frame = &kItemsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadItemsText(text, console, records.items);
+     },
+     .count = [](const ModuleSet& records) { return records.items.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeItems(records.items, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writeItems(folder, records.items,
+                         listOf(records.identifiers, OperandTag::Faction).bareNames, console);
      },
      .allFilesOnly = true
     },

@@ -7,6 +7,7 @@
 
 #include "converters/dialogs.h"
 #include "converters/game_menus.h"
+#include "converters/items.h"
 #include "converters/mission_templates.h"
 #include "converters/names_mode.h"
 #include "converters/scripts.h"
@@ -38,6 +39,7 @@ struct ModuleSet {
   std::vector<GameMenuRecord> gameMenus;
   std::vector<StringRecord> strings;
   std::vector<SimpleTriggerRecord> simpleTriggers;
+  std::vector<ItemRecord> items;
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
 };
@@ -51,6 +53,7 @@ enum class FileKindId : unsigned char {
   GameMenus,
   Strings,
   SimpleTriggers,
+  Items,
 };
 
 /// One module text file kind: where it is read from and written to, and its
@@ -80,7 +83,7 @@ struct FileKind {
 
 /// Every kind: the seven that every run converts, then those that only the
 /// all-files mode reads, in the order in which it converts them.
-extern const std::array<FileKind, 8> kFileKinds;
+extern const std::array<FileKind, 9> kFileKinds;
 
 /// The row of `id`.
 const FileKind& fileKind(FileKindId id);

@@ -27,6 +27,7 @@ constexpr KindCase kKinds[] = {
     {FileKindId::Strings, "strings", "strings.txt", "module_strings.py"},
     {FileKindId::SimpleTriggers, "simple_triggers", "simple_triggers.txt",
      "module_simple_triggers.py"},
+    {FileKindId::Items, "items", "item_kinds1.txt", "module_items.py"},
 };
 
 TEST(FileKinds, ListEachKindOnceWithItsFiles) {
