@@ -70,7 +70,7 @@ LIST_FILES = ["factions.txt", "quests.txt", "party_templates.txt", "parties.txt"
               "scenes.txt", "particle_systems.txt", "sounds.txt", "music.txt",
               "skills.txt", "meshes.txt", "actions.txt"]
 
-GENERATOR_VERSION = "2"
+GENERATOR_VERSION = "3"
 
 # Sizes of the lists that are not scaled with --size-mb. Operands index
 # into these sizes, so each file holds exactly this many records.
@@ -1121,7 +1121,8 @@ def item_record(rng, ctx, i, ops):
     line.append(b" %d %d %d %d %s %d %d %d %d %d %d %d %d %d %d %d %d\n" % (
         int(rng.random() * 0x100000000), int(rng.random() * 0x10000000),
         int(rng.random() * 5000), int(rng.random() * 0x10000000), fixed(weight),
-        100 if rng.random() < 0.7 else int(rng.random() * 100),
+        # The compiler writes an abundance of 0 as 100, so none is 0.
+        100 if rng.random() < 0.7 else 1 + int(rng.random() * 99),
         int(rng.random() * 60), int(rng.random() * 60), int(rng.random() * 40),
         int(rng.random() * 20), int(rng.random() * 300), int(rng.random() * 120),
         int(rng.random() * 100), int(rng.random() * 150), int(rng.random() * 100),

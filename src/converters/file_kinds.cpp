@@ -30,7 +30,7 @@ NameList namesOf(const std::vector<Record>& records,
 } // namespace
 
 // clang-format off
-const std::array<FileKind, 11> kFileKinds = {{
+const std::array<FileKind, 12> kFileKinds = {{
     {.id = FileKindId::Troops,
      .name = "troops",
      .inputName = kTroopsFile,
@@ -197,6 +197,23 @@ const std::array<FileKind, 11> kFileKinds = {{
      },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeSceneProps(folder, records.sceneProps, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::Items,
+     .name = "items",
+     .inputName = kItemsFile,
+     .frame = &kItemsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadItemsText(text, console, records.items);
+     },
+     .count = [](const ModuleSet& records) { return records.items.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeItems(partOf(records.items, range), decoder);
+     },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writeItems(folder, records.items,
+                         listOf(records.identifiers, OperandTag::Faction).bareNames, console);
      },
      .allFilesOnly = true
     },

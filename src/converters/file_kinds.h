@@ -7,6 +7,7 @@
 
 #include "converters/dialogs.h"
 #include "converters/game_menus.h"
+#include "converters/items.h"
 #include "converters/map_icons.h"
 #include "converters/mission_templates.h"
 #include "converters/names_mode.h"
@@ -43,6 +44,7 @@ struct ModuleSet {
   std::vector<SimpleTriggerRecord> simpleTriggers;
   std::vector<PresentationRecord> presentations;
   std::vector<ScenePropRecord> sceneProps;
+  std::vector<ItemRecord> items;
   std::vector<MapIconRecord> mapIcons;
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
@@ -59,6 +61,7 @@ enum class FileKindId : unsigned char {
   SimpleTriggers,
   Presentations,
   SceneProps,
+  Items,
   MapIcons,
 };
 
@@ -94,7 +97,7 @@ struct FileKind {
 
 /// Every kind: the seven that every run converts, then those that only the
 /// all-files mode reads, in the order in which it converts them.
-extern const std::array<FileKind, 11> kFileKinds;
+extern const std::array<FileKind, 12> kFileKinds;
 
 /// The row of `id`.
 const FileKind& fileKind(FileKindId id);

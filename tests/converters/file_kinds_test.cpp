@@ -31,6 +31,7 @@ constexpr KindCase kKinds[] = {
      "module_presentations.py"},
     {FileKindId::SceneProps, "scene_props", "scene_props.txt",
      "module_scene_props.py"},
+    {FileKindId::Items, "items", "item_kinds1.txt", "module_items.py"},
     {FileKindId::MapIcons, "map_icons", "map_icons.txt", "module_map_icons.py"},
 };
 

@@ -66,10 +66,14 @@ TROOPS_TXT = (
     + "trp_A B Bs 0 0 0 0 2 0 0\n" + TROOP_LINES)
 
 ITEM_FIELDS = "1 0 100 0 1.000000 100 0 0 0 0 0 95 0 0 0 0 0"
+# The sword's factions: fac_a, fac_b, one whose id is no Python name, and
+# one past the list.
 ITEMS_TXT = "itemsfile version 3\n4\n" + "".join(
-    " %s %s %s 1  mesh 0  %s\n 0\n0\n\n" % (id_, name, name, ITEM_FIELDS)
-    for id_, name in (("itm_sword", "Sword"), ("itm_Sword", "Sword2"),
-                      ("sword_two", "Sword3"), ("itm_axe", "Axe")))
+    " %s %s %s 1  mesh 0  %s\n%s0\n\n" % (id_, name, name, ITEM_FIELDS, factions)
+    for id_, name, factions in (("itm_sword", "Sword", " 4\n 0 1 2 5\n"),
+                                ("itm_Sword", "Sword2", " 0\n"),
+                                ("sword_two", "Sword3", " 0\n"),
+                                ("itm_axe", "Axe", " 0\n")))
 
 FACTIONS_TXT = (
     "factionsfile version 1\n3\n"
@@ -118,6 +122,30 @@ def troops_file(first_faction, second_faction, items):
             + troop + crlf("]", ""))
 
 
+def items_file(sword_factions):
+    stats = ("weight(1.000000)|abundance(100)|head_armor(0)|body_armor(0)|"
+             "leg_armor(0)|difficulty(0)|hit_points(0)|spd_rtng(95)|"
+             "shoot_speed(0)|weapon_length(0)|max_ammo(0)|"
+             "thrust_damage(0,cut)|swing_damage(0,cut)")
+    item = '["%s","%s",[("mesh",0)],1,0,100,' + stats + ",0%s],"
+    return crlf(
+        "from module_constants import *",
+        "from ID_factions import *",
+        "from header_items import *",
+        "from header_operations import *",
+        "from header_triggers import *",
+        "",
+        "from morvane_constant import *",
+        "",
+        "",
+        "items = [",
+        item % ("sword", "Sword", ",[],[%s]" % sword_factions),
+        item % ("Sword", "Sword2", ""),
+        item % ("sword_two", "Sword3", ""),
+        item % ("axe", "Axe", ""),
+        "]")
+
+
 class NamesModeTest(MorvaneTest):
     def setUp(self):
         super().setUp()
@@ -150,6 +178,21 @@ class NamesModeTest(MorvaneTest):
         # The dialogs file is the same in both modes.
         self.assertEqual(self.read_output("module_dialogs.py"),
                          (DIALOGS_START + crlf("]")).encode())
+
+    def test_all_files_write_item_factions_by_their_names(self):
+        run = support.run_morvane(self.folder, ["--all"])
+        self.assertEqual(run.status, 0)
+        self.assertEqual(self.read_output("module_items.py"),
+                         items_file("0,1,2,5").encode())
+        run = support.run_morvane(self.folder, ["--all", "--names"])
+        self.assertEqual(run.status, 0)
+        self.assertEqual(run.err, b"")
+        # The third faction's id is not a Python name, the fourth is past
+        # the list: their numbers stay.
+        items = self.read_output("module_items.py")
+        self.assertEqual(items, items_file("fac_a,fac_b,2,5").encode())
+        self.assertEqual(module_checker.check_source(
+            items, "module_items.py", extra_names={"fac_a", "fac_b"}), [])
 
     def test_names_round_trip_to_the_numbers_read(self):
         support.run_morvane(self.folder, ["--names"])

@@ -116,6 +116,16 @@ inline constexpr ExpectedFrame kExpectedScriptsFrame = {
 inline constexpr ExpectedFrame kExpectedStringsFrame = {"strings = [\r\n", "]",
                                                         ""};
 
+inline constexpr ExpectedFrame kExpectedItemsFrame = {
+    "from module_constants import *\r\n"
+    "from ID_factions import *\r\n"
+    "from header_items import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_triggers import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n"
+    "items = [\r\n",
+    "]\r\n", ""};
+
 } // namespace morvane
 
 #endif // SUPPORT_EXPECTED_FRAMES_H_

@@ -1083,6 +1083,22 @@ def read_items(lines):
         records.append(record)
 
 
+def with_file_prefix(read, prefix):
+    """`read`, with each record's id given `prefix` where the file left it
+    out, and "prefixed" telling whether the file had it. The compiler writes
+    the prefix before every id, so no module file gives back an id without
+    it (the converter writes such an id whole): the comparison notes that as
+    an allowed disagreement and compares the rest of the id."""
+    def read_prefixed(lines):
+        records = read(lines)
+        for record in records:
+            record["prefixed"] = record["id"].startswith(prefix)
+            if not record["prefixed"]:
+                record["id"] = prefix + record["id"]
+        return records
+    return read_prefixed
+
+
 def item_stats(value):
     """The 13 compiled fields of an item's stats."""
     stats = field_values(value, [field for field, _ in ITEM_STATS], "stats")
@@ -1101,7 +1117,7 @@ def item_record(record, encoder):
         raise BuildError(f"mesh list {meshes!r} is not a list")
     item = {"id": "itm_" + compiled_identifier(
                 text(element(record, 0, "id"), "id")),
-            "name": name, "plural": name,
+            "prefixed": True, "name": name, "plural": name,
             "meshes": [(text(element(mesh, 0, "mesh"), "mesh"),
                         number(element(mesh, 1, "modifier bits"),
                                "modifier bits"))
@@ -1263,8 +1279,9 @@ KINDS = [
          read_presentations, per_record(presentation_record), ()),
     Kind("scene_props.txt", "module_scene_props.py", "scene_props",
          read_scene_props, per_record(scene_prop_record), ("hit_points",)),
-    Kind("item_kinds1.txt", "module_items.py", "items", read_items,
-         per_record(item_record), ()),
+    Kind("item_kinds1.txt", "module_items.py", "items",
+         with_file_prefix(read_items, "itm_"), per_record(item_record),
+         ("prefixed",)),
     Kind("tableau_materials.txt", "module_tableau_materials.py", "tableaus",
          read_tableaus, per_record(tableau_record), ()),
     Kind("map_icons.txt", "module_map_icons.py", "map_icons", read_map_icons,

@@ -759,6 +759,26 @@ class ComparisonTest(FolderTest):
                     else:
                         self.assertIn(difference, result.difference)
 
+    def test_an_item_id_without_its_prefix_is_noted(self):
+        self.write("item_kinds1.txt",
+                   "itemsfile version 2\n2\n"
+                   " a A A 0  1 0 2 0 0.5 10 0 0 0 0 0 0 0 0 0 0 0\n0\n\n"
+                   " itm_b B B 0  1 0 2 0 0.5 10 0 0 0 0 0 0 0 0 0 0 0\n0\n\n")
+        item = '["{}", "{}", [], 1, 0, 2, weight(0.5)|abundance(10), 0]'
+        for first, difference in [("a", None), ("c", "record 0 (itm_a): id")]:
+            with self.subTest(first=first):
+                self.write("reserved/module_items.py",
+                           HEADERS + "from header_items import *\nitems = ["
+                           + item.format(first, "A") + ", "
+                           + item.format("b", "B") + "]\n")
+                result = self.compare("module_items.py")
+                if difference is None:
+                    self.assertIsNone(result.difference)
+                else:
+                    self.assertIn(difference, result.difference)
+                self.assertEqual(result.notes, [
+                    "record 0 (itm_a): prefixed: file False, rebuilt True"])
+
     def test_items_of_version_2_have_no_faction_lines(self):
         self.write("item_kinds1.txt",
                    "itemsfile version 2\n1\n"

@@ -44,7 +44,7 @@ FRAME_MODULES = {
 LIST_NAMES = {
     "troops", "game_menus", "dialogs", "triggers", "mission_templates",
     "scripts", "strings",
-    "presentations", "scene_props", "map_icons",
+    "presentations", "scene_props", "items", "map_icons",
 }
 TAG_NAMES = {
     "VAR", "STRING", "ITEM", "TROOP", "FACTION", "QUEST", "PARTY_TPL",
@@ -66,6 +66,13 @@ EXPRESSION_CALLS = {
     "level", "other", "wp_one_handed", "wp_two_handed", "wp_polearm",
     "wp_archery", "wp_crossbow", "wp_throwing", "wp_firearm",
 }
+# The calls of an item's stats and the names of its damage types.
+ITEM_STATS_CALLS = {
+    "weight", "abundance", "head_armor", "body_armor", "leg_armor",
+    "difficulty", "hit_points", "spd_rtng", "shoot_speed", "weapon_length",
+    "max_ammo", "thrust_damage", "swing_damage",
+}
+DAMAGE_TYPES = {"cut", "pierce", "blunt"}
 STATEMENT_CALLS = {"upgrade", "upgrade2"}
 OPERATORS = (ast.BitOr, ast.Add, ast.Sub, ast.LShift)
 UNARY_OPERATORS = (ast.USub, ast.UAdd)
@@ -79,7 +86,8 @@ def operation_names():
     return names
 
 
-ALLOWED_NAMES = operation_names() | TAG_NAMES | FLAG_NAMES
+ALLOWED_NAMES = operation_names() | TAG_NAMES | FLAG_NAMES | DAMAGE_TYPES
+ALLOWED_CALLS = EXPRESSION_CALLS | ITEM_STATS_CALLS
 
 
 def _where(node):
@@ -113,7 +121,7 @@ def _check_expression(root, problems, extra_names):
             stack.append(node.operand)
         elif isinstance(node, ast.Call):
             if (not isinstance(node.func, ast.Name)
-                    or node.func.id not in EXPRESSION_CALLS or node.keywords):
+                    or node.func.id not in ALLOWED_CALLS or node.keywords):
                 problems.append(f"{_where(node)}: call {ast.dump(node.func)}")
             stack.extend(node.args)
         else:

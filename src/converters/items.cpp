@@ -1,0 +1,436 @@
+// The items converter. An item is a first line (id, name, plural, meshes,
+// then seventeen fields), from version 3 on a faction count and, when the
+// item has a faction element, its faction line, then a trigger count and
+// that many trigger lines. Blank lines take no place, except the one right
+// after a faction count of 0: it stands for an empty faction element.
+// Records end where the list reader of the names mode ends them: a count
+// that cannot be read ends the loading, since nothing then says where the
+// next item begins, and a line that does not begin with a number where a
+// trigger line is due begins the next item.
+#include "converters/items.h"
+
+#include "converters/names_mode.h"
+#include "modfile/line_reader.h"
+#include "modfile/number_text.h"
+#include "modfile/split_at.h"
+#include "modfile/text_clean.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace morvane {
+
+// clang-format off
+const ModuleFrame kItemsFrame = {
+    "module_items.py", "module_items.py",
+    "from module_constants import *\r\n"
+    "from ID_factions import *\r\n"
+    "from header_items import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_triggers import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "items = [\r\n",
+    "",
+    "]\r\n"};
+// clang-format on
+
+namespace {
+
+using Tokens = std::vector<std::string_view>;
+
+constexpr std::string_view kIdPrefix = "itm_";
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// The tokens of a first line before the meshes, and the fields after them.
+constexpr std::size_t kLeadingTokens = 4;
+constexpr std::size_t kFieldTokens = 17;
+
+// The call that writes each stats field, in the order of the item's line.
+constexpr std::string_view kStatsCalls[kItemStatsCount] = {
+    "weight(",      "abundance(",     "head_armor(", "body_armor(",
+    "leg_armor(",   "difficulty(",    "hit_points(", "spd_rtng(",
+    "shoot_speed(", "weapon_length(", "max_ammo(",   "thrust_damage(",
+    "swing_damage("};
+constexpr std::size_t kFirstDamageField = 11;
+
+constexpr std::string_view kDamageTypes[] = {"cut", "pierce", "blunt"};
+
+// The lines of an items file, cleaned and split at blanks.
+class ItemLines {
+public:
+  explicit ItemLines(std::string_view text) : lines_(text) {}
+
+  /// Reads one line as it stands (a header line); false at the end.
+  bool nextRawLine(std::string_view& line) {
+    if (!lines_.next(line)) {
+      return false;
+    }
+    lineNumber_ = lines_.lineNumber();
+    return true;
+  }
+
+  /// Fills `tokens` with the tokens of the next line that holds any; false
+  /// at the end of the text. The tokens are valid until the next call.
+  bool nextTokenLine(Tokens& tokens) {
+    held_ = lines_;
+    heldNumber_ = lineNumber_;
+    std::string_view line;
+    while (lines_.next(line)) {
+      const std::string_view cleaned = cleanLine(line, scratch_);
+      if (!cleaned.empty()) {
+        splitAt(cleaned, " ", tokens);
+        lineNumber_ = lines_.lineNumber();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  /// Gives the line that nextTokenLine returned last once more.
+  void holdLine() {
+    lines_ = held_;
+    lineNumber_ = heldNumber_;
+  }
+
+  /// Takes the next line when it holds nothing but blanks; otherwise takes
+  /// nothing and returns false.
+  bool takeEmptyLine() {
+    LineReader ahead = lines_;
+    std::string_view line;
+    if (ahead.next(line) && line.find_first_not_of(' ') == line.npos) {
+      lines_ = ahead;
+      return true;
+    }
+    return false;
+  }
+
+  /// The 1-based number of the last header line or line of tokens read; 0
+  /// before any.
+  std::size_t lineNumber() const { return lineNumber_; }
+
+private:
+  LineReader lines_;
+  LineReader held_{std::string_view()};
+  std::size_t lineNumber_ = 0;
+  std::size_t heldNumber_ = 0;
+  std::string scratch_;
+};
+
+// The malformed-line warnings of the file, at most one per line: the lines
+// of an item are warned about in order, so a line warned twice is the one
+// warned last. (The trigger count line, warned about again after its
+// trigger lines when they are too few, is kept apart by readTriggers.)
+class Warnings {
+public:
+  explicit Warnings(Console& console) : console_(console) {}
+
+  void at(std::size_t lineNumber) {
+    if (lineNumber != last_) {
+      last_ = lineNumber;
+      warnMalformedLine(console_, kItemsFile, lineNumber);
+    }
+  }
+
+private:
+  Console& console_;
+  std::size_t last_ = 0;
+};
+
+// A count token: a decimal integer, read as 32-bit counts are read, that is
+// not negative.
+bool readCount(std::string_view token, std::size_t& count) {
+  if (!isInteger(token)) {
+    return false;
+  }
+  const std::int32_t value = parseInt32(token);
+  if (value < 0) {
+    return false;
+  }
+  count = static_cast<std::size_t>(value);
+  return true;
+}
+
+// True when the first header line names version 2: its last token, after
+// a byte-order mark, is "2".
+bool isVersion2(std::string_view header) {
+  if (header.starts_with(kByteOrderMark)) {
+    header.remove_prefix(kByteOrderMark.size());
+  }
+  Tokens tokens;
+  splitAt(header, " ", tokens);
+  return !tokens.empty() && tokens.back() == "2";
+}
+
+// Fills `record` from the tokens of its first line, each field in its place
+// by the layout (missing ones empty); false when the line is malformed.
+bool readFirstLine(const Tokens& tokens, ItemRecord& record) {
+  const std::string_view id = tokens[0];
+  record.id =
+      id.starts_with(kIdPrefix) ? dropLeadingBytes(id, kIdPrefix.size()) : id;
+  record.name = tokenAt(tokens, 1);
+  bool wellFormed = tokenAt(tokens, 2) == record.name;
+  std::size_t meshes = 0;
+  if (tokens.size() < kLeadingTokens || !readCount(tokens[3], meshes)) {
+    wellFormed = false;
+  }
+  const std::size_t fields = kLeadingTokens + 2 * meshes;
+  wellFormed = wellFormed && tokens.size() == fields + kFieldTokens;
+  for (std::size_t i = 0; i < meshes; ++i) {
+    const std::size_t at = kLeadingTokens + 2 * i;
+    if (at >= tokens.size()) {
+      break;
+    }
+    record.meshes.push_back(
+        {std::string(tokens[at]), std::string(tokenAt(tokens, at + 1))});
+  }
+  record.flags = tokenAt(tokens, fields);
+  record.capabilities = tokenAt(tokens, fields + 1);
+  record.value = tokenAt(tokens, fields + 2);
+  record.modifiers = tokenAt(tokens, fields + 3);
+  for (std::size_t i = 0; i < kItemStatsCount; ++i) {
+    record.stats[i] = tokenAt(tokens, fields + 4 + i);
+  }
+  return wellFormed;
+}
+
+// A trigger line: the interval, then a block that ends the line.
+bool readTrigger(const Tokens& tokens, SimpleTriggerRecord& trigger) {
+  trigger.interval = tokens[0];
+  const std::span<const std::string_view> block = std::span(tokens).subspan(1);
+  const BlockRead read = readBlock(block, trigger.block);
+  return read.wellFormed && read.taken == block.size();
+}
+
+// What reading one item came to.
+enum class ItemEnd : unsigned char { Next, Last };
+
+// Reads a line that holds one count. False, warned, when the text ended
+// first (at the last line read) or the count cannot be read; `extra` tells
+// whether the line holds more than the count, warned as well.
+bool readCountLine(ItemLines& lines, Warnings& warnings, Tokens& tokens,
+                   std::size_t& count, bool& extra) {
+  if (!lines.nextTokenLine(tokens)) {
+    warnings.at(lines.lineNumber());
+    return false;
+  }
+  if (!readCount(tokens[0], count)) {
+    warnings.at(lines.lineNumber());
+    return false;
+  }
+  extra = tokens.size() != 1;
+  if (extra) {
+    warnings.at(lines.lineNumber());
+  }
+  return true;
+}
+
+// Reads the faction count and, when the item has one, its faction element.
+bool readFactions(ItemLines& lines, Warnings& warnings, Tokens& tokens,
+                  ItemRecord& record) {
+  std::size_t count = 0;
+  bool extra = false;
+  if (!readCountLine(lines, warnings, tokens, count, extra)) {
+    return false;
+  }
+  if (count == 0) {
+    record.hasFactions = lines.takeEmptyLine();
+    return true;
+  }
+  if (!lines.nextTokenLine(tokens)) {
+    warnings.at(lines.lineNumber());
+    return false;
+  }
+  record.hasFactions = true;
+  record.factions.assign(tokens.begin(), tokens.end());
+  if (tokens.size() != count) {
+    warnings.at(lines.lineNumber());
+  }
+  return true;
+}
+
+// Reads the trigger count and the trigger lines. A line that does not begin
+// with a number is no trigger line: the item has fewer triggers than its
+// count says (the count's line is warned about), and the line begins the
+// next item.
+bool readTriggers(ItemLines& lines, Warnings& warnings, Tokens& tokens,
+                  ItemRecord& record) {
+  std::size_t count = 0;
+  bool extra = false;
+  if (!readCountLine(lines, warnings, tokens, count, extra)) {
+    return false;
+  }
+  const std::size_t countLine = lines.lineNumber();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!lines.nextTokenLine(tokens)) {
+      warnings.at(lines.lineNumber());
+      return false;
+    }
+    if (!isPlainNumber(tokens[0])) {
+      lines.holdLine();
+      if (!extra) {
+        warnings.at(countLine);
+      }
+      return true;
+    }
+    SimpleTriggerRecord trigger;
+    if (!readTrigger(tokens, trigger)) {
+      warnings.at(lines.lineNumber());
+    }
+    record.triggers.push_back(std::move(trigger));
+  }
+  return true;
+}
+
+// Reads the item whose first line `tokens` holds into `record`.
+ItemEnd readItem(ItemLines& lines, bool version2, Warnings& warnings,
+                 Tokens& tokens, ItemRecord& record) {
+  if (!readFirstLine(tokens, record)) {
+    warnings.at(lines.lineNumber());
+  }
+  if (!version2 && !readFactions(lines, warnings, tokens, record)) {
+    return ItemEnd::Last;
+  }
+  return readTriggers(lines, warnings, tokens, record) ? ItemEnd::Next
+                                                       : ItemEnd::Last;
+}
+
+// A token that is an integer of 64 bits: its value; false for any other.
+bool readExactInteger(std::string_view token, std::int64_t& value) {
+  if (!isInteger(token)) {
+    return false;
+  }
+  if (token.front() == '+') {
+    token.remove_prefix(1);
+  }
+  const char* const end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  return error == std::errc() && stop == end;
+}
+
+void appendStats(std::string& out,
+                 const std::array<std::string, kItemStatsCount>& stats) {
+  for (std::size_t i = 0; i < kItemStatsCount; ++i) {
+    if (i > 0) {
+      out.push_back('|');
+    }
+    out.append(kStatsCalls[i]);
+    if (i >= kFirstDamageField) {
+      appendDamage(out, stats[i]);
+    } else {
+      appendUnquoted(out, stats[i]);
+    }
+    out.push_back(')');
+  }
+}
+
+void appendItem(std::string& out, const ItemRecord& record,
+                std::span<const std::string_view> factionNames) {
+  out.append("[\"").append(record.id).append("\",\"").append(record.name);
+  out.append("\",[");
+  for (std::size_t i = 0; i < record.meshes.size(); ++i) {
+    if (i > 0) {
+      out.push_back(',');
+    }
+    out.append("(\"").append(record.meshes[i].name).append("\",");
+    appendUnquoted(out, record.meshes[i].modifierBits);
+    out.push_back(')');
+  }
+  out.append("],");
+  for (const std::string* field :
+       {&record.flags, &record.capabilities, &record.value}) {
+    appendUnquoted(out, *field);
+    out.push_back(',');
+  }
+  appendStats(out, record.stats);
+  out.push_back(',');
+  appendUnquoted(out, record.modifiers);
+  if (record.hasFactions || !record.triggers.empty()) {
+    out.push_back(',');
+    appendTriggerList(out, record.triggers);
+  }
+  if (record.hasFactions) {
+    out.append(",[");
+    for (std::size_t i = 0; i < record.factions.size(); ++i) {
+      if (i > 0) {
+        out.push_back(',');
+      }
+      const std::string_view name =
+          bareNameFor(factionNames, record.factions[i]);
+      if (name.empty()) {
+        appendUnquoted(out, record.factions[i]);
+      } else {
+        out.append(name);
+      }
+    }
+    out.push_back(']');
+  }
+  out.append("],\r\n");
+}
+
+} // namespace
+
+LoadStatus loadItemsText(std::string_view text, Console& console,
+                         std::vector<ItemRecord>& items) {
+  printLoading(console, kItemsFile);
+  ItemLines lines(text);
+  Warnings warnings(console);
+  std::string_view header;
+  std::string_view countLine;
+  if (!lines.nextRawLine(header) || !lines.nextRawLine(countLine)) {
+    warnings.at(lines.lineNumber() + 1);
+    printDone(console);
+    return LoadStatus::Loaded;
+  }
+  const std::size_t countLineNumber = lines.lineNumber();
+  const bool version2 = isVersion2(header);
+  Tokens tokens;
+  while (lines.nextTokenLine(tokens)) {
+    ItemRecord record;
+    const ItemEnd end = readItem(lines, version2, warnings, tokens, record);
+    items.push_back(std::move(record));
+    if (end == ItemEnd::Last) {
+      break;
+    }
+  }
+  checkRecordCount(console, kItemsFile, countLine, countLineNumber,
+                   items.size());
+  printDone(console);
+  return LoadStatus::Loaded;
+}
+
+void decodeItems(std::span<ItemRecord> items, Decoder& decoder) {
+  for (ItemRecord& record : items) {
+    decodeTriggerList(record.triggers, decoder);
+  }
+}
+
+void appendDamage(std::string& out, std::string_view token) {
+  std::int64_t value = 0;
+  if (!token.empty() && !readExactInteger(token, value)) {
+    // Not a number that splits: the whole token is the damage, and a type
+    // of 0 adds nothing to it.
+    appendUnquoted(out, token);
+    out.append(",0");
+    return;
+  }
+  appendDecimal(out, value & 0xFF);
+  out.push_back(',');
+  const std::int64_t type = value >> 8;
+  if (type >= 0 && type < static_cast<std::int64_t>(std::size(kDamageTypes))) {
+    out.append(kDamageTypes[static_cast<std::size_t>(type)]);
+  } else {
+    appendDecimal(out, type);
+  }
+}
+
+bool writeItems(OutputFolder& folder, const std::vector<ItemRecord>& items,
+                std::span<const std::string_view> factionNames,
+                Console& console) {
+  return writeModuleFile(folder, kItemsFrame, console, [&](std::string& out) {
+    for (const ItemRecord& record : items) {
+      appendItem(out, record, factionNames);
+    }
+  });
+}
+
+} // namespace morvane
