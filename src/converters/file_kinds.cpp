@@ -23,7 +23,7 @@ NameList namesOf(const std::vector<Record>& records,
 } // namespace
 
 // clang-format off
-const std::array<FileKind, 8> kFileKinds = {{
+const std::array<FileKind, 9> kFileKinds = {{
     {.id = FileKindId::Troops,
      .name = "troops",
      .inputName = kTroopsFile,
@@ -144,6 +144,20 @@ const std::array<FileKind, 8> kFileKinds = {{
      .decode = [](ModuleSet& records, Decoder& decoder) { decodeTriggerList(records.simpleTriggers, decoder); },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeSimpleTriggers(folder, records.simpleTriggers, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::TableauMaterials,
+     .name = "tableau_materials",
+     .inputName = kTableauMaterialsFile,
+     .frame = &kTableauMaterialsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadTableauMaterialsText(text, console, records.tableauMaterials);
+     },
+     .count = [](const ModuleSet& records) { return records.tableauMaterials.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder) { decodeTableauMaterials(records.tableauMaterials, decoder); },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writeTableauMaterials(folder, records.tableauMaterials, console);
      },
      .allFilesOnly = true
     },

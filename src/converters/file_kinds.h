@@ -12,6 +12,7 @@
 #include "converters/scripts.h"
 #include "converters/simple_triggers.h"
 #include "converters/strings.h"
+#include "converters/tableau_materials.h"
 #include "converters/triggers.h"
 #include "converters/troops.h"
 #include "modfile/module_frame.h"
@@ -38,6 +39,7 @@ struct ModuleSet {
   std::vector<GameMenuRecord> gameMenus;
   std::vector<StringRecord> strings;
   std::vector<SimpleTriggerRecord> simpleTriggers;
+  std::vector<TableauMaterialRecord> tableauMaterials;
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
 };
@@ -51,6 +53,7 @@ enum class FileKindId : unsigned char {
   GameMenus,
   Strings,
   SimpleTriggers,
+  TableauMaterials,
 };
 
 /// One module text file kind: where it is read from and written to, and its
@@ -80,7 +83,7 @@ struct FileKind {
 
 /// Every kind: the seven that every run converts, then those that only the
 /// all-files mode reads, in the order in which it converts them.
-extern const std::array<FileKind, 8> kFileKinds;
+extern const std::array<FileKind, 9> kFileKinds;
 
 /// The row of `id`.
 const FileKind& fileKind(FileKindId id);

@@ -27,6 +27,8 @@ constexpr KindCase kKinds[] = {
     {FileKindId::Strings, "strings", "strings.txt", "module_strings.py"},
     {FileKindId::SimpleTriggers, "simple_triggers", "simple_triggers.txt",
      "module_simple_triggers.py"},
+    {FileKindId::TableauMaterials, "tableau_materials", "tableau_materials.txt",
+     "module_tableau_materials.py"},
 };
 
 TEST(FileKinds, ListEachKindOnceWithItsFiles) {
