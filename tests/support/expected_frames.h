@@ -116,6 +116,17 @@ inline constexpr ExpectedFrame kExpectedScriptsFrame = {
 inline constexpr ExpectedFrame kExpectedStringsFrame = {"strings = [\r\n", "]",
                                                         ""};
 
+inline constexpr ExpectedFrame kExpectedTableauMaterialsFrame = {
+    "from header_common import *\r\n"
+    "from ID_animations import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_tableau_materials import *\r\n"
+    "from header_items import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n"
+    "tableaus = [\r\n",
+    "]\r\n", ""};
+
 } // namespace morvane
 
 #endif // SUPPORT_EXPECTED_FRAMES_H_

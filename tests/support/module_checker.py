@@ -34,12 +34,14 @@ FRAME_MODULES = {
     "header_dialogs", "header_operations", "header_item_modifiers",
     "header_triggers", "ID_troops", "ID_party_templates", "header_animations",
     "header_sounds", "header_map_icons", "ID_animations",
+    "header_tableau_materials",
 }
 
 # The list that each file assigns, and the constants module's names.
 LIST_NAMES = {
     "troops", "game_menus", "dialogs", "triggers", "mission_templates",
     "scripts", "strings",
+    "tableaus",
 }
 TAG_NAMES = {
     "VAR", "STRING", "ITEM", "TROOP", "FACTION", "QUEST", "PARTY_TPL",
