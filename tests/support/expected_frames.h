@@ -116,6 +116,20 @@ inline constexpr ExpectedFrame kExpectedScriptsFrame = {
 inline constexpr ExpectedFrame kExpectedStringsFrame = {"strings = [\r\n", "]",
                                                         ""};
 
+inline constexpr ExpectedFrame kExpectedSimpleTriggersFrame = {
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_items import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_troops import *\r\n"
+    "from header_music import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n"
+    "simple_triggers = [\r\n",
+    "]\r\n", ""};
+
 inline constexpr ExpectedFrame kExpectedTableauMaterialsFrame = {
     "from header_common import *\r\n"
     "from ID_animations import *\r\n"

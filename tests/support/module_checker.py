@@ -41,7 +41,7 @@ FRAME_MODULES = {
 LIST_NAMES = {
     "troops", "game_menus", "dialogs", "triggers", "mission_templates",
     "scripts", "strings",
-    "tableaus",
+    "simple_triggers", "tableaus",
 }
 TAG_NAMES = {
     "VAR", "STRING", "ITEM", "TROOP", "FACTION", "QUEST", "PARTY_TPL",
