@@ -30,7 +30,7 @@ NameList namesOf(const std::vector<Record>& records,
 } // namespace
 
 // clang-format off
-const std::array<FileKind, 12> kFileKinds = {{
+const std::array<FileKind, 13> kFileKinds = {{
     {.id = FileKindId::Troops,
      .name = "troops",
      .inputName = kTroopsFile,
@@ -214,6 +214,22 @@ const std::array<FileKind, 12> kFileKinds = {{
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        return writeItems(folder, records.items,
                          listOf(records.identifiers, OperandTag::Faction).bareNames, console);
+     },
+     .allFilesOnly = true
+    },
+    {.id = FileKindId::TableauMaterials,
+     .name = "tableau_materials",
+     .inputName = kTableauMaterialsFile,
+     .frame = &kTableauMaterialsFrame,
+     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+       return loadTableauMaterialsText(text, console, records.tableauMaterials);
+     },
+     .count = [](const ModuleSet& records) { return records.tableauMaterials.size(); },
+     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
+       decodeTableauMaterials(partOf(records.tableauMaterials, range), decoder);
+     },
+     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
+       return writeTableauMaterials(folder, records.tableauMaterials, console);
      },
      .allFilesOnly = true
     },

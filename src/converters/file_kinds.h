@@ -16,6 +16,7 @@
 #include "converters/scripts.h"
 #include "converters/simple_triggers.h"
 #include "converters/strings.h"
+#include "converters/tableau_materials.h"
 #include "converters/triggers.h"
 #include "converters/troops.h"
 #include "modfile/module_frame.h"
@@ -45,6 +46,7 @@ struct ModuleSet {
   std::vector<PresentationRecord> presentations;
   std::vector<ScenePropRecord> sceneProps;
   std::vector<ItemRecord> items;
+  std::vector<TableauMaterialRecord> tableauMaterials;
   std::vector<MapIconRecord> mapIcons;
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
@@ -62,6 +64,7 @@ enum class FileKindId : unsigned char {
   Presentations,
   SceneProps,
   Items,
+  TableauMaterials,
   MapIcons,
 };
 
@@ -97,7 +100,7 @@ struct FileKind {
 
 /// Every kind: the seven that every run converts, then those that only the
 /// all-files mode reads, in the order in which it converts them.
-extern const std::array<FileKind, 12> kFileKinds;
+extern const std::array<FileKind, 13> kFileKinds;
 
 /// The row of `id`.
 const FileKind& fileKind(FileKindId id);

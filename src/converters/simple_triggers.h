@@ -49,9 +49,9 @@ void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record);
                                    Console& console, std::string_view fileName,
                                    std::vector<SimpleTriggerRecord>& triggers);
 
-/// Appends a trigger list: a line break, two blanks and "[", each trigger on
-/// lines of its own followed by ",", then two blanks and "]"; "[]" when
-/// there is none.
+/// Appends a trigger list: "[", a line break, each trigger as
+/// appendSimpleTrigger writes it followed by "," and a line break, then "]";
+/// "[]" when there is none.
 void appendTriggerList(std::string& out,
                        const std::vector<SimpleTriggerRecord>& triggers);
 

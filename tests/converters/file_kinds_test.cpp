@@ -32,6 +32,8 @@ constexpr KindCase kKinds[] = {
     {FileKindId::SceneProps, "scene_props", "scene_props.txt",
      "module_scene_props.py"},
     {FileKindId::Items, "items", "item_kinds1.txt", "module_items.py"},
+    {FileKindId::TableauMaterials, "tableau_materials", "tableau_materials.txt",
+     "module_tableau_materials.py"},
     {FileKindId::MapIcons, "map_icons", "map_icons.txt", "module_map_icons.py"},
 };
 

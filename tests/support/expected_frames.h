@@ -126,6 +126,31 @@ inline constexpr ExpectedFrame kExpectedItemsFrame = {
     "items = [\r\n",
     "]\r\n", ""};
 
+inline constexpr ExpectedFrame kExpectedSimpleTriggersFrame = {
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_items import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_troops import *\r\n"
+    "from header_music import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n"
+    "simple_triggers = [\r\n",
+    "]\r\n", ""};
+
+inline constexpr ExpectedFrame kExpectedTableauMaterialsFrame = {
+    "from header_common import *\r\n"
+    "from ID_animations import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_tableau_materials import *\r\n"
+    "from header_items import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n"
+    "tableaus = [\r\n",
+    "]\r\n", ""};
+
 } // namespace morvane
 
 #endif // SUPPORT_EXPECTED_FRAMES_H_

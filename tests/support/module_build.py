@@ -1136,13 +1136,23 @@ def item_record(record, encoder):
     return item
 
 
+def module_id(file_id, prefix):
+    """The id that a module record holds for a file's id: the id less the
+    file's prefix, which the compiler adds. An id without the prefix, which
+    no module record compiles to (a hand edit), is held whole."""
+    return file_id[len(prefix):] if file_id.startswith(prefix) else file_id
+
+
 def read_tableaus(lines):
     """One line per tableau: tab_ id, flags, sample material, width, height,
-    min x, min y, max x, max y, block."""
+    min x, min y, max x, max y, block. The id is compared as the module
+    record holds it; the label keeps it as the file gives it."""
     stream = TokenStream("tableau_materials.txt", lines, 1)
     records = []
     while not stream.at_end():
-        record = {"id": stream.take("a tableau id"),
+        label = stream.take("a tableau id")
+        record = {"label": label,
+                  "id": module_id(label, "tab_"),
                   "flags": stream.take_int("flags"),
                   "sample_material": stream.take("the sample material")}
         for name in TABLEAU_NUMBERS:
@@ -1158,7 +1168,7 @@ TABLEAU_NUMBERS = ["width", "height", "min_x", "min_y", "max_x", "max_y"]
 def tableau_record(record, encoder):
     """("id", flags, "sample_material", width, height, min_x, min_y, max_x,
     max_y, [statements])."""
-    tableau = {"id": "tab_" + text(element(record, 0, "id"), "id"),
+    tableau = {"id": text(element(record, 0, "id"), "id"),
                "flags": number(element(record, 1, "flags"), "flags"),
                "sample_material": text(element(record, 2, "sample material"),
                                        "sample material")}

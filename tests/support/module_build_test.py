@@ -222,11 +222,12 @@ scene_props = [
         {"scripts.txt": ("scriptsfile version 1\n1\n"
                          "add_troop_to_cur_tableau -1\n 0 \n"),
          "tableau_materials.txt": (
-             "2\n"
+             "3\n"
              "tab_troop_note_alpha_mask 0 mat_troop_portrait_mask 1024 1024 0 0 "
              f"400 400 5 23 2 {word(17, 0)} 1 1985 1 8947848 1987 3 10 11 15 "
              f"1984 0 1 2 {word(13, 0)} {word(17, 0)}\n"
-             "tab_banner 0 mat_banner 512 256 -10 -10 10 10 0\n")},
+             "tab_banner 0 mat_banner 512 256 -10 -10 10 10 0\n"
+             "plain 0 mat_plain 64 64 0 0 1 1 0\n")},
         HEADERS + """from header_tableau_materials import *
 
 tableaus = [
@@ -235,12 +236,14 @@ tableaus = [
     (cur_tableau_set_ambient_light, 10, 11, 15), (cur_tableau_render_as_alpha_mask),
     (call_script, "script_add_troop_to_cur_tableau", ":local_0")]),
   ("banner", 0, "mat_banner", 512, 256, -10, -10, 10, 10, []),
+  ("plain", 0, "mat_plain", 64, 64, 0, 0, 1, 1, []),
 ]
 """,
         [('":local_0", 1)', '":local_1", 1)',
           "record 0 (tab_troop_note_alpha_mask): block[0]"),
          ("400, 400", "400, 401", "record 0 (tab_troop_note_alpha_mask): max_y"),
          ('("banner"', '("banners"', "record 1 (tab_banner): id"),
+         ('("plain"', '("tab_plain"', "record 2 (plain): id"),
          ("(cur_tableau_render_as_alpha_mask),", "",
           "record 0 (tab_troop_note_alpha_mask): block[3]")]),
 

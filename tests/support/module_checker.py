@@ -38,13 +38,15 @@ FRAME_MODULES = {
     "header_triggers", "ID_troops", "ID_party_templates", "header_animations",
     "header_sounds", "header_map_icons", "ID_animations",
     "header_presentations", "ID_meshes", "header_scene_props", "ID_sounds",
+    "header_tableau_materials",
 }
 
 # The list that each file assigns, and the constants module's names.
 LIST_NAMES = {
     "troops", "game_menus", "dialogs", "triggers", "mission_templates",
     "scripts", "strings",
-    "presentations", "scene_props", "items", "map_icons",
+    "presentations", "scene_props", "items", "map_icons", "simple_triggers",
+    "tableaus",
 }
 TAG_NAMES = {
     "VAR", "STRING", "ITEM", "TROOP", "FACTION", "QUEST", "PARTY_TPL",

@@ -1,0 +1,149 @@
+// The tableau materials converter: a count line, then one line per tableau,
+// its nine fields and its block.
+#include "converters/tableau_materials.h"
+
+#include "modfile/number_text.h"
+#include "modfile/split_at.h"
+#include "modfile/text_clean.h"
+
+#include <array>
+#include <span>
+
+namespace morvane {
+
+// clang-format off
+const ModuleFrame kTableauMaterialsFrame = {
+    "module_tableau_materials.py", "module_tableau_materials.py",
+    "from header_common import *\r\n"
+    "from ID_animations import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_tableau_materials import *\r\n"
+    "from header_items import *\r\n"
+    "from module_constants import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "tableaus = [\r\n",
+    "",
+    "]\r\n"};
+// clang-format on
+
+namespace {
+
+// What the file's ids begin with; the module record's id is without it.
+constexpr std::string_view kTableauPrefix = "tab_";
+
+// The file has no header line, so a byte-order mark would stand before the
+// count; it is no part of it.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// The id, flags, sample material, width, height, min x, min y, max x and
+// max y; the block's count follows them.
+constexpr std::size_t kFieldCount = 9;
+
+// The fields after the id, in the line's order.
+constexpr std::array kTextFields = {
+    &TableauMaterialRecord::flags, &TableauMaterialRecord::sampleMaterial,
+    &TableauMaterialRecord::width, &TableauMaterialRecord::height,
+    &TableauMaterialRecord::minX,  &TableauMaterialRecord::minY,
+    &TableauMaterialRecord::maxX,  &TableauMaterialRecord::maxY};
+
+// The fields that the module record holds as numbers, after the sample
+// material.
+constexpr std::array kNumberFields = {
+    &TableauMaterialRecord::width, &TableauMaterialRecord::height,
+    &TableauMaterialRecord::minX,  &TableauMaterialRecord::minY,
+    &TableauMaterialRecord::maxX,  &TableauMaterialRecord::maxY};
+
+// Fills an empty `record` from the tokens of one tableau line; false when
+// the line lacks a field or the block's count, or the block is malformed or
+// does not end the line (tokens after it would be lost), the record then
+// keeping what could be read.
+bool readTableau(std::span<const std::string_view> tokens,
+                 TableauMaterialRecord& record) {
+  const std::string_view id = tokenAt(tokens, 0);
+  record.id = id.starts_with(kTableauPrefix)
+                  ? dropLeadingBytes(id, kTableauPrefix.size())
+                  : id;
+  for (std::size_t i = 0; i < kTextFields.size(); ++i) {
+    record.*kTextFields[i] = tokenAt(tokens, i + 1);
+  }
+  if (tokens.size() <= kFieldCount) {
+    return false;
+  }
+  const BlockRead read = readBlock(tokens.subspan(kFieldCount), record.block);
+  return read.wellFormed && kFieldCount + read.taken == tokens.size();
+}
+
+void appendTableau(std::string& out, const TableauMaterialRecord& record) {
+  out.append("(\"").append(record.id).append("\",");
+  appendUnquoted(out, record.flags);
+  out.append(",\"").append(record.sampleMaterial).push_back('"');
+  for (const auto field : kNumberFields) {
+    out.push_back(',');
+    appendUnquoted(out, record.*field);
+  }
+  out.push_back(',');
+  appendBlock(out, record.block);
+  out.append("),\r\n");
+}
+
+} // namespace
+
+LoadStatus
+loadTableauMaterialsText(std::string_view text, Console& console,
+                         std::vector<TableauMaterialRecord>& tableaus) {
+  printLoading(console, kTableauMaterialsFile);
+  if (text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
+  LineReader lines(text);
+  std::string_view countLine;
+  if (!lines.next(countLine)) {
+    warnMalformedLine(console, kTableauMaterialsFile, 1);
+    printDone(console);
+    return LoadStatus::Loaded;
+  }
+  std::string scratch;
+  std::vector<std::string_view> tokens;
+  std::string_view line;
+  while (lines.next(line)) {
+    // Files converted twice end their lines in CR CR LF: every CR before
+    // the LF belongs to the line end, not to the block's last token.
+    while (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    const std::string_view cleaned = cleanLine(line, scratch);
+    if (cleaned.empty()) {
+      continue; // a blank line takes no place
+    }
+    splitAt(cleaned, " ", tokens);
+    TableauMaterialRecord record;
+    if (!readTableau(tokens, record)) {
+      warnMalformedLine(console, kTableauMaterialsFile, lines.lineNumber());
+    }
+    tableaus.push_back(std::move(record));
+  }
+  checkRecordCount(console, kTableauMaterialsFile, countLine, 1,
+                   tableaus.size());
+  printDone(console);
+  return LoadStatus::Loaded;
+}
+
+void decodeTableauMaterials(std::span<TableauMaterialRecord> tableaus,
+                            Decoder& decoder) {
+  for (TableauMaterialRecord& record : tableaus) {
+    decoder.decodeBlock(record.block);
+  }
+}
+
+bool writeTableauMaterials(OutputFolder& folder,
+                           const std::vector<TableauMaterialRecord>& tableaus,
+                           Console& console) {
+  return writeModuleFile(
+      folder, kTableauMaterialsFrame, console, [&](std::string& out) {
+        for (const TableauMaterialRecord& record : tableaus) {
+          appendTableau(out, record);
+        }
+      });
+}
+
+} // namespace morvane
