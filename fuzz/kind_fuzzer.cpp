@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     Decoder decoder(names, console);
     kind->decode(records, decoder, {0, kind->count(records)});
   }
-  OutputFolder folder{fuzz::scratchFolder(), "reserved", {}};
+  OutputFolder folder{fuzz::scratchFolder(), "reserved", {}, {}};
   if (!kind->write(folder, records, console)) {
     fuzz::finding("a write failed");
   }

@@ -79,9 +79,8 @@ bool readDialog(std::span<const std::string_view> tokens,
   return wellFormed;
 }
 
-void appendDialogs(std::string& out, const std::vector<DialogRecord>& dialogs) {
-  for (const DialogRecord& record : dialogs) {
-    out.append(kDialogsFrame.banner);
+void appendDialog(std::string& out, const DialogRecord& record) {
+  {
     out.push_back('[');
     out.append(record.partner).append(",\"").append(record.inputState);
     out.append("\",");
@@ -193,9 +192,9 @@ void decodeDialogs(std::span<DialogRecord> dialogs, Decoder& decoder) {
 
 bool writeDialogs(OutputFolder& folder,
                   const std::vector<DialogRecord>& dialogs, Console& console) {
-  return writeModuleFile(folder, kDialogsFrame, console, [&](std::string& out) {
-    appendDialogs(out, dialogs);
-  });
+  return writeModuleFile(
+      folder, kDialogsFrame, console, dialogs.size(),
+      [&](std::string& out, std::size_t i) { appendDialog(out, dialogs[i]); });
 }
 
 } // namespace morvane

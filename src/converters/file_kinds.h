@@ -21,6 +21,7 @@
 #include "converters/troops.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "modfile/source_encoding.h"
 #include "operations/dataprocess.h"
 #include "operations/name_lists.h"
 #include "platform/console.h"
@@ -30,6 +31,9 @@
 #include <vector>
 
 namespace morvane {
+
+/// How many file kinds there are.
+inline constexpr std::size_t kFileKindCount = 13;
 
 /// Every record of a run, one list per file kind, each in file order: a
 /// record's position is the number by which operands name it. Lists are
@@ -50,6 +54,9 @@ struct ModuleSet {
   std::vector<MapIconRecord> mapIcons;
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
+  /// Each kind's input file as read, by FileKindId: what its module file
+  /// most likely holds.
+  std::array<SourceEncoding, kFileKindCount> inputEncodings{};
 };
 
 enum class FileKindId : unsigned char {
@@ -100,7 +107,7 @@ struct FileKind {
 
 /// Every kind: the seven that every run converts, then those that only the
 /// all-files mode reads, in the order in which it converts them.
-extern const std::array<FileKind, 13> kFileKinds;
+extern const std::array<FileKind, kFileKindCount> kFileKinds;
 
 /// The row of `id`.
 const FileKind& fileKind(FileKindId id);

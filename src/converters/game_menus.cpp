@@ -58,10 +58,8 @@ bool readOption(std::string_view piece, std::vector<std::string_view>& tokens,
          closingAt < tokens.size();
 }
 
-void appendGameMenus(std::string& out,
-                     const std::vector<GameMenuRecord>& gameMenus) {
-  for (const GameMenuRecord& record : gameMenus) {
-    out.append(kGameMenusFrame.banner);
+void appendGameMenu(std::string& out, const GameMenuRecord& record) {
+  {
     out.append("(\"").append(record.id).append("\",");
     appendUnquoted(out, record.numberText);
     out.append(",\r\n\"").append(record.firstText).append("\",\r\n\"");
@@ -157,9 +155,10 @@ void decodeGameMenus(std::span<GameMenuRecord> gameMenus, Decoder& decoder) {
 bool writeGameMenus(OutputFolder& folder,
                     const std::vector<GameMenuRecord>& gameMenus,
                     Console& console) {
-  return writeModuleFile(
-      folder, kGameMenusFrame, console,
-      [&](std::string& out) { appendGameMenus(out, gameMenus); });
+  return writeModuleFile(folder, kGameMenusFrame, console, gameMenus.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendGameMenu(out, gameMenus[i]);
+                         });
 }
 
 } // namespace morvane

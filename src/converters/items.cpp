@@ -426,11 +426,11 @@ void appendDamage(std::string& out, std::string_view token) {
 bool writeItems(OutputFolder& folder, const std::vector<ItemRecord>& items,
                 std::span<const std::string_view> factionNames,
                 Console& console) {
-  return writeModuleFile(folder, kItemsFrame, console, [&](std::string& out) {
-    for (const ItemRecord& record : items) {
-      appendItem(out, record, factionNames);
-    }
-  });
+  return writeModuleFile(folder, kItemsFrame, console, items.size(),
+                         [&](std::string& out, std::size_t i) {
+                           const ItemRecord& record = items[i];
+                           { appendItem(out, record, factionNames); }
+                         });
 }
 
 } // namespace morvane

@@ -57,8 +57,10 @@ bool writeMapIcons(OutputFolder& folder,
                    std::span<const std::string_view> soundNames,
                    Console& console) {
   return writeModuleFile(
-      folder, kMapIconsFrame, console, [&](std::string& out) {
-        for (const MapIconRecord& record : mapIcons) {
+      folder, kMapIconsFrame, console, mapIcons.size(),
+      [&](std::string& out, std::size_t i) {
+        const MapIconRecord& record = mapIcons[i];
+        {
           out.append("(\"").append(record.id).append("\",");
           appendUnquoted(out, record.flags);
           out.append(",\"").append(record.mesh).append("\",");

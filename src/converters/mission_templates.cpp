@@ -178,12 +178,10 @@ void appendEntry(std::string& out, const MissionEntryRecord& entry,
   out.append("]),\r\n     ");
 }
 
-void appendMissionTemplates(
-    std::string& out,
-    const std::vector<MissionTemplateRecord>& missionTemplates) {
-  std::vector<std::string_view> values;
-  for (const MissionTemplateRecord& record : missionTemplates) {
-    out.append(kMissionTemplatesFrame.banner);
+void appendMissionTemplate(std::string& out,
+                           const MissionTemplateRecord& record,
+                           std::vector<std::string_view>& values) {
+  {
     out.append("(\r\n\"").append(record.name).append("\",");
     appendUnquoted(out, record.headerValue1);
     out.push_back(',');
@@ -243,8 +241,11 @@ bool writeMissionTemplates(
     const std::vector<MissionTemplateRecord>& missionTemplates,
     Console& console) {
   return writeModuleFile(
-      folder, kMissionTemplatesFrame, console,
-      [&](std::string& out) { appendMissionTemplates(out, missionTemplates); });
+      folder, kMissionTemplatesFrame, console, missionTemplates.size(),
+      [&, values = std::vector<std::string_view>()](std::string& out,
+                                                    std::size_t i) mutable {
+        appendMissionTemplate(out, missionTemplates[i], values);
+      });
 }
 
 } // namespace morvane

@@ -68,8 +68,10 @@ bool writeSceneProps(OutputFolder& folder,
                      const std::vector<ScenePropRecord>& sceneProps,
                      Console& console) {
   return writeModuleFile(
-      folder, kScenePropsFrame, console, [&](std::string& out) {
-        for (const ScenePropRecord& record : sceneProps) {
+      folder, kScenePropsFrame, console, sceneProps.size(),
+      [&](std::string& out, std::size_t i) {
+        const ScenePropRecord& record = sceneProps[i];
+        {
           out.append("(\"").append(record.id).append("\",");
           appendUnquoted(out, record.flags);
           out.append(",\"").append(record.mesh);

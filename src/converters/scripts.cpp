@@ -30,13 +30,10 @@ const ModuleFrame kScriptsFrame = {
 
 namespace {
 
-void appendScripts(std::string& out, const std::vector<ScriptRecord>& scripts) {
-  for (const ScriptRecord& record : scripts) {
-    out.append(kScriptsFrame.banner);
-    out.append("  (\"").append(record.name).append("\",");
-    appendBlock(out, record.block);
-    out.append("),\r\n");
-  }
+void appendScript(std::string& out, const ScriptRecord& record) {
+  out.append("  (\"").append(record.name).append("\",");
+  appendBlock(out, record.block);
+  out.append("),\r\n");
 }
 
 } // namespace
@@ -82,9 +79,9 @@ void decodeScripts(std::span<ScriptRecord> scripts, Decoder& decoder) {
 
 bool writeScripts(OutputFolder& folder,
                   const std::vector<ScriptRecord>& scripts, Console& console) {
-  return writeModuleFile(folder, kScriptsFrame, console, [&](std::string& out) {
-    appendScripts(out, scripts);
-  });
+  return writeModuleFile(
+      folder, kScriptsFrame, console, scripts.size(),
+      [&](std::string& out, std::size_t i) { appendScript(out, scripts[i]); });
 }
 
 } // namespace morvane

@@ -121,9 +121,10 @@ LoadStatus loadSimpleTriggersText(std::string_view text, Console& console,
 bool writeSimpleTriggers(OutputFolder& folder,
                          const std::vector<SimpleTriggerRecord>& triggers,
                          Console& console) {
-  return writeModuleFile(folder, kSimpleTriggersFrame, console,
-                         [&](std::string& out) {
-                           for (const SimpleTriggerRecord& record : triggers) {
+  return writeModuleFile(folder, kSimpleTriggersFrame, console, triggers.size(),
+                         [&](std::string& out, std::size_t i) {
+                           const SimpleTriggerRecord& record = triggers[i];
+                           {
                              appendSimpleTrigger(out, record);
                              out.append(",\r\n");
                            }

@@ -11,11 +11,9 @@ const ModuleFrame kStringsFrame = {
 
 namespace {
 
-void appendStrings(std::string& out, const std::vector<StringRecord>& strings) {
-  for (const StringRecord& record : strings) {
-    out.append("\t(\"").append(record.id).append("\",\"");
-    out.append(record.text).append("\"),\r\n");
-  }
+void appendString(std::string& out, const StringRecord& record) {
+  out.append("\t(\"").append(record.id).append("\",\"");
+  out.append(record.text).append("\"),\r\n");
 }
 
 } // namespace
@@ -51,9 +49,9 @@ LoadStatus loadStringsText(std::string_view text, Console& console,
 
 bool writeStrings(OutputFolder& folder,
                   const std::vector<StringRecord>& strings, Console& console) {
-  return writeModuleFile(folder, kStringsFrame, console, [&](std::string& out) {
-    appendStrings(out, strings);
-  });
+  return writeModuleFile(
+      folder, kStringsFrame, console, strings.size(),
+      [&](std::string& out, std::size_t i) { appendString(out, strings[i]); });
 }
 
 } // namespace morvane

@@ -138,12 +138,11 @@ void decodeTableauMaterials(std::span<TableauMaterialRecord> tableaus,
 bool writeTableauMaterials(OutputFolder& folder,
                            const std::vector<TableauMaterialRecord>& tableaus,
                            Console& console) {
-  return writeModuleFile(
-      folder, kTableauMaterialsFrame, console, [&](std::string& out) {
-        for (const TableauMaterialRecord& record : tableaus) {
-          appendTableau(out, record);
-        }
-      });
+  return writeModuleFile(folder, kTableauMaterialsFrame, console,
+                         tableaus.size(), [&](std::string& out, std::size_t i) {
+                           const TableauMaterialRecord& record = tableaus[i];
+                           { appendTableau(out, record); }
+                         });
 }
 
 } // namespace morvane

@@ -25,18 +25,6 @@ const ModuleFrame kTriggersFrame = {
     "]"};
 // clang-format on
 
-namespace {
-
-void appendTriggers(std::string& out,
-                    const std::vector<TriggerRecord>& triggers) {
-  for (const TriggerRecord& record : triggers) {
-    out.append(kTriggersFrame.banner);
-    appendTrigger(out, record);
-  }
-}
-
-} // namespace
-
 bool readTrigger(std::span<const std::string_view> tokens,
                  TriggerRecord& record) {
   const std::size_t n = tokens.size();
@@ -118,9 +106,10 @@ void decodeTriggers(std::span<TriggerRecord> triggers, Decoder& decoder) {
 bool writeTriggers(OutputFolder& folder,
                    const std::vector<TriggerRecord>& triggers,
                    Console& console) {
-  return writeModuleFile(
-      folder, kTriggersFrame, console,
-      [&](std::string& out) { appendTriggers(out, triggers); });
+  return writeModuleFile(folder, kTriggersFrame, console, triggers.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendTrigger(out, triggers[i]);
+                         });
 }
 
 } // namespace morvane

@@ -145,7 +145,6 @@ void appendInventory(std::string& out,
 void appendTroop(std::string& out, const TroopRecord& record,
                  const TroopNames& names,
                  std::vector<std::string_view>& items) {
-  out.append(kTroopsFrame.banner);
   out.append("  [\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",\"").append(record.pluralName).append("\",");
   for (const std::string* value :
@@ -176,20 +175,9 @@ void appendTroop(std::string& out, const TroopRecord& record,
   out.append("],\r\n");
 }
 
-void appendTroops(std::string& out, const std::vector<TroopRecord>& troops,
-                  const TroopNames& names) {
-  std::vector<std::string_view> items;
-  for (const TroopRecord& record : troops) {
-    appendTroop(out, record, names, items);
-  }
-}
-
-void appendUpgradeLines(std::string& out,
-                        const std::vector<TroopRecord>& troops) {
-  for (const TroopRecord& record : troops) {
-    if (!record.upgradeLine.empty()) {
-      out.append(record.upgradeLine).append("\r\n");
-    }
+void appendUpgradeLine(std::string& out, const TroopRecord& record) {
+  if (!record.upgradeLine.empty()) {
+    out.append(record.upgradeLine).append("\r\n");
   }
 }
 
@@ -258,10 +246,14 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
 
 bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
                  const TroopNames& names, Console& console) {
-  return writeModuleFile(
-      folder, kTroopsFrame, console,
-      [&](std::string& out) { appendTroops(out, troops, names); },
-      [&](std::string& out) { appendUpgradeLines(out, troops); });
+  std::vector<std::string_view> items;
+  return writeModuleFile(folder, kTroopsFrame, console, troops.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendTroop(out, troops[i], names, items);
+                         },
+                         {troops.size(), [&](std::string& out, std::size_t i) {
+                            appendUpgradeLine(out, troops[i]);
+                          }});
 }
 
 } // namespace morvane

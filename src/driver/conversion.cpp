@@ -56,6 +56,18 @@ bool isAllFilesInput(std::string_view fileName) {
   return false;
 }
 
+// Keeps what the kind's input holds, less a byte-order mark before its
+// first line, which its module file does not take.
+void noteEncoding(const FileKind& kind, std::string_view text,
+                  ModuleSet& records) {
+  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+  if (text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
+  records.inputEncodings[static_cast<std::size_t>(kind.id)] =
+      sourceEncodingOf(text);
+}
+
 // What loading found: whether a loader ended the run, and which of the
 // kinds that only the all-files mode reads were there.
 struct Loaded {
@@ -82,8 +94,13 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
       std::string own;
       std::string& buffer = shared ? sharedBuffer : own;
       const FileKind& kind = fileKind(kLoadingOrder[i]);
-      if (!readModuleText(inputs, kind.inputName, buffer, out) ||
-          kind.load(buffer, out, records) == LoadStatus::Ended) {
+      if (!readModuleText(inputs, kind.inputName, buffer, out)) {
+        ended[i] = 1;
+        stopped = true;
+        return;
+      }
+      noteEncoding(kind, buffer, records);
+      if (kind.load(buffer, out, records) == LoadStatus::Ended) {
         ended[i] = 1;
         stopped = true;
       }
@@ -107,6 +124,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
           return;
         }
         // These files never end the run: whatever they hold is read.
+        noteEncoding(kind, buffer, records);
         (void)kind.load(buffer, out, records);
         present[k] = 1;
       });
@@ -179,6 +197,8 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
   std::vector<std::function<bool(OutputFolder&, Console&)>> writers;
   const auto addKind = [&](const FileKind& kind) {
     writers.emplace_back([&records, &kind](OutputFolder& out, Console& c) {
+      out.expectedEncoding =
+          records.inputEncodings[static_cast<std::size_t>(kind.id)];
       return kind.write(out, records, c);
     });
   };
@@ -204,7 +224,7 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
         written[i] = writers[i](folder, out) ? 1 : 0;
         return;
       }
-      OutputFolder own{folder.path, folder.shownPath, {}};
+      OutputFolder own{folder.path, folder.shownPath, {}, {}};
       written[i] = writers[i](own, out) ? 1 : 0;
     });
   }
@@ -229,7 +249,7 @@ void printClosingBlock(Console& console) {
 int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
                   const RunOptions& options, ModuleSet& records,
                   Console& console) {
-  OutputFolder output{folder, "reserved", {}};
+  OutputFolder output{folder, "reserved", {}, {}};
   createFolder(output.path);
   checkVariablesFile(inputs, console);
 

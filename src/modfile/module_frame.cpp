@@ -6,28 +6,8 @@
 #include "modfile/source_encoding.h"
 #include "platform/files.h"
 
-#include <cassert>
-#include <cstring>
 
 namespace morvane {
-
-void startSourceBuffer(std::string& buffer) {
-  buffer.assign(kEncodingLineRoom, ' ');
-}
-
-bool writeSourceFile(const std::filesystem::path& path, std::string& buffer) {
-  assert(buffer.size() >= kEncodingLineRoom && "buffer from startSourceBuffer");
-  const std::string_view text =
-      std::string_view(buffer).substr(kEncodingLineRoom);
-  const std::string_view line = encodingLineFor(text);
-  const std::size_t start = kEncodingLineRoom - line.size();
-  // A plain-ASCII file has no line, and an empty view may hold a null
-  // pointer, which memcpy must not get even for zero bytes.
-  if (!line.empty()) {
-    std::memcpy(buffer.data() + start, line.data(), line.size());
-  }
-  return replaceFile(path, std::string_view(buffer).substr(start));
-}
 
 void printWriteFailed(Console& console, const std::filesystem::path& path) {
   console.out(kWriteFailedPrefix);
@@ -36,24 +16,73 @@ void printWriteFailed(Console& console, const std::filesystem::path& path) {
   console.out("\n");
 }
 
+namespace {
+
+// Builds a module file's text in `buffer` and hands it to `emit` in pieces
+// that each end after a record or a tail item, the last with `last` set.
+void buildModuleText(
+    std::string& buffer, const ModuleFrame& frame, std::size_t recordCount,
+    const ItemAppender& appendRecord, const ModuleTail& tail,
+    const std::function<void(std::string_view piece, bool last)>& emit) {
+  buffer.clear();
+  buffer.append(frame.imports).append(frame.opening);
+  const auto emitFull = [&] {
+    if (buffer.size() >= kModulePieceSize) {
+      emit(buffer, false);
+      buffer.clear();
+    }
+  };
+  for (std::size_t i = 0; i < recordCount; ++i) {
+    buffer.append(frame.banner);
+    appendRecord(buffer, i);
+    emitFull();
+  }
+  buffer.append(frame.closing);
+  for (std::size_t i = 0; i < tail.count; ++i) {
+    tail.append(buffer, i);
+    emitFull();
+  }
+  emit(buffer, true);
+  buffer.clear();
+}
+
+} // namespace
+
 bool writeModuleFile(OutputFolder& folder, const ModuleFrame& frame,
-                     Console& console,
-                     const std::function<void(std::string&)>& appendRecords,
-                     const std::function<void(std::string&)>& appendTail) {
+                     Console& console, std::size_t recordCount,
+                     const ItemAppender& appendRecord, const ModuleTail& tail) {
   console.out(kWritingPrefix);
   console.out(frame.progressName);
   console.out(kProgressDots);
   console.show(); // shown while the file is built, as the loaders' texts are
 
-  std::string& buffer = folder.buffer;
-  startSourceBuffer(buffer);
-  buffer.append(frame.imports).append(frame.opening);
-  appendRecords(buffer);
-  buffer.append(frame.closing);
-  if (appendTail) {
-    appendTail(buffer);
+  ReplacementFile file(folder.path / frame.fileName);
+  std::optional<SourceEncoding> line = folder.expectedEncoding;
+  EncodingScan scan;
+  bool begun = false;
+  const auto emit = [&](std::string_view piece, bool last) {
+    scan.add(piece);
+    if (!begun) {
+      // A file of one piece is known whole before anything is written.
+      if (last || !line) {
+        line = scan.encoding();
+      }
+      file.write(encodingLine(*line));
+      begun = true;
+    }
+    file.write(piece);
+  };
+  buildModuleText(folder.buffer, frame, recordCount, appendRecord, tail, emit);
+  if (scan.encoding() != *line) {
+    // The text is not what its line said: written again, with its own.
+    line = scan.encoding();
+    scan = EncodingScan();
+    begun = false;
+    file.restart();
+    buildModuleText(folder.buffer, frame, recordCount, appendRecord, tail,
+                    emit);
   }
-  if (!writeSourceFile(folder.path / frame.fileName, buffer)) {
+  if (!file.commit()) {
     printWriteFailed(console, folder.shown(frame.fileName));
     return false;
   }

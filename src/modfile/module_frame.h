@@ -4,10 +4,13 @@
 #ifndef MODFILE_MODULE_FRAME_H_
 #define MODFILE_MODULE_FRAME_H_
 
+#include "modfile/source_encoding.h"
 #include "platform/console.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,12 +33,16 @@ struct ModuleFrame {
   "#**************************************************\r\n"
 
 /// The folder that module files are written into, and the buffer that each
-/// is built in. The buffer keeps its storage from file to file: fresh memory
-/// costs a page fault a page, so the files share the pages of the largest.
+/// is built in, piece by piece. The buffer keeps its storage from file to
+/// file: fresh memory costs a page fault a page.
 struct OutputFolder {
   std::filesystem::path path;      // where the files go
   std::filesystem::path shownPath; // how messages name it: "reserved"
   std::string buffer;
+  /// What the next file written is most likely to hold (its input's
+  /// encoding), for its encoding line, which is written before the text is
+  /// known whole; none: the first piece of the text decides.
+  std::optional<SourceEncoding> expectedEncoding;
 
   /// The path by which messages name the file `fileName` of the folder.
   std::filesystem::path shown(std::string_view fileName) const {
@@ -43,24 +50,31 @@ struct OutputFolder {
   }
 };
 
-/// Prints the writing progress, builds the file in the folder's buffer
-/// (frame start, then `appendRecords`, which writes each record after
-/// `frame.banner`, then the closing, then `appendTail` when given), writes it
-/// over its name in the folder and prints "完成", or the write error in its
-/// place. Returns false when the file could not be written.
+/// Appends the text of item `index` (a record, or a line after the list).
+using ItemAppender = std::function<void(std::string& out, std::size_t index)>;
+
+/// The text that follows a module file's records: `count` items appended by
+/// `append`, after the frame's closing.
+struct ModuleTail {
+  std::size_t count = 0;
+  ItemAppender append;
+};
+
+/// How many bytes a module file gathers before it writes them.
+inline constexpr std::size_t kModulePieceSize = std::size_t{1} << 20;
+
+/// Prints the writing progress and writes the file over its name in the
+/// folder, built in the folder's buffer and written in pieces of about
+/// kModulePieceSize: its encoding line, the frame start, then each of the
+/// `recordCount` records after `frame.banner` (`appendRecord`), then the
+/// closing and the tail. Prints "完成", or the write error in its place,
+/// which leaves the old file as it was. A file whose text turns out to need
+/// another encoding line than it was begun with is written again. Returns
+/// false when the file could not be written.
 bool writeModuleFile(OutputFolder& folder, const ModuleFrame& frame,
-                     Console& console,
-                     const std::function<void(std::string&)>& appendRecords,
-                     const std::function<void(std::string&)>& appendTail = {});
-
-/// Empties `buffer` down to kEncodingLineRoom placeholder bytes, after which
-/// a generated file's text is appended; its storage stays.
-void startSourceBuffer(std::string& buffer);
-
-/// Writes the text after the room that startSourceBuffer() left over `path`,
-/// led by the encoding line it needs; prints nothing. False when that fails.
-[[nodiscard]] bool writeSourceFile(const std::filesystem::path& path,
-                                   std::string& buffer);
+                     Console& console, std::size_t recordCount,
+                     const ItemAppender& appendRecord,
+                     const ModuleTail& tail = {});
 
 /// Prints the write error that names `path`, and a line break.
 void printWriteFailed(Console& console, const std::filesystem::path& path);

@@ -83,15 +83,41 @@ bool isValidUtf8(std::string_view text) {
   return isValidUtf8From(text, firstHighByte(text));
 }
 
-std::string_view encodingLineFor(std::string_view text) {
+SourceEncoding sourceEncodingOf(std::string_view text) {
   const std::size_t firstHigh = firstHighByte(text);
   if (firstHigh == text.size()) {
-    return {};
+    return SourceEncoding::Ascii;
   }
-  if (isValidUtf8From(text, firstHigh)) {
+  return isValidUtf8From(text, firstHigh) ? SourceEncoding::Utf8
+                                          : SourceEncoding::Latin1;
+}
+
+std::string_view encodingLine(SourceEncoding encoding) {
+  switch (encoding) {
+  case SourceEncoding::Ascii:
+    break;
+  case SourceEncoding::Utf8:
     return "# -*- coding: utf-8 -*-\r\n";
+  case SourceEncoding::Latin1:
+    return "# -*- coding: latin-1 -*-\r\n";
   }
-  return "# -*- coding: latin-1 -*-\r\n";
+  return {};
+}
+
+void EncodingScan::add(std::string_view piece) {
+  if (!utf8_) {
+    return; // latin-1 whatever follows
+  }
+  const SourceEncoding encoding = sourceEncodingOf(piece);
+  high_ = high_ || encoding != SourceEncoding::Ascii;
+  utf8_ = encoding != SourceEncoding::Latin1;
+}
+
+SourceEncoding EncodingScan::encoding() const {
+  if (!high_) {
+    return SourceEncoding::Ascii;
+  }
+  return utf8_ ? SourceEncoding::Utf8 : SourceEncoding::Latin1;
 }
 
 } // namespace morvane

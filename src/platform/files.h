@@ -24,6 +24,48 @@ namespace morvane {
 /// Creates one folder; failure (it exists, or cannot be made) is ignored.
 void createFolder(const std::filesystem::path& path);
 
+/// A file that replaces `path` once it is written: its pieces go to a new
+/// temporary file beside `path`, created exclusively under a name of this
+/// process's own (temporaryPathFor), never through a link and never over a
+/// file that exists; commit() renames it over `path`, and a file that is
+/// given up (not committed, or a failure) is removed, leaving `path` as it
+/// was. A failed step fails every later one.
+class ReplacementFile {
+public:
+  /// Creates the temporary file; ok() tells whether that worked.
+  explicit ReplacementFile(const std::filesystem::path& path);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  /// True while every step so far has worked.
+  bool ok() const { return ok_; }
+
+  /// Appends `bytes`; false when the write fails (a full disk, a size
+  /// limit).
+  bool write(std::string_view bytes);
+
+  /// Empties the temporary file, to be written again from its start.
+  bool restart();
+
+  /// Closes the temporary file and renames it over `path`; false (and
+  /// `path` untouched) when that or any earlier step failed.
+  [[nodiscard]] bool commit();
+
+private:
+  void giveUp();
+
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;
+#if defined(_WIN32)
+  void* handle_ = nullptr;
+#else
+  int fd_ = -1;
+#endif
+  bool ok_ = false;
+  bool open_ = false;
+};
+
 /// Writes `contents` to a new temporary file beside `path` and renames it
 /// over `path` once it is complete, so `path` holds either its old or its
 /// new contents and is then a regular file (a link there is replaced, never

@@ -124,32 +124,71 @@ bool canOpenForReading(const std::filesystem::path& path) {
   return Descriptor(openRegularFile(path, info)).get() >= 0;
 }
 
-bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
-  std::filesystem::path temporary;
-  int fd = -1;
-  for (unsigned attempt = 0; fd < 0 && attempt < kTemporaryAttempts;
+ReplacementFile::ReplacementFile(const std::filesystem::path& path)
+    : path_(path) {
+  for (unsigned attempt = 0; fd_ < 0 && attempt < kTemporaryAttempts;
        ++attempt) {
-    temporary = temporaryPathFor(path, attempt);
+    temporary_ = temporaryPathFor(path, attempt);
     // O_EXCL never opens what exists, a link included; mode 0666 less the
     // umask, as fopen gives.
-    fd = ::open(temporary.c_str(),
-                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                0666);
-    if (fd < 0 && errno != EEXIST) {
-      return false;
+    fd_ = ::open(temporary_.c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY |
+                     O_CLOEXEC,
+                 0666);
+    if (fd_ < 0 && errno != EEXIST) {
+      return;
     }
   }
-  if (fd < 0) {
+  ok_ = open_ = fd_ >= 0;
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (open_) {
+    giveUp();
+  }
+}
+
+void ReplacementFile::giveUp() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  ::unlink(temporary_.c_str());
+  ok_ = open_ = false;
+}
+
+bool ReplacementFile::write(std::string_view bytes) {
+  if (ok_ && !writeAll(fd_, bytes)) {
+    giveUp();
+  }
+  return ok_;
+}
+
+bool ReplacementFile::restart() {
+  if (ok_ && (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)) {
+    giveUp();
+  }
+  return ok_;
+}
+
+bool ReplacementFile::commit() {
+  if (!ok_) {
     return false;
   }
-  Descriptor file(fd);
-  bool ok = writeAll(file.get(), contents);
-  ok = file.close() && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 || ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    giveUp();
+    return false;
   }
-  return ok;
+  open_ = false;
+  return true;
+}
+
+bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
+  ReplacementFile file(path);
+  file.write(contents);
+  return file.commit();
 }
 
 unsigned long currentProcessNumber() {

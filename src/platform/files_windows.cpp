@@ -125,35 +125,81 @@ bool canOpenForReading(const std::filesystem::path& path) {
   return Handle(openRegularFile(path, size)).get() != INVALID_HANDLE_VALUE;
 }
 
-bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
-  std::filesystem::path temporary;
+ReplacementFile::ReplacementFile(const std::filesystem::path& path)
+    : path_(path) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0;
        handle == INVALID_HANDLE_VALUE && attempt < kTemporaryAttempts;
        ++attempt) {
-    temporary = temporaryPathFor(path, attempt);
+    temporary_ = temporaryPathFor(path, attempt);
     // CREATE_NEW fails on any name that exists, a link included.
-    handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+    handle = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr,
                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-        return false;
+        return;
       }
     }
   }
-  if (handle == INVALID_HANDLE_VALUE) {
+  if (handle != INVALID_HANDLE_VALUE) {
+    handle_ = handle;
+    ok_ = open_ = true;
+  }
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (open_) {
+    giveUp();
+  }
+}
+
+void ReplacementFile::giveUp() {
+  if (handle_ != nullptr) {
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+  }
+  DeleteFileW(temporary_.c_str());
+  ok_ = open_ = false;
+}
+
+bool ReplacementFile::write(std::string_view bytes) {
+  if (ok_ && !writeAll(static_cast<HANDLE>(handle_), bytes)) {
+    giveUp();
+  }
+  return ok_;
+}
+
+bool ReplacementFile::restart() {
+  const HANDLE handle = static_cast<HANDLE>(handle_);
+  if (ok_ && (SetFilePointer(handle, 0, nullptr, FILE_BEGIN) ==
+                  INVALID_SET_FILE_POINTER ||
+              SetEndOfFile(handle) == 0)) {
+    giveUp();
+  }
+  return ok_;
+}
+
+bool ReplacementFile::commit() {
+  if (!ok_) {
     return false;
   }
-  Handle file(handle);
-  bool ok = writeAll(file.get(), contents);
-  ok = file.close() && ok;
-  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING) != 0;
-  if (!ok) {
-    DeleteFileW(temporary.c_str());
+  const HANDLE handle = static_cast<HANDLE>(handle_);
+  handle_ = nullptr;
+  if (CloseHandle(handle) == 0 ||
+      MoveFileExW(temporary_.c_str(), path_.c_str(),
+                  MOVEFILE_REPLACE_EXISTING) == 0) {
+    giveUp();
+    return false;
   }
-  return ok;
+  open_ = false;
+  return true;
+}
+
+bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
+  ReplacementFile file(path);
+  file.write(contents);
+  return file.commit();
 }
 
 unsigned long currentProcessNumber() {

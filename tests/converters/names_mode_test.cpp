@@ -132,7 +132,7 @@ TEST(BareNameFor, TakesDigitsThatIndexTheList) {
 
 TEST(WriteVariablesCopy, CopiesTheFileAsReadAndNothingWithoutIt) {
   TempFolder folder;
-  OutputFolder output{folder.path(), "reserved", {}};
+  OutputFolder output{folder.path(), "reserved", {}, {}};
   IdentifierLists lists;
   Console console;
   EXPECT_TRUE(writeVariablesCopy(output, lists, console));

@@ -6,6 +6,8 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,7 +63,7 @@ bool hasOnlyCrLfBreaks(std::string_view text) {
 
 // Writes into `path`, naming it so in messages.
 OutputFolder outputFolder(const std::filesystem::path& path) {
-  return OutputFolder{path, path, {}};
+  return OutputFolder{path, path, {}, {}};
 }
 
 TEST(WriteModuleFile, WritesTheBareFrameOfEachFileForAnEmptyList) {
@@ -70,8 +72,7 @@ TEST(WriteModuleFile, WritesTheBareFrameOfEachFileForAnEmptyList) {
     TempFolder folder;
     Console console;
     OutputFolder output = outputFolder(folder.path());
-    EXPECT_TRUE(
-        writeModuleFile(output, *c.frame, console, [](std::string&) {}));
+    EXPECT_TRUE(writeModuleFile(output, *c.frame, console, 0, {}));
     const std::string written = fileBytes(folder.path() / c.fileName);
     EXPECT_EQ(written, concat({c.expected.opening, c.expected.closing}));
     EXPECT_TRUE(hasOnlyCrLfBreaks(written));
@@ -92,11 +93,14 @@ TEST(WriteModuleFile, PutsRecordsAndTailInOrderAndDeclaresTheEncoding) {
   TempFolder folder;
   Console console;
   OutputFolder output = outputFolder(folder.path());
-  const auto records = [](std::string& out) {
-    out.append(kTroopsFrame.banner).append("  [\"trp_a\",\"\xd5\xfd\"],\r\n");
+  const auto records = [](std::string& out, std::size_t) {
+    out.append("  [\"trp_a\",\"\xd5\xfd\"],\r\n");
   };
-  const auto tail = [](std::string& out) { out.append("upgrade(x)\r\n"); };
-  ASSERT_TRUE(writeModuleFile(output, kTroopsFrame, console, records, tail));
+  const auto tail = [](std::string& out, std::size_t) {
+    out.append("upgrade(x)\r\n");
+  };
+  ASSERT_TRUE(
+      writeModuleFile(output, kTroopsFrame, console, 1, records, {1, tail}));
   // The record stands between the opening literal and the closing.
   EXPECT_EQ(
       fileBytes(folder.path() / "module_troops.py"),
@@ -104,15 +108,70 @@ TEST(WriteModuleFile, PutsRecordsAndTailInOrderAndDeclaresTheEncoding) {
               kExpectedTroopsFrame.banner, "  [\"trp_a\",\"\xd5\xfd\"],\r\n",
               kExpectedTroopsFrame.closing, "upgrade(x)\r\n"}));
 
-  const auto utf8Records = [](std::string& out) {
+  const auto utf8Records = [](std::string& out, std::size_t) {
     out.append("  (\"s\", \"\xe4\xb8\xad\"),\r\n");
   };
-  ASSERT_TRUE(writeModuleFile(output, kStringsFrame, console, utf8Records));
+  ASSERT_TRUE(writeModuleFile(output, kStringsFrame, console, 1, utf8Records));
   EXPECT_EQ(fileBytes(folder.path() / "module_strings.py"),
             "# -*- coding: utf-8 -*-\r\n"
             "strings = [\r\n"
             "  (\"s\", \"\xe4\xb8\xad\"),\r\n"
             "]");
+}
+
+// A file of many pieces, its records of a few hundred bytes each; the text
+// of record `i` holds `highByte` when `i` is `highRecord`.
+std::string pieceRecord(std::size_t i, std::size_t highRecord, char highByte) {
+  std::string record = "  (\"record_" + std::to_string(i) + "\",";
+  record.append(300, 'x');
+  if (i == highRecord) {
+    record.push_back(highByte);
+  }
+  return record.append("\"),\r\n");
+}
+
+TEST(WriteModuleFile, WritesALargeFileInPiecesWithTheLineItsTextNeeds) {
+  struct Case {
+    std::optional<SourceEncoding> expected;
+    std::size_t highRecord; // a record past the count: none
+    char highByte;
+    std::string_view line;
+  };
+  const std::size_t count = 3 * kModulePieceSize / 300;
+  const Case kCases[] = {
+      {std::nullopt, count, 0, ""},
+      {SourceEncoding::Ascii, count, 0, ""},
+      // The first piece has no high byte; a later one has.
+      {std::nullopt, count - 5, '\xd5', "# -*- coding: latin-1 -*-\r\n"},
+      {SourceEncoding::Ascii, count - 5, '\xd5',
+       "# -*- coding: latin-1 -*-\r\n"},
+      {SourceEncoding::Latin1, count - 5, '\xd5',
+       "# -*- coding: latin-1 -*-\r\n"},
+      // Expected otherwise than the text turns out.
+      {SourceEncoding::Utf8, count, 0, ""},
+      {SourceEncoding::Latin1, 3, '\x7f', ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.highRecord << " " << c.line);
+    TempFolder folder;
+    Console console;
+    OutputFolder output = outputFolder(folder.path());
+    output.expectedEncoding = c.expected;
+    ASSERT_TRUE(writeModuleFile(output, kStringsFrame, console, count,
+                                [&](std::string& out, std::size_t i) {
+                                  out.append(
+                                      pieceRecord(i, c.highRecord, c.highByte));
+                                }));
+    std::string expected(c.line);
+    expected.append("strings = [\r\n");
+    for (std::size_t i = 0; i < count; ++i) {
+      expected.append(pieceRecord(i, c.highRecord, c.highByte));
+    }
+    expected.append("]");
+    EXPECT_EQ(fileBytes(folder.path() / "module_strings.py"), expected);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"module_strings.py"});
+    EXPECT_LE(output.buffer.capacity(), 2 * kModulePieceSize);
+  }
 }
 
 TEST(WriteModuleFile, ReportsTheWriteErrorInPlaceOfDone) {
@@ -121,8 +180,7 @@ TEST(WriteModuleFile, ReportsTheWriteErrorInPlaceOfDone) {
   putFile(reserved, "not a folder");
   Console console;
   OutputFolder output = outputFolder(reserved);
-  EXPECT_FALSE(
-      writeModuleFile(output, kScriptsFrame, console, [](std::string&) {}));
+  EXPECT_FALSE(writeModuleFile(output, kScriptsFrame, console, 0, {}));
   EXPECT_EQ(
       console.outText(),
       writingLine("module_scripts.py",
@@ -168,8 +226,24 @@ TEST(WriteModuleFile, KeepsTheOldFileWhenTheWriteFailsPartWay) {
   bool written = true;
   {
     FileSizeLimit limit(64);
-    written =
-        writeModuleFile(output, kScriptsFrame, console, [](std::string&) {});
+    written = writeModuleFile(output, kScriptsFrame, console, 0, {});
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(console.outText(),
+            writingLine("module_scripts.py", writeFailedLine(target.string())));
+  EXPECT_EQ(fileBytes(target), "old run\r\n");
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"module_scripts.py"});
+
+  // A limit past the first pieces of a large file: some pieces are
+  // written, then one fails; the old file stays, and no piece is left.
+  console = Console();
+  {
+    FileSizeLimit limit(3 * kModulePieceSize);
+    written = writeModuleFile(output, kScriptsFrame, console,
+                              6 * kModulePieceSize / 300,
+                              [](std::string& out, std::size_t i) {
+                                out.append(pieceRecord(i, SIZE_MAX, 0));
+                              });
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(console.outText(),

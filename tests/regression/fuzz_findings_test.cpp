@@ -1,6 +1,7 @@
 // Inputs that the fuzz targets found faults with, kept so the faults stay
 // fixed; each case names what went wrong. Run under the sanitize preset,
 // where undefined behaviour stops the test.
+#include "converters/strings.h"
 #include "modfile/module_frame.h"
 #include "platform/files.h"
 
@@ -30,13 +31,11 @@ protected:
 // A plain ASCII file needs no encoding line; copying the empty line passed a
 // null pointer to memcpy.
 TEST_F(FuzzFinding, AsciiFileWithoutEncodingLine) {
-  std::string buffer;
-  startSourceBuffer(buffer);
-  buffer.append("strings = [\r\n]");
-  const std::filesystem::path path = folder_ / "module_strings.py";
-  ASSERT_TRUE(writeSourceFile(path, buffer));
+  OutputFolder output{folder_, folder_, {}, {}};
+  Console console;
+  ASSERT_TRUE(writeModuleFile(output, kStringsFrame, console, 0, {}));
   std::string written;
-  ASSERT_TRUE(readFile(path, written));
+  ASSERT_TRUE(readFile(folder_ / "module_strings.py", written));
   EXPECT_EQ(written, "strings = [\r\n]");
 }
 

@@ -11,7 +11,7 @@ std::string writtenModule(const ModuleWriter& write, Console& console,
                           std::string_view fileName, std::string_view names,
                           const std::vector<std::string>& texts) {
   const TempFolder folder;
-  OutputFolder output{folder.path(), "reserved", {}};
+  OutputFolder output{folder.path(), "reserved", {}, {}};
   const std::filesystem::path path = folder.path() / fileName;
   EXPECT_TRUE(write(output, console)) << "the writer reported a failure";
   std::string bytes = fileBytes(path);
