@@ -15,9 +15,8 @@ std::span<Record> partOf(std::vector<Record>& records, Range range) {
 }
 
 // The names of a list's records, by position, for the decoder.
-template <typename Record>
-NameList namesOf(const std::vector<Record>& records,
-                 std::string Record::*field) {
+template <typename Record, typename Field>
+NameList namesOf(const std::vector<Record>& records, Field Record::*field) {
   NameList list;
   list.filled = true;
   list.names.reserve(records.size());
@@ -36,12 +35,9 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .inputName = kTroopsFile,
      .frame = &kTroopsFrame,
      .load = [](std::string_view text, Console& console, ModuleSet& records) {
-       return loadTroopsText(text, console, records.troops);
+       return loadTroopsText(text, console, records.troops, records.troopTexts);
      },
      .count = [](const ModuleSet& records) { return records.troops.size(); },
-     .decode = [](ModuleSet& records, Decoder&, Range range) {
-       decodeTroops(partOf(records.troops, range), records.troops);
-     },
      .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
        const TroopNames names = {
            listOf(records.identifiers, OperandTag::Faction).bareNames,
@@ -50,7 +46,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      },
      .addNames = [](const ModuleSet& records, NameLists& names) {
        listOf(names, OperandTag::Troop) = namesOf(records.troops, &TroopRecord::id);
-     }
+     },
+     .keepsInput = true
     },
     {.id = FileKindId::Dialogs,
      .name = "dialogs",

@@ -57,6 +57,10 @@ struct ModuleSet {
   /// Each kind's input file as read, by FileKindId: what its module file
   /// most likely holds.
   std::array<SourceEncoding, kFileKindCount> inputEncodings{};
+  /// The input texts of the kinds whose records view them (keepsInput),
+  /// by FileKindId, and the troops' copies of escaped lines.
+  std::array<std::string, kFileKindCount> keptInputs;
+  TroopTexts troopTexts;
 };
 
 enum class FileKindId : unsigned char {
@@ -103,6 +107,9 @@ struct FileKind {
   /// Read only in the all-files mode, after the seven that every run
   /// converts; a missing file is skipped, and none ends the run.
   bool allFilesOnly = false;
+  /// The records view their input's text, which the run's records keep
+  /// (keptInputs) as long as they live.
+  bool keepsInput = false;
 };
 
 /// Every kind: the seven that every run converts, then those that only the

@@ -1,5 +1,6 @@
-// The troops' decoding step: attribute, proficiency and skill expressions,
-// hexadecimal face codes and upgrade statements.
+// What a troop's module record writes beyond its fields as read: attribute,
+// proficiency and skill expressions, hexadecimal face codes and upgrade
+// statements.
 #include "converters/troops.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
@@ -19,8 +20,8 @@ void appendPiece(std::string& out, std::string_view before, const Entries& list,
   out.append(after);
 }
 
-std::string proficienciesExpression(const Entries& values) {
-  std::string text;
+void proficienciesExpression(std::string& text, const Entries& values) {
+  text.clear();
   appendPiece(text, "wp_one_handed(", values, 0, ")");
   appendPiece(text, "|wp_two_handed(", values, 1, ")");
   appendPiece(text, "|wp_polearm(", values, 2, ")");
@@ -28,41 +29,37 @@ std::string proficienciesExpression(const Entries& values) {
   appendPiece(text, "|wp_crossbow(", values, 4, ")");
   appendPiece(text, "|wp_throwing(", values, 5, ")");
   appendPiece(text, "|wp_firearm(", values, 6, ")");
-  return text;
 }
 
-std::string attributesExpression(const Entries& values) {
-  std::string text;
+void attributesExpression(std::string& text, const Entries& values) {
+  text.clear();
   appendPiece(text, "(", values, 0, ")");
   appendPiece(text, "|(", values, 1, "<<8)");
   appendPiece(text, "|(", values, 2, "<<16)");
   appendPiece(text, "|(", values, 3, "<<24)");
   appendPiece(text, "|level(", values, 4, ")");
-  return text;
 }
 
-std::string skillsExpression(const Entries& values) {
-  std::string text;
+void skillsExpression(std::string& text, const Entries& values) {
+  text.clear();
   appendPiece(text, "(", values, 0, ")");
   appendPiece(text, "|(", values, 1, "<<32)");
   appendPiece(text, "|(", values, 2, "<<64)");
   appendPiece(text, "|(", values, 3, "<<96)");
   appendPiece(text, "|(", values, 4, "<<128)");
   appendPiece(text, "|(", values, 5, "<<160)");
-  return text;
 }
 
 // "0x" and four face words from `first` on, 16 upper-case hex digits each.
-std::string faceCode(const Entries& words, std::size_t first) {
+void faceCode(std::string& code, const Entries& words, std::size_t first) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string code = "0x";
+  code.assign("0x");
   for (std::size_t w = first; w < first + 4; ++w) {
     const auto bits = static_cast<std::uint64_t>(parseInt64(tokenAt(words, w)));
     for (int shift = 60; shift >= 0; shift -= 4) {
       code.push_back(kHex[(bits >> shift) & 15]);
     }
   }
-  return code;
 }
 
 bool isNoUpgrade(std::string_view token) {
@@ -71,44 +68,50 @@ bool isNoUpgrade(std::string_view token) {
 
 // The id of the troop that an upgrade token numbers; a number that names no
 // troop is kept as read.
-std::string upgradeId(const std::string& token,
-                      std::span<const TroopRecord> troops) {
+std::string_view upgradeId(std::string_view token,
+                           std::span<const TroopRecord> troops) {
   const std::int64_t target = upgradeTarget(token, troops.size());
   return target < 0 ? token : troops[static_cast<std::size_t>(target)].id;
 }
 
-void decodeUpgrades(TroopRecord& record, std::span<const TroopRecord> troops) {
+} // namespace
+
+void buildTroopUpgrades(const TroopRecord& record,
+                        std::span<const TroopRecord> troops,
+                        TroopExpressions& expressions) {
+  expressions.upgrade1 = record.upgrade1;
+  expressions.upgrade2 = record.upgrade2;
+  std::string& line = expressions.upgradeLine;
+  line.clear();
   if (isNoUpgrade(record.upgrade1)) {
     return;
   }
-  record.upgrade1 = upgradeId(record.upgrade1, troops);
+  expressions.upgrade1 = upgradeId(record.upgrade1, troops);
   if (isNoUpgrade(record.upgrade2)) {
-    record.upgradeLine =
-        "upgrade(troops,\"" + record.id + "\",\"" + record.upgrade1 + "\")";
+    line.append("upgrade(troops,\"").append(record.id).append("\",\"");
+    line.append(expressions.upgrade1).append("\")");
     return;
   }
-  record.upgrade2 = upgradeId(record.upgrade2, troops);
-  record.upgradeLine = "upgrade2(troops,\"" + record.id + "\",\"" +
-                       record.upgrade1 + "\",\"" + record.upgrade2 + "\")";
+  expressions.upgrade2 = upgradeId(record.upgrade2, troops);
+  line.append("upgrade2(troops,\"").append(record.id).append("\",\"");
+  line.append(expressions.upgrade1).append("\",\"");
+  line.append(expressions.upgrade2).append("\")");
 }
 
-} // namespace
-
-void decodeTroops(std::span<TroopRecord> range,
-                  std::span<const TroopRecord> troops) {
-  Entries entries;
-  for (TroopRecord& record : range) {
-    splitAt(record.proficiencies, " ", entries);
-    record.proficienciesText = proficienciesExpression(entries);
-    splitAt(record.attributes, " ", entries);
-    record.attributesText = attributesExpression(entries);
-    splitAt(record.skills, " ", entries);
-    record.skillsText = skillsExpression(entries);
-    splitAt(record.faceWords, " ", entries);
-    record.faceCode1 = faceCode(entries, 0);
-    record.faceCode2 = faceCode(entries, 4);
-    decodeUpgrades(record, troops);
-  }
+void buildTroopExpressions(const TroopRecord& record,
+                           std::span<const TroopRecord> troops,
+                           TroopExpressions& expressions) {
+  Entries& entries = expressions.entries;
+  splitAt(record.proficiencies, " ", entries);
+  proficienciesExpression(expressions.proficiencies, entries);
+  splitAt(record.attributes, " ", entries);
+  attributesExpression(expressions.attributes, entries);
+  splitAt(record.skills, " ", entries);
+  skillsExpression(expressions.skills, entries);
+  splitAt(record.faceWords, " ", entries);
+  faceCode(expressions.faceCode1, entries, 0);
+  faceCode(expressions.faceCode2, entries, 4);
+  buildTroopUpgrades(record, troops, expressions);
 }
 
 } // namespace morvane

@@ -54,13 +54,23 @@ struct TroopStart {
   bool warned = false;
 };
 
+// A cleaned line as a view that lasts: into the file's text, or, when
+// clean-up escaped it into `scratch`, into a copy kept in `copies`.
+std::string_view lastingLine(std::string_view cleaned,
+                             const std::string& scratch, TroopTexts& copies) {
+  if (cleaned.empty() || cleaned.data() != scratch.data()) {
+    return cleaned;
+  }
+  return copies.emplace_back(cleaned);
+}
+
 // Reads the five lines after a troop's first line; false when the file ends
 // first. Warns about lines with too few numbers.
 bool readTroopLines(LineReader& lines, Console& console, std::string& scratch,
-                    std::vector<std::string_view>& tokens,
+                    TroopTexts& copies, std::vector<std::string_view>& tokens,
                     TroopRecord& record) {
   struct LineField {
-    std::string* field;
+    std::string_view* field;
     std::size_t needed;
   };
   const LineField fields[] = {{&record.inventory, 0},
@@ -73,7 +83,8 @@ bool readTroopLines(LineReader& lines, Console& console, std::string& scratch,
     if (!lines.next(line)) {
       return false;
     }
-    const std::string_view cleaned = cleanLine(line, scratch);
+    const std::string_view cleaned =
+        lastingLine(cleanLine(line, scratch), scratch, copies);
     splitAt(cleaned, " ", tokens);
     *lineField.field = cleaned;
     const bool malformed = lineField.field == &record.inventory
@@ -143,13 +154,15 @@ void appendInventory(std::string& out,
 }
 
 void appendTroop(std::string& out, const TroopRecord& record,
-                 const TroopNames& names,
+                 std::span<const TroopRecord> troops, const TroopNames& names,
+                 TroopExpressions& expressions,
                  std::vector<std::string_view>& items) {
+  buildTroopExpressions(record, troops, expressions);
   out.append("  [\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",\"").append(record.pluralName).append("\",");
-  for (const std::string* value :
-       {&record.headerValue1, &record.headerValue2, &record.headerValue3}) {
-    appendUnquoted(out, *value);
+  for (const std::string_view value :
+       {record.headerValue1, record.headerValue2, record.headerValue3}) {
+    appendUnquoted(out, value);
     out.push_back(',');
   }
   appendObject(out, names.factions, record.headerValue4);
@@ -157,16 +170,16 @@ void appendTroop(std::string& out, const TroopRecord& record,
   out.append("\r\n  [");
   splitAt(record.inventory, " ", items);
   appendInventory(out, items, names.items);
-  out.append("],\r\n  ").append(record.attributesText).push_back(',');
-  out.append(record.proficienciesText).append(",\r\n  ");
-  out.append(record.skillsText).append(",\r\n  ").append(record.faceCode1);
+  out.append("],\r\n  ").append(expressions.attributes).push_back(',');
+  out.append(expressions.proficiencies).append(",\r\n  ");
+  out.append(expressions.skills).append(",\r\n  ").append(expressions.faceCode1);
   // Only the trailing value "0" itself is left out; any other text, also
   // one that reads as zero such as "00" or a missing token, is written, and
   // the second code then keeps its place before it.
   const bool writeTrailing = record.trailingValue != "0";
-  if (writeTrailing || record.faceCode2 != kZeroFaceCode) {
+  if (writeTrailing || expressions.faceCode2 != kZeroFaceCode) {
     out.push_back(',');
-    out.append(record.faceCode2);
+    out.append(expressions.faceCode2);
   }
   if (writeTrailing) {
     out.push_back(',');
@@ -175,10 +188,14 @@ void appendTroop(std::string& out, const TroopRecord& record,
   out.append("],\r\n");
 }
 
-void appendUpgradeLine(std::string& out, const TroopRecord& record) {
-  if (!record.upgradeLine.empty()) {
-    out.append(record.upgradeLine).append("\r\n");
+void appendUpgradeLine(std::string& out, const TroopRecord& record,
+                       std::span<const TroopRecord> troops,
+                       TroopExpressions& expressions) {
+  if (record.upgrade1.empty() || record.upgrade1 == "0") {
+    return; // no upgrade: nothing to build
   }
+  buildTroopUpgrades(record, troops, expressions);
+  out.append(expressions.upgradeLine).append("\r\n");
 }
 
 } // namespace
@@ -198,7 +215,8 @@ std::int64_t upgradeTarget(std::string_view token, std::size_t troopCount) {
 }
 
 LoadStatus loadTroopsText(std::string_view text, Console& console,
-                          std::vector<TroopRecord>& troops) {
+                          std::vector<TroopRecord>& troops,
+                          TroopTexts& copies) {
   printLoading(console, kTroopsFile);
   // Version 1 has no trailingValue, token 3 of version 2: the tokens after
   // the plural name come one place earlier, and the value reads as 0.
@@ -215,7 +233,8 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
       continue;
     }
     TroopStart start{lines.lineNumber(), false};
-    splitAt(cleanLine(line, scratch), " ", tokens);
+    splitAt(lastingLine(cleanLine(line, scratch), scratch, copies), " ",
+            tokens);
     TroopRecord record;
     record.id = dropLeadingBytes(tokens[0], 4);
     record.name = tokenAt(tokens, 1);
@@ -231,7 +250,7 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
       warnMalformedLine(console, kTroopsFile, start.lineNumber);
       start.warned = true;
     }
-    if (!readTroopLines(lines, console, scratch, tokens, record) &&
+    if (!readTroopLines(lines, console, scratch, copies, tokens, record) &&
         !start.warned) {
       warnMalformedLine(console, kTroopsFile, start.lineNumber);
       start.warned = true;
@@ -247,13 +266,15 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
 bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
                  const TroopNames& names, Console& console) {
   std::vector<std::string_view> items;
-  return writeModuleFile(folder, kTroopsFrame, console, troops.size(),
-                         [&](std::string& out, std::size_t i) {
-                           appendTroop(out, troops[i], names, items);
-                         },
-                         {troops.size(), [&](std::string& out, std::size_t i) {
-                            appendUpgradeLine(out, troops[i]);
-                          }});
+  TroopExpressions expressions;
+  return writeModuleFile(
+      folder, kTroopsFrame, console, troops.size(),
+      [&](std::string& out, std::size_t i) {
+        appendTroop(out, troops[i], troops, names, expressions, items);
+      },
+      {troops.size(), [&](std::string& out, std::size_t i) {
+         appendUpgradeLine(out, troops[i], troops, expressions);
+       }});
 }
 
 } // namespace morvane

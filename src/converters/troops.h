@@ -1,6 +1,6 @@
 // Troops: "troops.txt" to module_troops.py, with the expressions that
-// decodeTroops builds; covered by tests/converters/troops_test.cpp and
-// tests/converters/troop_encoding_test.cpp.
+// buildTroopExpressions makes as each troop is written; covered by
+// tests/converters/troops_test.cpp and tests/converters/troop_encoding_test.cpp.
 #ifndef CONVERTERS_TROOPS_H_
 #define CONVERTERS_TROOPS_H_
 
@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,37 +24,68 @@ inline constexpr std::string_view kTroopsFile = "troops.txt";
 /// The frame of module_troops.py.
 extern const ModuleFrame kTroopsFrame;
 
+/// One troop, as the troops file holds it. Its fields are views into that
+/// file's text, or into a copy of a line that clean-up escaped; the run's
+/// records keep both as long as the troops (a file of a million small
+/// troops would otherwise cost many times its size).
 struct TroopRecord {
-  std::string id; // token 0 of the first line less its first four bytes
-  std::string name;
-  std::string pluralName;
-  std::string headerValue1;
-  std::string headerValue2;
-  std::string headerValue3;
-  std::string headerValue4;
+  std::string_view id; // token 0 of the first line less its first four bytes
+  std::string_view name;
+  std::string_view pluralName;
+  std::string_view trailingValue;
+  std::string_view headerValue1;
+  std::string_view headerValue2;
+  std::string_view headerValue3;
+  std::string_view headerValue4;
+  std::string_view upgrade1; // troop numbers as read
+  std::string_view upgrade2;
   // Lines 2 to 6 as cleaned, their entries separated by blanks: items and
   // their flags by turns, attributes, proficiencies, skills, face words.
-  std::string inventory;
-  std::string attributes;
-  std::string attributesText;
-  std::string proficienciesText;
-  std::string skillsText;
-  std::string upgradeLine; // empty when the troop has no upgrade
-  std::string proficiencies;
-  std::string skills;
-  std::string faceWords;
-  std::string faceCode1;
-  std::string faceCode2;
-  std::string trailingValue;
-  std::string upgrade1; // a troop number as read; its id once decoded
-  std::string upgrade2;
+  std::string_view inventory;
+  std::string_view attributes;
+  std::string_view proficiencies;
+  std::string_view skills;
+  std::string_view faceWords;
 
   bool operator==(const TroopRecord&) const = default;
 };
 
-/// Loads the text of a troops file into `troops`.
+/// Copies of the troops' lines that clean-up escaped, which the troops view;
+/// a deque, so that a copy stays where it is as more are added.
+using TroopTexts = std::deque<std::string>;
+
+/// What the module file writes for a troop beyond its fields as read: the
+/// attribute, proficiency and skill expressions, the face codes, and the
+/// upgrade targets' ids with their statement.
+struct TroopExpressions {
+  std::string attributes;
+  std::string proficiencies;
+  std::string skills;
+  std::string faceCode1;
+  std::string faceCode2;
+  std::string_view upgrade1; // the target's id, or the token as read
+  std::string_view upgrade2;
+  std::string upgradeLine; // empty when the troop has no upgrade
+  std::vector<std::string_view> entries; // scratch for a line's entries
+};
+
+/// Builds the expressions of `record` into `expressions`, whose storage it
+/// reuses; `troops` is the list, whose ids name the upgrade targets.
+void buildTroopExpressions(const TroopRecord& record,
+                           std::span<const TroopRecord> troops,
+                           TroopExpressions& expressions);
+
+/// Builds only the upgrade targets and statement of `record`.
+void buildTroopUpgrades(const TroopRecord& record,
+                        std::span<const TroopRecord> troops,
+                        TroopExpressions& expressions);
+
+/// Loads the text of a troops file into `troops`, whose fields view `text`
+/// and the copies that the loader adds to `copies`; both must live as long
+/// as the troops.
 [[nodiscard]] LoadStatus loadTroopsText(std::string_view text, Console& console,
-                                        std::vector<TroopRecord>& troops);
+                                        std::vector<TroopRecord>& troops,
+                                        TroopTexts& copies);
 
 /// True when a line as read begins a troop block: "trp_" first occurs at
 /// one of its first four positions.
@@ -62,11 +94,6 @@ bool isTroopBlockStart(std::string_view line);
 /// The troop number that an upgrade token names, or -1 when it names none
 /// of the `troopCount` troops of the list.
 std::int64_t upgradeTarget(std::string_view token, std::size_t troopCount);
-
-/// Builds the expressions, face codes and upgrade statement of every troop
-/// of `range`, a part of `troops`, whose ids name the upgrade targets.
-void decodeTroops(std::span<TroopRecord> range,
-                  std::span<const TroopRecord> troops);
 
 /// The bare names that a troop's faction and inventory items may be written
 /// as, by index; empty where the number is written (see names_mode.h).

@@ -68,6 +68,11 @@ void noteEncoding(const FileKind& kind, std::string_view text,
       sourceEncodingOf(text);
 }
 
+// Where the input of a kind whose records view it is read, to be kept.
+std::string& keptInput(const FileKind& kind, ModuleSet& records) {
+  return records.keptInputs[static_cast<std::size_t>(kind.id)];
+}
+
 // What loading found: whether a loader ended the run, and which of the
 // kinds that only the all-files mode reads were there.
 struct Loaded {
@@ -92,8 +97,10 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
         return; // after an early end nothing more is read
       }
       std::string own;
-      std::string& buffer = shared ? sharedBuffer : own;
       const FileKind& kind = fileKind(kLoadingOrder[i]);
+      std::string& buffer = kind.keepsInput ? keptInput(kind, records)
+                            : shared        ? sharedBuffer
+                                            : own;
       if (!readModuleText(inputs, kind.inputName, buffer, out)) {
         ended[i] = 1;
         stopped = true;
@@ -117,8 +124,10 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
           return;
         }
         std::string own;
-        std::string& buffer = shared ? sharedBuffer : own;
         const FileKind& kind = kFileKinds[k];
+        std::string& buffer = kind.keepsInput ? keptInput(kind, records)
+                              : shared        ? sharedBuffer
+                                              : own;
         if (!inputs.read(kind.inputName, buffer)) {
           printSkipped(out, kind.inputName);
           return;
@@ -180,6 +189,9 @@ void decodeAll(ModuleSet& records, const RunOptions& options,
                                                    (count + parts - 1) / parts);
     for (std::size_t first = 0; first < count || first == 0; first += step) {
       const Range range{first, std::min(count, first + step)};
+      if (kind->decode == nullptr) {
+        break; // the kind writes its records as they were read
+      }
       phase.add([&, kind, range](Console& out) {
         Decoder decoder(names, out);
         kind->decode(records, decoder, range);

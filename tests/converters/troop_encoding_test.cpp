@@ -1,5 +1,5 @@
-// The troops' decoding step on records built in the test: expressions, face
-// codes and upgrade statements.
+// What a troop's module record writes beyond its fields, on records built in
+// the test: expressions, face codes and upgrade statements.
 #include "converters/troops.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +12,29 @@ namespace morvane {
 namespace {
 
 // A troop with an id and two upgrade tokens, and every other field empty.
-TroopRecord troopWithUpgrades(std::string id, std::string upgrade1,
-                              std::string upgrade2) {
+TroopRecord troopWithUpgrades(std::string_view id, std::string_view upgrade1,
+                              std::string_view upgrade2) {
   TroopRecord record;
-  record.id = std::move(id);
-  record.upgrade1 = std::move(upgrade1);
-  record.upgrade2 = std::move(upgrade2);
+  record.id = id;
+  record.upgrade1 = upgrade1;
+  record.upgrade2 = upgrade2;
   return record;
 }
 
-// Decodes a list of one troop with the given lines.
-TroopRecord decodedTroop(std::string_view attributes,
-                         std::string_view proficiencies,
-                         std::string_view skills, std::string_view faceWords) {
+// The expressions of a list of one troop with the given lines.
+TroopExpressions decodedTroop(std::string_view attributes,
+                              std::string_view proficiencies,
+                              std::string_view skills,
+                              std::string_view faceWords) {
   TroopRecord record = troopWithUpgrades("t", "0", "0");
   record.attributes = attributes;
   record.proficiencies = proficiencies;
   record.skills = skills;
   record.faceWords = faceWords;
-  std::vector<TroopRecord> troops{record};
-  decodeTroops(troops, troops);
-  return troops[0];
+  const std::vector<TroopRecord> troops{record};
+  TroopExpressions expressions;
+  buildTroopExpressions(troops[0], troops, expressions);
+  return expressions;
 }
 
 constexpr std::string_view kAttributes = "6 5 4 4 3";
@@ -40,7 +42,7 @@ constexpr std::string_view kProficiencies = "60 10 10 10 10 10 10";
 constexpr std::string_view kSkills = "0 0 0 0 0 0";
 constexpr std::string_view kFaceWords = "1 2 0 0 0 0 0 0";
 
-TEST(DecodeTroops, BuildsTheExpressionsFromTheNumbers) {
+TEST(BuildTroopExpressions, BuildsTheExpressionsFromTheNumbers) {
   struct Case {
     std::string_view attributes;
     std::string_view proficiencies;
@@ -71,15 +73,15 @@ TEST(DecodeTroops, BuildsTheExpressionsFromTheNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributesText);
-    const TroopRecord troop =
+    const TroopExpressions troop =
         decodedTroop(c.attributes, c.proficiencies, c.skills, kFaceWords);
-    EXPECT_EQ(troop.attributesText, c.attributesText);
-    EXPECT_EQ(troop.proficienciesText, c.proficienciesText);
-    EXPECT_EQ(troop.skillsText, c.skillsText);
+    EXPECT_EQ(troop.attributes, c.attributesText);
+    EXPECT_EQ(troop.proficiencies, c.proficienciesText);
+    EXPECT_EQ(troop.skills, c.skillsText);
   }
 }
 
-TEST(DecodeTroops, WritesFaceCodesAsExact64BitWords) {
+TEST(BuildTroopExpressions, WritesFaceCodesAsExact64BitWords) {
   const std::string zero(16, '0');
   struct Case {
     std::string_view faceWords;
@@ -103,14 +105,14 @@ TEST(DecodeTroops, WritesFaceCodesAsExact64BitWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.faceWords);
-    const TroopRecord troop =
+    const TroopExpressions troop =
         decodedTroop(kAttributes, kProficiencies, kSkills, c.faceWords);
     EXPECT_EQ(troop.faceCode1, c.faceCode1);
     EXPECT_EQ(troop.faceCode2, c.faceCode2);
   }
 }
 
-TEST(DecodeTroops, NamesUpgradeTargetsByTroopNumber) {
+TEST(BuildTroopExpressions, NamesUpgradeTargetsByTroopNumber) {
   struct Case {
     std::string_view upgrade1;
     std::string_view upgrade2;
@@ -142,19 +144,20 @@ TEST(DecodeTroops, NamesUpgradeTargetsByTroopNumber) {
     std::vector<TroopRecord> troops;
     for (const std::string_view id :
          {"player", "a", "b", "veteran", "guard", "recruit"}) {
-      troops.push_back(troopWithUpgrades(std::string(id), "0", "0"));
+      troops.push_back(troopWithUpgrades(id, "0", "0"));
     }
-    // The veteran's own upgrade is decoded too, and changes no id.
+    // The veteran's own upgrade is built too, and changes no id.
     troops[3] = troopWithUpgrades("veteran", "4", "0");
-    troops[5] = troopWithUpgrades("recruit", std::string(c.upgrade1),
-                                  std::string(c.upgrade2));
-    decodeTroops(troops, troops);
-    const TroopRecord& recruit = troops[5];
+    troops[5] = troopWithUpgrades("recruit", c.upgrade1, c.upgrade2);
+    TroopExpressions recruit;
+    buildTroopExpressions(troops[5], troops, recruit);
     EXPECT_EQ(recruit.upgradeLine, c.upgradeLine);
     EXPECT_EQ(recruit.upgrade1, c.upgrade1After);
     EXPECT_EQ(recruit.upgrade2, c.upgrade2After);
-    EXPECT_EQ(recruit.id, "recruit");
-    EXPECT_EQ(troops[3].upgradeLine, "upgrade(troops,\"veteran\",\"guard\")");
+    EXPECT_EQ(troops[5].id, "recruit");
+    TroopExpressions veteran;
+    buildTroopUpgrades(troops[3], troops, veteran);
+    EXPECT_EQ(veteran.upgradeLine, "upgrade(troops,\"veteran\",\"guard\")");
   }
 }
 

@@ -17,6 +17,20 @@
 namespace morvane {
 namespace {
 
+// A troops file loaded: its text, kept as long as the troops that view it.
+struct LoadedTroops {
+  LoadedTroops(std::string_view fileText, Console& console)
+      : text(fileText),
+        status(loadTroopsText(text, console, troops, copies)) {}
+  LoadedTroops(const LoadedTroops&) = delete;
+  LoadedTroops& operator=(const LoadedTroops&) = delete;
+
+  const std::string text;
+  TroopTexts copies;
+  std::vector<TroopRecord> troops;
+  LoadStatus status;
+};
+
 constexpr std::string_view kHeader = "troopsfile version 2\n3\n";
 
 // The five lines after a troop's first line, each with the numbers it needs.
@@ -54,7 +68,6 @@ std::vector<std::string> linesOf(std::string_view text) {
 
 TEST(LoadTroops, BeginsATroopAtTrpInTheFirstFourPositions) {
   Console console;
-  std::vector<TroopRecord> troops;
   const std::string text =
       concat({"trp_header 2\n"
               "3\n"
@@ -75,7 +88,9 @@ TEST(LoadTroops, BeginsATroopAtTrpInTheFirstFourPositions) {
               "    trp_skipped S Ss 0 0 0 0 0 0 0\n"
               "\n"
               "abc trp_skipped_too\n"});
-  ASSERT_EQ(loadTroopsText(text, console, troops), LoadStatus::Loaded);
+  const LoadedTroops loaded(text, console);
+  const std::vector<TroopRecord>& troops = loaded.troops;
+  ASSERT_EQ(loaded.status, LoadStatus::Loaded);
   EXPECT_EQ(console.outText(), loadingText({}));
   ASSERT_EQ(troops.size(), 3u);
 
@@ -169,11 +184,10 @@ TEST(LoadTroops, WarnsOncePerMalformedLineAndKeepsEveryTroop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Console console;
-    std::vector<TroopRecord> troops;
-    ASSERT_EQ(loadTroopsText(concat({kHeader, c.body}), console, troops),
-              LoadStatus::Loaded);
+    const LoadedTroops loaded(concat({kHeader, c.body}), console);
+    ASSERT_EQ(loaded.status, LoadStatus::Loaded);
     EXPECT_EQ(console.outText(), loadingText(c.warnedLines));
-    EXPECT_EQ(troops.size(), c.troops);
+    EXPECT_EQ(loaded.troops.size(), c.troops);
   }
 }
 
@@ -205,24 +219,24 @@ TEST(LoadTroops, ReadsTheOlderFormatsNineTokensWithTrailingValueZero) {
        "trp_a A As 1 2 3 4 1",
        {3}},
   };
-  std::vector<TroopRecord> version2;
   Console console2;
-  ASSERT_EQ(loadTroopsText(concat({"troopsfile version 2\n2\n",
-                                   "trp_a A As 0 1 2 3 4 1 1\n", kFiveLines,
-                                   "trp_b B Bs 0 0 0 0 0 0 0\n", kFiveLines}),
-                           console2, version2),
-            LoadStatus::Loaded);
+  const LoadedTroops loaded2(concat({"troopsfile version 2\n2\n",
+                                     "trp_a A As 0 1 2 3 4 1 1\n", kFiveLines,
+                                     "trp_b B Bs 0 0 0 0 0 0 0\n", kFiveLines}),
+                             console2);
+  const std::vector<TroopRecord>& version2 = loaded2.troops;
+  ASSERT_EQ(loaded2.status, LoadStatus::Loaded);
   ASSERT_EQ(console2.outText(), loadingText({}));
   ASSERT_EQ(version2.size(), 2u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Console console;
-    std::vector<TroopRecord> troops;
-    ASSERT_EQ(
-        loadTroopsText(concat({c.header, "\n2\n", c.firstLine, "\n", kFiveLines,
-                               "trp_b B Bs 0 0 0 0 0 0\n", kFiveLines}),
-                       console, troops),
-        LoadStatus::Loaded);
+    const LoadedTroops loaded(concat({c.header, "\n2\n", c.firstLine, "\n",
+                                      kFiveLines, "trp_b B Bs 0 0 0 0 0 0\n",
+                                      kFiveLines}),
+                              console);
+    const std::vector<TroopRecord>& troops = loaded.troops;
+    ASSERT_EQ(loaded.status, LoadStatus::Loaded);
     EXPECT_EQ(console.outText(), loadingText(c.warnedLines));
     ASSERT_EQ(troops.size(), 2u);
     EXPECT_EQ(troops[1], version2[1]);
@@ -243,11 +257,11 @@ TEST(LoadTroops, ReadsEveryOtherHeaderAsVersionTwo) {
         "troopsfile version", ""}) {
     SCOPED_TRACE(header);
     Console console;
-    std::vector<TroopRecord> troops;
-    ASSERT_EQ(loadTroopsText(concat({header, "\n1\n",
-                                     "trp_a A As 7 1 2 3 4 0 0\n", kFiveLines}),
-                             console, troops),
-              LoadStatus::Loaded);
+    const LoadedTroops loaded(
+        concat({header, "\n1\n", "trp_a A As 7 1 2 3 4 0 0\n", kFiveLines}),
+        console);
+    const std::vector<TroopRecord>& troops = loaded.troops;
+    ASSERT_EQ(loaded.status, LoadStatus::Loaded);
     EXPECT_EQ(console.outText(), loadingText({}));
     ASSERT_EQ(troops.size(), 1u);
     EXPECT_EQ(troops[0].trailingValue, "7");
@@ -258,10 +272,10 @@ TEST(LoadTroops, ReadsEveryOtherHeaderAsVersionTwo) {
 
 TEST(LoadTroops, KeepsWhatACutShortBlockHolds) {
   Console console;
-  std::vector<TroopRecord> troops;
-  ASSERT_EQ(loadTroopsText(concat({kHeader, "trp_a A\n-1 0\n1 2 3 4 5\n"}),
-                           console, troops),
-            LoadStatus::Loaded);
+  const LoadedTroops loaded(concat({kHeader, "trp_a A\n-1 0\n1 2 3 4 5\n"}),
+                            console);
+  const std::vector<TroopRecord>& troops = loaded.troops;
+  ASSERT_EQ(loaded.status, LoadStatus::Loaded);
   ASSERT_EQ(troops.size(), 1u);
   TroopRecord expected;
   expected.id = "a";
@@ -281,10 +295,14 @@ TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
     SCOPED_TRACE(size);
     Console console;
     std::vector<TroopRecord> troops;
-    ASSERT_EQ(
-        loadTroopsText(std::string_view(text).substr(0, size), console, troops),
-        LoadStatus::Loaded);
-    decodeTroops(troops, troops);
+    TroopTexts copies;
+    ASSERT_EQ(loadTroopsText(std::string_view(text).substr(0, size), console,
+                             troops, copies),
+              LoadStatus::Loaded);
+    TroopExpressions expressions;
+    for (const TroopRecord& troop : troops) {
+      buildTroopExpressions(troop, troops, expressions);
+    }
     EXPECT_GE(troops.size(), troopsBefore);
     troopsBefore = troops.size();
   }
@@ -362,8 +380,12 @@ protected:
   std::string convert(std::string_view text,
                       const std::vector<std::string>& texts = {}) {
     Console console;
-    EXPECT_EQ(loadTroopsText(text, console, records.troops),
-              LoadStatus::Loaded);
+    std::string& kept =
+        records.keptInputs[static_cast<std::size_t>(FileKindId::Troops)];
+    kept = text;
+    EXPECT_EQ(
+        loadTroopsText(kept, console, records.troops, records.troopTexts),
+        LoadStatus::Loaded);
     decodeKind(FileKindId::Troops, records, console);
     std::string written =
         writtenModule(FileKindId::Troops, records, console, kTroopNames, texts);

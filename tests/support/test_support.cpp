@@ -14,7 +14,9 @@ void decodeKind(FileKindId id, ModuleSet& records, Console& console) {
   const NameLists names = buildNameLists(records);
   Decoder decoder(names, console);
   const FileKind& kind = fileKind(id);
-  kind.decode(records, decoder, {0, kind.count(records)});
+  if (kind.decode != nullptr) {
+    kind.decode(records, decoder, {0, kind.count(records)});
+  }
 }
 
 ModuleSet loadEveryPrefix(FileKindId id, std::string_view text) {
