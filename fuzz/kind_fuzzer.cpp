@@ -25,7 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ModuleSet records;
   // Records loaded before an early end are complete ones, so they are
   // decoded and written as well.
-  (void)kind->load(text, console, records);
+  const LoadStatus status = kind->load(text, console, records, {});
+  // Loaded in parts, one after the other, the kind gives the same records,
+  // so the same count and console text.
+  {
+    PartRunner inParts;
+    inParts.parts = 1 + size % 5;
+    Console partsConsole;
+    ModuleSet partsRecords;
+    if (kind->load(text, partsConsole, partsRecords, inParts) != status ||
+        kind->count(partsRecords) != kind->count(records) ||
+        partsConsole.outText() != console.outText()) {
+      fuzz::finding("loading in parts differs from loading whole");
+    }
+  }
   if (kind->decode != nullptr) {
     const NameLists names = buildNameLists(records);
     Decoder decoder(names, console);

@@ -148,33 +148,58 @@ std::string partnerExpression(std::uint32_t word) {
 }
 
 LoadStatus loadDialogsText(std::string_view text, Console& console,
-                           std::vector<DialogRecord>& dialogs) {
+                           std::vector<DialogRecord>& dialogs,
+                           const PartRunner& runner) {
   printLoading(console, kDialogsFile);
-  LineReader lines(text);
-  if (!skipHeaderLines(lines)) {
+  LineReader header(text);
+  if (!skipHeaderLines(header)) {
     printFormatError(console, kDialogsFile);
     return LoadStatus::Ended;
   }
   const bool withVoiceOver = formatVersion(text) != "1";
-  std::string scratch;
-  std::vector<std::string_view> tokens;
-  std::vector<std::string_view> pieces;
-  std::string_view line;
-  while (lines.next(line)) {
-    const std::string_view cleaned = cleanLine(line, scratch);
-    if (cleaned.empty()) {
-      return LoadStatus::Loaded; // the dialogs end here, without "完成"
+  // A dialog is one line, so the lines after the header load in parts,
+  // each into its own places of the list.
+  const std::vector<LinePart> parts =
+      cutIntoLineParts(header.rest(), header.lineNumber(), 1, runner.parts);
+  std::vector<std::size_t> partStart(parts.size());
+  std::size_t total = dialogs.size();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    partStart[i] = total;
+    total += parts[i].lineCount;
+  }
+  dialogs.resize(total);
+  std::vector<std::size_t> partEnd(partStart);
+  runParts(runner, console, parts.size(), [&](std::size_t i, Console& out) {
+    LineReader lines(parts[i].text, parts[i].linesBefore);
+    std::string scratch;
+    std::vector<std::string_view> tokens;
+    std::vector<std::string_view> pieces;
+    std::string_view line;
+    std::size_t at = partStart[i];
+    while (lines.next(line)) {
+      const std::string_view cleaned = cleanLine(line, scratch);
+      if (cleaned.empty()) {
+        partEnd[i] = at;
+        return false; // the dialogs end here, without "完成"
+      }
+      splitAt(cleaned, " ", tokens);
+      DialogRecord& record = dialogs[at++];
+      if (!readDialog(tokens, pieces, withVoiceOver, record)) {
+        warnMalformedLine(out, kDialogsFile, lines.lineNumber());
+      }
+      if (hasVoiceOver(record)) {
+        out.out(kVoiceOverNotice);
+        out.out("\n");
+      }
     }
-    splitAt(cleaned, " ", tokens);
-    DialogRecord record;
-    if (!readDialog(tokens, pieces, withVoiceOver, record)) {
-      warnMalformedLine(console, kDialogsFile, lines.lineNumber());
+    partEnd[i] = at;
+    return true;
+  });
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (partEnd[i] != partStart[i] + parts[i].lineCount) {
+      dialogs.resize(partEnd[i]);
+      return LoadStatus::Loaded;
     }
-    if (hasVoiceOver(record)) {
-      console.out(kVoiceOverNotice);
-      console.out("\n");
-    }
-    dialogs.push_back(std::move(record));
   }
   printDone(console);
   return LoadStatus::Loaded;

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_DIALOGS_H_
 #define CONVERTERS_DIALOGS_H_
 
+#include "modfile/line_parts.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "operations/dataprocess.h"
@@ -35,11 +36,13 @@ struct DialogRecord {
   bool operator==(const DialogRecord&) const = default;
 };
 
-/// Loads the text of a dialogs file into `dialogs`; Ended when it is too
+/// Loads the text of a dialogs file into `dialogs`, in the parts that
+/// `runner` gives; Ended when it is too
 /// short for its header lines. A blank line ends the dialogs without "完成".
 [[nodiscard]] LoadStatus loadDialogsText(std::string_view text,
                                          Console& console,
-                                         std::vector<DialogRecord>& dialogs);
+                                         std::vector<DialogRecord>& dialogs,
+                                         const PartRunner& runner = {});
 
 /// The dialog-state expression of a partner word's low 32 bits, such as
 /// anyone|plyr or 7|other(3).

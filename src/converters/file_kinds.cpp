@@ -34,7 +34,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "troops",
      .inputName = kTroopsFile,
      .frame = &kTroopsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadTroopsText(text, console, records.troops, records.troopTexts);
      },
      .count = [](const ModuleSet& records) { return records.troops.size(); },
@@ -53,8 +54,9 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "dialogs",
      .inputName = kDialogsFile,
      .frame = &kDialogsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
-       return loadDialogsText(text, console, records.dialogs);
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner& parts) {
+       return loadDialogsText(text, console, records.dialogs, parts);
      },
      .count = [](const ModuleSet& records) { return records.dialogs.size(); },
      .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
@@ -68,8 +70,9 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "scripts",
      .inputName = kScriptsFile,
      .frame = &kScriptsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
-       return loadScriptsText(text, console, records.scripts);
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner& parts) {
+       return loadScriptsText(text, console, records.scripts, parts);
      },
      .count = [](const ModuleSet& records) { return records.scripts.size(); },
      .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
@@ -86,7 +89,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "triggers",
      .inputName = kTriggersFile,
      .frame = &kTriggersFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadTriggersText(text, console, records.triggers);
      },
      .count = [](const ModuleSet& records) { return records.triggers.size(); },
@@ -101,7 +105,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "mission_templates",
      .inputName = kMissionTemplatesFile,
      .frame = &kMissionTemplatesFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadMissionTemplatesText(text, console, records.missionTemplates);
      },
      .count = [](const ModuleSet& records) { return records.missionTemplates.size(); },
@@ -119,7 +124,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "game_menus",
      .inputName = kGameMenusFile,
      .frame = &kGameMenusFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadGameMenusText(text, console, records.gameMenus);
      },
      .count = [](const ModuleSet& records) { return records.gameMenus.size(); },
@@ -137,7 +143,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "strings",
      .inputName = kStringsFile,
      .frame = &kStringsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadStringsText(text, console, records.strings);
      },
      .count = [](const ModuleSet& records) { return records.strings.size(); },
@@ -152,7 +159,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "simple_triggers",
      .inputName = kSimpleTriggersFile,
      .frame = &kSimpleTriggersFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadSimpleTriggersText(text, console, records.simpleTriggers);
      },
      .count = [](const ModuleSet& records) { return records.simpleTriggers.size(); },
@@ -168,7 +176,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "presentations",
      .inputName = kPresentationsFile,
      .frame = &kPresentationsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadPresentationsText(text, console, records.presentations);
      },
      .count = [](const ModuleSet& records) { return records.presentations.size(); },
@@ -185,7 +194,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "scene_props",
      .inputName = kScenePropsFile,
      .frame = &kScenePropsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadScenePropsText(text, console, records.sceneProps);
      },
      .count = [](const ModuleSet& records) { return records.sceneProps.size(); },
@@ -201,7 +211,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "items",
      .inputName = kItemsFile,
      .frame = &kItemsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadItemsText(text, console, records.items);
      },
      .count = [](const ModuleSet& records) { return records.items.size(); },
@@ -218,7 +229,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "tableau_materials",
      .inputName = kTableauMaterialsFile,
      .frame = &kTableauMaterialsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadTableauMaterialsText(text, console, records.tableauMaterials);
      },
      .count = [](const ModuleSet& records) { return records.tableauMaterials.size(); },
@@ -234,7 +246,8 @@ const std::array<FileKind, kFileKindCount> kFileKinds = {{
      .name = "map_icons",
      .inputName = kMapIconsFile,
      .frame = &kMapIconsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records) {
+     .load = [](std::string_view text, Console& console, ModuleSet& records,
+               const PartRunner&) {
        return loadMapIconsText(text, console, records.mapIcons);
      },
      .count = [](const ModuleSet& records) { return records.mapIcons.size(); },

@@ -92,8 +92,10 @@ struct FileKind {
   std::string_view name;      // the kind's name in fuzz targets: "scripts"
   std::string_view inputName; // the module text file: "scripts.txt"
   const ModuleFrame* frame = nullptr;
+  /// Loads the kind's records from its file's text; a kind whose records
+  /// can be read in parts runs them as `parts` says.
   LoadStatus (*load)(std::string_view text, Console& console,
-                     ModuleSet& records) = nullptr;
+                     ModuleSet& records, const PartRunner& parts) = nullptr;
   /// How many records the kind's list holds.
   std::size_t (*count)(const ModuleSet& records) = nullptr;
   /// Decodes the records of `range` of the kind's list, which decoding may

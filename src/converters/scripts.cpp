@@ -39,34 +39,62 @@ void appendScript(std::string& out, const ScriptRecord& record) {
 } // namespace
 
 LoadStatus loadScriptsText(std::string_view text, Console& console,
-                           std::vector<ScriptRecord>& scripts) {
+                           std::vector<ScriptRecord>& scripts,
+                           const PartRunner& runner) {
   printLoading(console, kScriptsFile);
-  LineReader lines(text);
-  if (!skipHeaderLines(lines)) {
+  LineReader header(text);
+  if (!skipHeaderLines(header)) {
     printFormatError(console, kScriptsFile);
     return LoadStatus::Ended;
   }
-  std::string scratch;
-  std::vector<std::string_view> tokens;
-  std::string_view line;
-  // A blank line where a name line is due ends the scripts, by the format.
-  while (lines.next(line)) {
-    const std::string_view nameLine = cleanLine(line, scratch);
-    if (nameLine.empty()) {
+  // Each script is a name line and a block line, so the lines after the
+  // header load in parts, each into its own places of the list.
+  const std::vector<LinePart> parts =
+      cutIntoLineParts(header.rest(), header.lineNumber(), 2, runner.parts);
+  const std::size_t first = scripts.size();
+  std::vector<std::size_t> partStart(parts.size());
+  std::size_t total = first;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    partStart[i] = total;
+    total += parts[i].lineCount / 2; // a last name line alone is dropped
+  }
+  scripts.resize(total);
+  std::vector<std::size_t> partEnd(partStart);
+  std::size_t end = total;
+  runParts(runner, console, parts.size(), [&](std::size_t i, Console& out) {
+    LineReader lines(parts[i].text, parts[i].linesBefore);
+    std::string scratch;
+    std::vector<std::string_view> tokens;
+    std::string_view line;
+    std::size_t at = partStart[i];
+    while (lines.next(line)) {
+      // A blank line where a name line is due ends the scripts.
+      const std::string_view nameLine = cleanLine(line, scratch);
+      if (nameLine.empty()) {
+        partEnd[i] = at;
+        return false;
+      }
+      if (!lines.next(line)) {
+        break;
+      }
+      ScriptRecord& record = scripts[at++];
+      splitAt(nameLine, " ", tokens);
+      record.name = tokens[0];
+      splitAt(cleanLine(line, scratch), " ", tokens);
+      if (!readBlock(tokens, record.block).wellFormed) {
+        warnMalformedLine(out, kScriptsFile, lines.lineNumber());
+      }
+    }
+    partEnd[i] = at;
+    return true;
+  });
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (partEnd[i] != partStart[i] + parts[i].lineCount / 2) {
+      end = partEnd[i]; // the scripts ended in this part
       break;
     }
-    splitAt(nameLine, " ", tokens);
-    ScriptRecord record;
-    record.name = tokens[0];
-    if (!lines.next(line)) {
-      break; // a name line without its block line is dropped
-    }
-    splitAt(cleanLine(line, scratch), " ", tokens);
-    if (!readBlock(tokens, record.block).wellFormed) {
-      warnMalformedLine(console, kScriptsFile, lines.lineNumber());
-    }
-    scripts.push_back(std::move(record));
   }
+  scripts.resize(end);
   printDone(console);
   return LoadStatus::Loaded;
 }

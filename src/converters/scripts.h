@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_SCRIPTS_H_
 #define CONVERTERS_SCRIPTS_H_
 
+#include "modfile/line_parts.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "operations/dataprocess.h"
@@ -29,11 +30,12 @@ struct ScriptRecord {
   bool operator==(const ScriptRecord&) const = default;
 };
 
-/// Loads the text of a scripts file into `scripts`; Ended when it is too
-/// short for its header lines.
+/// Loads the text of a scripts file into `scripts`, in the parts that
+/// `runner` gives; Ended when it is too short for its header lines.
 [[nodiscard]] LoadStatus loadScriptsText(std::string_view text,
                                          Console& console,
-                                         std::vector<ScriptRecord>& scripts);
+                                         std::vector<ScriptRecord>& scripts,
+                                         const PartRunner& runner = {});
 
 /// Decodes every script's block.
 void decodeScripts(std::span<ScriptRecord> scripts, Decoder& decoder);

@@ -91,6 +91,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   const bool shared = options.threads <= 1;
   std::atomic<bool> stopped{false};
   std::vector<char> ended(std::size(kLoadingOrder), 0);
+  const PartRunner parts = partsOnThreads(options.threads);
   for (std::size_t i = 0; i < std::size(kLoadingOrder); ++i) {
     phase.add([&, i](Console& out) {
       if (stopped) {
@@ -107,7 +108,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
         return;
       }
       noteEncoding(kind, buffer, records);
-      if (kind.load(buffer, out, records) == LoadStatus::Ended) {
+      if (kind.load(buffer, out, records, parts) == LoadStatus::Ended) {
         ended[i] = 1;
         stopped = true;
       }
@@ -134,7 +135,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
         }
         // These files never end the run: whatever they hold is read.
         noteEncoding(kind, buffer, records);
-        (void)kind.load(buffer, out, records);
+        (void)kind.load(buffer, out, records, parts);
         present[k] = 1;
       });
     }

@@ -49,4 +49,25 @@ void Phase::replay(std::size_t end) {
   consoles_.clear();
 }
 
+PartRunner partsOnThreads(unsigned threads) {
+  PartRunner runner;
+  if (threads <= 1) {
+    return runner;
+  }
+  runner.parts = threads;
+  runner.run = [threads](Console& console, std::size_t count,
+                         const PartTask& task) {
+    Phase phase(console, threads);
+    std::vector<char> goesOn(count, 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      phase.add([&, i](Console& out) { goesOn[i] = task(i, out) ? 1 : 0; });
+    }
+    phase.run();
+    const auto ended = std::find(goesOn.begin(), goesOn.end(), 0);
+    phase.replay(static_cast<std::size_t>(ended - goesOn.begin()) +
+                 (ended == goesOn.end() ? 0 : 1));
+  };
+  return runner;
+}
+
 } // namespace morvane

@@ -4,6 +4,7 @@
 #ifndef DRIVER_PHASE_H_
 #define DRIVER_PHASE_H_
 
+#include "modfile/line_parts.h"
 #include "platform/console.h"
 
 #include <cstddef>
@@ -48,6 +49,11 @@ private:
   std::vector<Console> consoles_;
   std::vector<char> finished_; // one flag per task, set when it returned
 };
+
+/// The parts of one file, loaded side by side on `threads` threads (the
+/// loading task's among them) as a phase of their own; with one thread, one
+/// part.
+PartRunner partsOnThreads(unsigned threads);
 
 } // namespace morvane
 

@@ -17,11 +17,19 @@ class LineReader {
 public:
   explicit LineReader(std::string_view text) : text_(text) {}
 
+  /// Walks `text`, lines of a file after its first `linesBefore`, whose
+  /// numbers go on from there.
+  LineReader(std::string_view text, std::size_t linesBefore)
+      : text_(text), lineNumber_(linesBefore) {}
+
   /// Sets `line` to the next line (a view into the text); false at the end.
   bool next(std::string_view& line);
 
   /// The 1-based number of the line last returned by next(), 0 before it.
   std::size_t lineNumber() const { return lineNumber_; }
+
+  /// The text after the lines returned so far.
+  std::string_view rest() const { return text_.substr(position_); }
 
 private:
   std::string_view text_;

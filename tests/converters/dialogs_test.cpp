@@ -2,6 +2,7 @@
 #include "converters/file_kinds.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
+#include "support/part_loading.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -286,6 +287,34 @@ TEST(WithoutUniquenessSuffix, CutsOnlyAFinalDotAndDigits) {
   for (const PieceCase& c : kCases) {
     SCOPED_TRACE(c.piece);
     EXPECT_EQ(withoutUniquenessSuffix(c.piece), c.state);
+  }
+}
+
+// Each line is a dialog wherever the parts are cut: warnings and notices
+// keep their order and line numbers, and a blank line ends the dialogs,
+// without "完成", in any part.
+TEST(LoadDialogsText, LoadsTheSameInParts) {
+  const auto load = [](std::string_view text, Console& console,
+                       std::vector<DialogRecord>& dialogs,
+                       const PartRunner& runner) {
+    return loadDialogsText(text, console, dialogs, runner);
+  };
+  const std::string_view dialogs =
+      "dlga_start:talk 69631 0 0 Hello 0 1 2133 2 72057594037927937 5 "
+      "NO_VOICEOVER\r\n"
+      "dlga_a:b 4095 0\n"
+      "dlga_talk:end 4095 0 0 Text 0 0 voice_file\n"
+      "dlga_a:b 4095 0 2 31 2 1\n"
+      "dlga_last:b 0 0 0 T 0 0 NO_VOICEOVER\r\r\n";
+  for (const std::string_view end :
+       {"", "\ndlga_x:y 0 0 0 T 0 0 NO_VOICEOVER\n", " \n\n",
+        "dlga_x:y 0 0 0 T 0 0 voice"}) {
+    SCOPED_TRACE(end);
+    for (const std::string_view header :
+         {"dialogsfile version 2\n", "dialogsfile version 1\n"}) {
+      expectSameLoadingInParts<DialogRecord>(
+          concat({header, "7\n", dialogs, end}), load);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include "converters/scripts.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
+#include "support/part_loading.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -184,6 +185,31 @@ TEST_F(ScriptsConverter, WarnsOfMalformedBlocksAndKeepsTheirScripts) {
               // Never decoded: its tokens go through the unquoted rule.
               script("e", "\r\n\t[\r\n\t\t(2133,\"a\\\\\\\"b\",7),\r\n\t]"),
               script("f", "\r\n\t[]"), kFrame.closing}));
+}
+
+// Parts begin at a name line wherever they are cut: warnings keep their
+// line numbers, a blank name line ends the scripts in any part, and a last
+// name line alone is dropped.
+TEST(LoadScriptsText, LoadsTheSameInParts) {
+  const auto load = [](std::string_view text, Console& console,
+                       std::vector<ScriptRecord>& scripts,
+                       const PartRunner& runner) {
+    return loadScriptsText(text, console, scripts, runner);
+  };
+  const std::string_view scripts = "a -1\r\n"
+                                   "1 31 2 1 1\r\n"
+                                   "b -1\n"
+                                   "2 31 2 1 1 3\n" // operand count missing
+                                   "c -1\n"
+                                   "\n" // no tokens
+                                   "d 0\r\r\n"
+                                   "1 2133 2 72057594037927937 5\n";
+  for (const std::string_view end :
+       {"", "e -1\n0\n", "e -1\n", "\nf -1\n1 2133 2 5\n", "  \ng -1\n"}) {
+    SCOPED_TRACE(end);
+    expectSameLoadingInParts<ScriptRecord>(
+        concat({"scriptsfile version 1\n5\n", scripts, end}), load);
+  }
 }
 
 } // namespace

@@ -99,5 +99,35 @@ TEST(Phase, ShowsOnlyTheTasksBeforeAnEnd) {
   EXPECT_EQ(live.outText(), "012");
 }
 
+// Every part runs; the texts shown end with the part that ended the
+// records, and a key wait in them waits where it stands.
+TEST(PartsOnThreads, RunsEveryPartAndShowsUpToTheEndingOne) {
+  for (const unsigned threads : {2u, 5u}) {
+    SCOPED_TRACE(threads);
+    const PartRunner runner = partsOnThreads(threads);
+    EXPECT_EQ(runner.parts, threads);
+    for (const std::size_t ending : {std::size_t{1}, std::size_t{8}}) {
+      std::vector<std::atomic<int>> runs(8);
+      Console live;
+      runParts(runner, live, 8, [&](std::size_t i, Console& out) {
+        ++runs[i];
+        out.out(std::to_string(i));
+        if (i == 0) {
+          out.waitForKey();
+        }
+        return i != ending;
+      });
+      for (const std::atomic<int>& count : runs) {
+        EXPECT_EQ(count.load(), 1);
+      }
+      EXPECT_EQ(live.outText(), std::string("01234567").substr(0, ending + 1));
+      EXPECT_EQ(live.keyWaits(), 1);
+    }
+  }
+  const PartRunner one = partsOnThreads(1);
+  EXPECT_EQ(one.parts, 1u);
+  EXPECT_FALSE(one.run);
+}
+
 } // namespace
 } // namespace morvane

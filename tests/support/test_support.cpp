@@ -30,7 +30,7 @@ ModuleSet loadEveryPrefix(FileKindId id, std::string_view text) {
     std::copy_n(text.data(), size, bytes.get());
     ModuleSet records;
     Console console;
-    (void)kind.load(std::string_view(bytes.get(), size), console, records);
+    (void)kind.load(std::string_view(bytes.get(), size), console, records, {});
     if (kind.decode != nullptr) {
       decodeKind(id, records, console);
     }
