@@ -8,7 +8,8 @@
 
 namespace morvane {
 
-bool InputFiles::read(std::string_view name, std::string& text) const {
+bool InputFiles::read(std::string_view name, FileText& text,
+                      unsigned readers) const {
   if (texts_ != nullptr) {
     const auto found = texts_->find(name);
     if (found == texts_->end()) {
@@ -18,7 +19,7 @@ bool InputFiles::read(std::string_view name, std::string& text) const {
     text.assign(found->second);
     return true;
   }
-  return readFile(folder_ / name, text);
+  return readFile(folder_ / name, text, readers);
 }
 
 bool InputFiles::canOpen(std::string_view name) const {

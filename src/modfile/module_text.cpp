@@ -9,8 +9,8 @@
 namespace morvane {
 
 bool readModuleText(const InputFiles& inputs, std::string_view fileName,
-                    std::string& text, Console& console) {
-  if (inputs.read(fileName, text)) {
+                    FileText& text, Console& console, unsigned readers) {
+  if (inputs.read(fileName, text, readers)) {
     return true;
   }
   console.out(kOpenFailedPrefix);
