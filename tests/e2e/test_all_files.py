@@ -450,10 +450,148 @@ class AllFilesTest(AllFilesRunTest):
         self.assertModules(present, other, names=True)
 
 
+# The six files of examples/sample_mod, by input file: the lines that get
+# the warning, and the module file that --all writes. Scripts 0 and 2 are
+# game_start and get_troop_wealth, troop 1 the Swadian recruit; operand
+# words as in ALL_FILES, and a variable 2<<56, a script 13<<56, a troop
+# 5<<56, a sound 16<<56, a mesh 20<<56, each plus the index.
+SampleFile = namedtuple("SampleFile", "warned written")
+
+SAMPLE_FILES = {
+    "simple_triggers.txt": SampleFile(
+        [],
+        SIMPLE_TRIGGERS_START
+        + crlf("(1.000000,",
+               "\t[",
+               "\t\t(map_free),",
+               '\t\t(call_script,"script_game_start",65536),',
+               "\t]),",
+               "(-5.000000,",
+               "\t[]),",
+               "(24.000000,",
+               "\t[",
+               "\t\t(try_begin),",
+               "\t\t\t(eq,VAR+0,1),",
+               "\t\t(try_end),",
+               "\t]),")
+        + CLOSE),
+    "presentations.txt": SampleFile(
+        [],
+        PRESENTATIONS_START
+        + crlf('("game_credits",1,1,[',
+               "(-60.000000,",
+               "\t[",
+               "\t\t(create_mesh_overlay,reg0,MESH+2),",
+               "\t\t(start_presentation,PRESENTATION+2),",
+               "\t\t(presentation_set_duration,999999),",
+               "\t]),",
+               "]),",
+               '("game_profile",3,0,[]),',
+               '("battle",0,0,[',
+               "(-60.000000,",
+               "\t[",
+               "\t\t(presentation_set_duration,999999),",
+               "\t]),",
+               "(-61.000000,",
+               "\t[]),",
+               "]),")
+        + CLOSE),
+    # The old gate's flags hold no hit points, and it says 200 (line 13).
+    "scene_props.txt": SampleFile(
+        [13],
+        SCENE_PROPS_START
+        + crlf('("invalid_object",0,"question_mark","0",[]),',
+               '("barrel",42041344,"barrel","bo_barrel",[',
+               "(-43.000000,",
+               "\t[",
+               '\t\t(store_trigger_param_1,":local_0"),',
+               '\t\t(prop_instance_play_sound,":local_0",SOUND+3),',
+               "\t\t(spawn_scene_prop,SCENE_PROP+2),",
+               "\t]),",
+               "]),",
+               '("barrel_debris",0,"barrel_debris","0",[]),',
+               '("gate_old",98304,"gate_old","bo_gate_old",[',
+               "(-40.000000,",
+               "\t[]),",
+               "(-42.000000,",
+               "\t[",
+               '\t\t(store_trigger_param_1,":local_0"),',
+               '\t\t(prop_instance_play_sound,":local_0",SOUND+1),',
+               "\t]),",
+               "]),")
+        + CLOSE),
+    "item_kinds1.txt": SampleFile(
+        [],
+        ITEMS_START
+        + crlf('["no_item","INVALID_ITEM",[("invalid_item",0)],0,0,1,'
+               + stats("0.000000", 100, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                       "0,cut", "0,cut") + ",0],",
+               '["tutorial_sword","Sword",[("long_sword",0)],8454145,0,100,'
+               + stats("1.500000", 100, 0, 0, 0, 0, 0, 103, 0, 95, 0,
+                       "0,cut", "28,cut") + ",0],",
+               '["round_shield","Round_Shield",[("shield_round_a",0)],'
+               "8388616,0,120,"
+               + stats("2.000000", 80, 0, 0, 0, 0, 360, 96, 0, 40, 0,
+                       "0,cut", "0,cut") + ",0,[",
+               "(-50.000000,",
+               "\t[",
+               '\t\t(store_trigger_param_1,":local_0"),',
+               "\t]),",
+               "],[1,3]],",
+               '["arrows","Arrows",[("arrow",0),("arrow_b",16777216)],3,0,72,'
+               + stats("3.000000", 100, 0, 0, 0, 0, 0, 0, 0, 95, 30,
+                       "0,cut", "25,pierce") + ",0,[",
+               "(-51.000000,",
+               "\t[",
+               '\t\t(store_trigger_param_1,":local_0"),',
+               "\t]),",
+               "],[]],")
+        + CLOSE),
+    "tableau_materials.txt": SampleFile(
+        [],
+        TABLEAU_MATERIALS_START
+        + crlf('("troop_note_alpha_mask",0,"mat_troop_portrait_mask",1024,'
+               "1024,0,0,400,400,",
+               "\t[",
+               '\t\t(store_script_param,":local_0",1),',
+               "\t\t(cur_tableau_set_background_color,8947848),",
+               "\t\t(cur_tableau_set_ambient_light,10,11,15),",
+               "\t\t(cur_tableau_render_as_alpha_mask),",
+               '\t\t(call_script,"script_get_troop_wealth",":local_0"),',
+               "\t]),",
+               '("party_window",0,"party_window_material",256,256,-1,-1,101,'
+               "101,",
+               "\t[]),",
+               '("troop_note_color",0,"mat_troop_portrait_color",1024,1024,'
+               "0,0,400,400,",
+               "\t[",
+               '\t\t(store_script_param_1,":local_0"),',
+               '\t\t(cur_tableau_add_troop,"trp_swadian_recruit",":local_0",'
+               "0,0),",
+               '\t\t(cur_tableau_add_tableau_mesh,TABLEAU+0,":local_0",0),',
+               '\t\t(call_script,"script_get_troop_wealth",":local_0"),',
+               "\t]),")
+        + CLOSE),
+    "map_icons.txt": SampleFile(
+        [],
+        MAP_ICONS_START
+        + crlf('("player",0,"player",0.150000,2,0.150000,0.173000,0.000000,'
+               "[]),",
+               '("town",1,"map_town_a",0.350000,0,0,0,0,[]),',
+               '("banner_01",0,"map_flag_01",0.300000,0,0.000000,0.000000,'
+               "0.000000,[",
+               "(-70.000000,",
+               "\t[",
+               '\t\t(store_trigger_param_1,":local_0"),',
+               '\t\t(cur_map_icon_set_tableau_material,TABLEAU+0,":local_0"),',
+               "\t]),",
+               "]),")
+        + CLOSE),
+}
+
+
 class SampleTest(AllFilesRunTest):
-    def sample_with_all_files(self):
-        support.copy_sample(self.folder)
-        support.write_mod(self.folder, {e.input: e.text for e in ALL_FILES})
+    """The sample holds all six files of the all-files mode."""
 
     def assertSevenAsEver(self):
         for name, data in expected.FILES.items():
@@ -461,7 +599,7 @@ class SampleTest(AllFilesRunTest):
                 self.assertEqual(self.read_output(name), data)
 
     def test_without_all_the_run_is_what_it_was(self):
-        self.sample_with_all_files()
+        support.copy_sample(self.folder)
         run = support.run_morvane(self.folder)
         self.assertEqual(run.out, gbk(expected.TRANSCRIPT))
         self.assertEqual(run.err, b"")
@@ -469,17 +607,23 @@ class SampleTest(AllFilesRunTest):
         self.assertReservedHolds(OUTPUT_FILES)
         self.assertSevenAsEver()
 
-    def test_with_all_the_seven_are_what_they_were(self):
-        self.sample_with_all_files()
+    def test_with_all_the_six_follow_the_seven(self):
+        support.copy_sample(self.folder)
         run = support.run_morvane(self.folder, ["--all"])
         present = [e.input for e in ALL_FILES]
+        warned = {name: f.warned for name, f in SAMPLE_FILES.items()}
         self.assertEqual(run.out, gbk(
-            expected.LOADING + loading_part(present) + expected.DECODING
-            + "".join(expected.WRITING) + writing_part(present) + CLOSING))
+            expected.LOADING + loading_part(present, warned)
+            + expected.DECODING + "".join(expected.WRITING)
+            + writing_part(present) + CLOSING))
+        self.assertEqual(run.err, b"")
         self.assertEqual(run.status, 0)
         self.assertReservedHolds(OUTPUT_FILES + [e.module for e in ALL_FILES])
         self.assertSevenAsEver()
-        self.assertModules(present)
+        for entry in ALL_FILES:
+            with self.subTest(module=entry.module):
+                self.assertEqual(self.read_output(entry.module),
+                                 SAMPLE_FILES[entry.input].written.encode())
 
 
 if __name__ == "__main__":
