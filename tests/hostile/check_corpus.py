@@ -11,12 +11,14 @@ selects, and replaces that file in the clean names template, run with
 whole-run target cuts it, and runs with --names when it holds list files
 and with --all when it holds files of the all-files mode.
 
-With --names the troops file may hold the bare names of the item and
-faction lists, as module_build reads them. A fuzzed list often breaks the
-layout that module_build reads; for such an input the troops file may hold
-any token of those files that can be a bare name (the list's prefix and
-more, a plain Python name), since every id that the program reads is one
-of their tokens.
+With --names a module file may hold the bare names of the lists that
+hostile_corpus_test.BARE_NAME_MODULES gives for it (items and factions in
+the troops file, factions in the items file, meshes in the presentations
+file, sounds in the map icons file), as module_build reads them. A fuzzed
+list often breaks the layout that module_build reads; for such a list a
+module file may hold any of its tokens that can be a bare name (the list's
+prefix and more, a plain Python name), since every id that the program
+reads is one of its tokens.
 
 Usage: check_corpus.py path/to/morvane CORPUS_ROOT
   CORPUS_ROOT  a folder with one subfolder per fuzz target
@@ -47,19 +49,22 @@ ALL_FILES = [name for _, name, all_only in KINDS if all_only]
 
 
 def corpus_bare_names(files):
-    """The bare names that a corpus input's troops file may hold."""
-    try:
-        return hostile.bare_names(files)
-    except module_build.RoundTripError:
-        pass
-    names = set()
+    """The bare names that each list file of a corpus input can give."""
+    names = {}
     for name, (_, prefix) in hostile.BARE_NAME_FILES.items():
-        data = files.get(name, b"")
+        if name not in files:
+            continue
+        data = files[name]
+        try:
+            names[name] = hostile.bare_names({name: data})[name]
+            continue
+        except module_build.RoundTripError:
+            pass
         if data.startswith(BYTE_ORDER_MARK):
             data = data[len(BYTE_ORDER_MARK):]
-        names.update(token for token in module_build.tokens(
-                         data.decode("latin-1"))
-                     if hostile.can_be_bare_name(token, prefix))
+        names[name] = {token for token in module_build.tokens(
+                           data.decode("latin-1"))
+                       if hostile.can_be_bare_name(token, prefix)}
     return names
 
 

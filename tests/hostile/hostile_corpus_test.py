@@ -9,9 +9,10 @@ it must parse and hold nothing but data. Runs use --all, so that the six
 files that only the all-files mode reads are converted too. The corpus runs
 again with --all --names, on a modification that also has list files whose
 ids and texts hold the payloads; there the troops file may also hold the
-bare names that the modification's item and faction lists define, and
-reserved/variables.txt must be a copy of variables.txt. A failure names the
-input.
+bare names that the modification's item and faction lists define, the items
+file those of its factions, the presentations file those of its meshes and
+the map icons file those of its sounds, and reserved/variables.txt must be a
+copy of variables.txt. A failure names the input.
 
 Usage: hostile_corpus_test.py path/to/morvane
 """
@@ -312,6 +313,25 @@ MAP_ICONS = [  # map icons have no prefix: every id is a name
     "Player",                                     # "#"
     "icon_x", "x\"),__import__('os').system('x'),(\"", "town_\x7f",
 ]
+# Meshes and sounds give the bare names of presentations' meshes and of map
+# icons' sounds: presentation i has mesh i + 1, map icon i sound i + 1 (0
+# stands for none). The comments give whether each has a bare name.
+MESHES = [
+    "mesh_none",
+    "mesh_window",                                # bare
+    "@me_id=mesh_load@",                          # bare
+    "mesh_@me_suffix=pic@",                       # bare
+    "mesh_x(1)",                                  # a call: not bare
+    "__import__",                                 # no prefix: not bare
+]
+SOUNDS = [
+    "snd_none",
+    "snd_gong",                                   # bare
+    "@so_id=snd_bell@",                           # bare
+    "snd_@so_suffix=horn@",                       # bare
+    "snd_x);import\tos",                         # not bare
+    "snd_Gong",                                   # not bare: the name of 1
+]                                                 # map icon 5: past the list
 QUICK_STRINGS = [
     "qstr_Hello_there Hello_there",
     "qstr_welcome @q_text=Welcome_{s1}@",
@@ -337,11 +357,24 @@ def faction_file(records):
 
 
 def item_file(records):
+    """Item i has faction i as its one merchandise faction."""
     text = f"itemsfile version 3\n{len(records)}\n"
-    for record_id, name in records:
+    for i, (record_id, name) in enumerate(records):
         text += (f" {record_id} {name} Items 1  mesh_x 0  1 0 100 0 "
-                 "1.000000 100 0 0 0 0 0 0 0 0 0 0 0\n 0\n0\n\n")
+                 f"1.000000 100 0 0 0 0 0 0 0 0 0 0 0\n 1\n {i}\n0\n\n")
     return text
+
+
+def mesh_file(records):
+    fields = ("0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 "
+              "1.000000 1.000000 1.000000")
+    return f"{len(records)}\n" + "".join(
+        f"{record_id} 0 resource {fields}\n" for record_id in records)
+
+
+def sound_file(records):
+    return (f"soundsfile version 3\n1\n a.wav 0\n{len(records)}\n" +
+            "".join(f"{record_id} 0 1 0 0 \n" for record_id in records))
 
 
 def scene_file(records):
@@ -361,18 +394,31 @@ LIST_TEMPLATES = {
     "scenes.txt": scene_file(SCENES),
     "presentations.txt": "presentationsfile version 1\n"
                          f" {len(PRESENTATIONS)}\n" +
-                         "".join(f"{p} 0 0 0\n\n\n" for p in PRESENTATIONS),
+                         "".join(f"{p} 0 {i + 1} 0\n\n\n"
+                                 for i, p in enumerate(PRESENTATIONS)),
     "map_icons.txt": f"map_icons_file version 1\n{len(MAP_ICONS)}\n" + "".join(
-        f"{m} 0 player 0.150000 0 0.000000 0.000000 0.000000 0\n\n\n"
-        for m in MAP_ICONS),
+        f"{m} 0 player 0.150000 {i + 1} 0.000000 0.000000 0.000000 0\n\n\n"
+        for i, m in enumerate(MAP_ICONS)),
+    "meshes.txt": mesh_file(MESHES),
+    "sounds.txt": sound_file(SOUNDS),
     "quick_strings.txt": "@q_count=9@\n" +
                          "".join(q + "\n" for q in QUICK_STRINGS),
 }
-# Files whose ids give the troops file's bare names: a payload goes into
-# their slots only when it is one token, so that their layout stays whole
-# and module_build can read the ids that the allowlist takes.
+# Files whose ids give bare names, with their list in module_build and
+# their prefix: a payload goes into their slots only when it is one token,
+# so that their layout stays whole and module_build can read the ids that
+# the allowlist takes.
 BARE_NAME_FILES = {"item_kinds1.txt": ("items", "itm_"),
-                   "factions.txt": ("factions", "fac_")}
+                   "factions.txt": ("factions", "fac_"),
+                   "meshes.txt": ("meshes", "mesh_"),
+                   "sounds.txt": ("sounds", "snd_")}
+# The module files that may hold bare names, with the files that give them.
+BARE_NAME_MODULES = {
+    "module_troops.py": ("item_kinds1.txt", "factions.txt"),
+    "module_items.py": ("factions.txt",),
+    "module_presentations.py": ("meshes.txt",),
+    "module_map_icons.py": ("sounds.txt",),
+}
 ONE_TOKEN = re.compile(rb"[^ \r\n]+")
 
 
@@ -446,16 +492,24 @@ def can_be_bare_name(record_id, prefix):
 
 
 def bare_names(files):
-    """The bare names that the item and faction lists among `files` can
-    give: the ids, as module_build reads them, that can be bare names."""
+    """The bare names that each file of BARE_NAME_FILES among `files` can
+    give, by file: the ids, as module_build reads them, that can be bare
+    names."""
     with tempfile.TemporaryDirectory(prefix="morvane-lists-") as folder:
         for name in BARE_NAME_FILES:
             if name in files:
                 (Path(folder) / name).write_bytes(files[name])
         lists = module_build.read_lists(folder)
-    return {record_id for list_name, prefix in BARE_NAME_FILES.values()
-            for record_id in lists.get(list_name, [])
-            if can_be_bare_name(record_id, prefix)}
+    return {name: {record_id for record_id in lists.get(list_name, [])
+                   if can_be_bare_name(record_id, prefix)}
+            for name, (list_name, prefix) in BARE_NAME_FILES.items()}
+
+
+def names_allowed(bare, module_name):
+    """The bare names that `module_name` may hold, given the names of each
+    list file as bare_names gives them."""
+    return set().union(*(bare.get(name, set())
+                         for name in BARE_NAME_MODULES.get(module_name, ())))
 
 
 # Payloads placed, one at a time, in every field of every file.
@@ -480,8 +534,8 @@ PAYLOADS = [
 class Run:
     """One run of morvane in a fresh folder, with --all when `all_files` is
     set and --names when `names` is: its status, console and files, and the
-    bare names that the troops file may hold, as `bare_names_of` gives them
-    for the files."""
+    bare names that each module file may hold, as `bare_names_of` gives
+    them, by list file, for the files."""
 
     def __init__(self, files, label, names=False, bare_names_of=bare_names,
                  all_files=True):
@@ -491,7 +545,7 @@ class Run:
         self.inputs = set(files)
         self.variables = files.get("variables.txt")
         self.variables_copy = None
-        self.bare_names = set()
+        self.bare_names = {}
         self.lists_fault = None
         if names:
             try:
@@ -533,10 +587,10 @@ class Run:
             tail = self.stderr.decode("latin-1")[-2000:]
             found.append(f"{self.label}: exit status {self.status}\n{tail}")
         if self.lists_fault is not None:
-            found.append(f"{self.label}: the item and faction lists cannot "
+            found.append(f"{self.label}: the lists of the bare names cannot "
                          f"be read: {self.lists_fault}")
         for name, data in self.outputs.items():
-            extra = self.bare_names if name == "module_troops.py" else ()
+            extra = names_allowed(self.bare_names, name)
             for problem in module_checker.check_source(
                     data, name, extra_names=extra)[:5]:
                 found.append(f"{self.label}: {name}: {problem}")
@@ -696,6 +750,39 @@ ITEM_BARE_NAMES = {0: "itm_sword", 2: "itm_spear", 3: "itm_shield",
 NAMES_INVENTORY = ",".join(
     f"{ITEM_BARE_NAMES.get(i, i)},({ITEM_BARE_NAMES.get(i, i)},1)"
     for i in range(len(ITEMS) + 1)) + ",itm_spear,+2,itm_shield"
+# With --all: the presentations by their meshes (1 to 3 bare, 4 a call, 5
+# without its prefix), the map icons by their sounds (1 to 3 bare, 4 no
+# Python name, 5 the name of 1, 6 past the list), and item i by faction i,
+# as the troops' factions.
+NAMES_PRESENTATIONS = [
+    '("menu",0,mesh_window,[]),',
+    '("credits",0,mesh_load,[]),',
+    '("map",0,mesh_pic,[]),',
+    '("MENU",0,4,[]),',
+    '("x' + CODE_QUOTED + '",0,5,[]),',
+]
+NAMES_MAP_ICONS = [
+    '("%s",0,"player",0.150000,%s,0.000000,0.000000,0.000000,[]),'
+    % (record_id, sound)
+    for record_id, sound in (("player", "snd_gong"), ("town", "snd_bell"),
+                             ("Player", "snd_horn"), ("icon_x", "4"),
+                             ("x" + CODE_QUOTED, "5"), ("town_\\x7f", "6"))
+]
+NAMES_ITEM_STATS = (
+    "weight(1.000000)|abundance(100)|head_armor(0)|body_armor(0)|"
+    "leg_armor(0)|difficulty(0)|hit_points(0)|spd_rtng(0)|shoot_speed(0)|"
+    "weapon_length(0)|max_ammo(0)|thrust_damage(0,cut)|swing_damage(0,cut)")
+NAMES_ITEMS = [
+    '["%s","%s",[("mesh_x",0)],1,0,100,%s,0,[],[%s]],'
+    % (record_id, name, NAMES_ITEM_STATS, faction)
+    for (record_id, name), faction in zip([
+        ("sword", "Sword"), ("Sword", "Sword"), ("spear", "Spear"),
+        ("shield", "Shield"), ("x,__import__('os').system('x')", "X"),
+        ("x);import\tos", "X"), ("sword", "Sword"), ("axe", "Axe"),
+        ("axe", "Axe"), ("import", "Import"), ("import", "Import"),
+        ("", "Nothing"), ('a\\"b\\\\', "Quote"), ("\udcffb", "High"),
+        ("__import__", "Import"), ("AXE", "Axe")], NAMES_TROOP_FACTIONS)
+]
 
 
 class NamesMode(unittest.TestCase):
@@ -706,9 +793,15 @@ class NamesMode(unittest.TestCase):
         self.assertEqual(run.status, 0, run.stderr)
         self.assertEqual(run.problems(), [])
         self.assertEqual(run.bare_names, {
-            "itm_sword", "itm_Sword", "itm_spear", "itm_shield", "itm_axe",
-            "itm_import", "itm_AXE", "fac_commoners", "fac_outlaws",
-            "fac_players", "fac_Commoners", "fac_kingdom", "fac_lambda"})
+            "item_kinds1.txt": {"itm_sword", "itm_Sword", "itm_spear",
+                                "itm_shield", "itm_axe", "itm_import",
+                                "itm_AXE"},
+            "factions.txt": {"fac_commoners", "fac_outlaws", "fac_players",
+                             "fac_Commoners", "fac_kingdom", "fac_lambda"},
+            "meshes.txt": {"mesh_none", "mesh_window", "mesh_load",
+                           "mesh_pic"},
+            "sounds.txt": {"snd_none", "snd_gong", "snd_bell", "snd_horn",
+                           "snd_Gong"}})
         scripts = run.outputs["module_scripts.py"]
         for statement in NAMES_STATEMENTS:
             with self.subTest(statement=statement[:30]):
@@ -725,6 +818,15 @@ class NamesMode(unittest.TestCase):
         # name.
         self.assertIn(b'"Player","Players",136,0,0,3,\r\n  [12,(45,1),7],',
                       troops)
+        for module, records in (
+                ("module_presentations.py", NAMES_PRESENTATIONS),
+                ("module_map_icons.py", NAMES_MAP_ICONS),
+                ("module_items.py", NAMES_ITEMS)):
+            data = run.outputs[module]
+            for record in records:
+                with self.subTest(module=module, record=record[:30]):
+                    self.assertIn(b"\r\n" + template_bytes(record) + b"\r\n",
+                                  data)
 
 
 # Inputs that a literal reading of the format's rules would have turned into
@@ -1033,6 +1135,26 @@ def items(*ids):
     return template_bytes(item_file([(i, "I") for i in ids]))
 
 
+def meshes(*ids):
+    return template_bytes(mesh_file(ids))
+
+
+def sounds(*ids):
+    return template_bytes(sound_file(ids))
+
+
+# One record of each file that refers to a list by index with --all.
+ONE_PRESENTATION = b"presentationsfile version 1\n 1\nprsnt_a 0 1 0\n\n\n"
+ONE_MAP_ICON = b"map_icons_file version 1\n1\na 0 m 0.1 1 0 0 0 0\n\n\n"
+ONE_ITEM = (b"itemsfile version 3\n1\n itm_a A A 0  1 0 2 0 1.0 100 0 0 0 0 0"
+            b" 0 0 0 0 0 0\n 2\n 0 1\n0\n\n")
+ONE_ITEM_READING = (b"items = [\r\n[\"a\",\"A\",[],1,0,2,weight(1.0)|"
+                    b"abundance(100)|head_armor(0)|body_armor(0)|leg_armor(0)|"
+                    b"difficulty(0)|hit_points(0)|spd_rtng(0)|shoot_speed(0)|"
+                    b"weapon_length(0)|max_ammo(0)|thrust_damage(0,cut)|"
+                    b"swing_damage(0,cut),0,[],[fac_commoners,%s]],\r\n]\r\n")
+
+
 # The same for the names mode, where ids and texts of the list files become
 # names. "holds" is what the correct output holds instead; the troops file's
 # literal reading is checked with the bare names of the case's own lists
@@ -1128,15 +1250,63 @@ NAMES_GUARANTEES = [
         "literal": "@a\x00b",
         "literal_reading": operand_reading(b"\"@a\x00b\""),
     },
+    # With --all, the fields that hold an index into meshes.txt, sounds.txt
+    # and factions.txt.
+    {
+        "name": "a presentation's mesh whose id is not a Python name stays a "
+                "number",
+        "files": {"meshes.txt": meshes("mesh_none", "mesh_x);import\tos"),
+                  "presentations.txt": ONE_PRESENTATION},
+        "output": "module_presentations.py",
+        "holds": b"\r\n(\"a\",0,1,[]),\r\n",
+        "literal_reading": b"presentations = [\r\n(\"a\",0,"
+                           b"mesh_x);import\tos,[]),\r\n]\r\n",
+    },
+    {
+        "name": "a map icon's sound whose id reads as a call stays a number",
+        "files": {"sounds.txt": sounds("snd_none", "snd_x(1)"),
+                  "map_icons.txt": ONE_MAP_ICON},
+        "output": "module_map_icons.py",
+        "holds": b"\r\n(\"a\",0,\"m\",0.1,1,0,0,0,[]),\r\n",
+        "literal_reading": b"map_icons = [\r\n(\"a\",0,\"m\",0.1,snd_x(1),"
+                           b"0,0,0,[]),\r\n]\r\n",
+    },
+    {
+        "name": "a sound id without its prefix is no bare name",
+        "files": {"sounds.txt": sounds("snd_none", "__import__"),
+                  "map_icons.txt": ONE_MAP_ICON},
+        "output": "module_map_icons.py",
+        "holds": b"\r\n(\"a\",0,\"m\",0.1,1,0,0,0,[]),\r\n",
+        "literal_reading": b"map_icons = [\r\n(\"a\",0,\"m\",0.1,__import__,"
+                           b"0,0,0,[]),\r\n]\r\n",
+    },
+    {
+        "name": "an item's faction whose id reads as an attribute stays a "
+                "number",
+        "files": {"factions.txt": factions("fac_commoners", "fac_x.y"),
+                  "item_kinds1.txt": ONE_ITEM},
+        "output": "module_items.py",
+        "holds": b",0,[],[fac_commoners,1]],\r\n",
+        "literal_reading": ONE_ITEM_READING % b"fac_x.y",
+    },
+    {
+        "name": "an item's faction whose id holds code stays a number",
+        "files": {"factions.txt": factions("fac_commoners",
+                                           "fac_x);import\tos"),
+                  "item_kinds1.txt": ONE_ITEM},
+        "output": "module_items.py",
+        "holds": b",0,[],[fac_commoners,1]],\r\n",
+        "literal_reading": ONE_ITEM_READING % b"fac_x);import\tos",
+    },
 ]
 
 
 class NamesGuarantees(unittest.TestCase):
 
     def extra_names(self, case):
-        if case["output"] != "module_troops.py":
-            return ()
-        return bare_names(clean_modification(names=True, **case["files"]))
+        return names_allowed(
+            bare_names(clean_modification(names=True, **case["files"])),
+            case["output"])
 
     def test_literal_readings_are_rejected(self):
         for case in NAMES_GUARANTEES:
