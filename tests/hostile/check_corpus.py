@@ -4,17 +4,21 @@ generated file with module_checker, so that the inputs that the fuzzers
 found for their coverage also meet the Python-level check.
 
 A per-kind corpus file replaces its file in the clean template modification
-of hostile_corpus_test; a list readers' corpus file is the list file that
-its first byte selects, and replaces that file in the clean names template,
-run with --names; a whole-run corpus file is cut into its files as the
-whole-run target cuts it, and runs with --names when it holds list files.
+of hostile_corpus_test, run with --all when only the all-files mode reads
+the kind; a list readers' corpus file is the list file that its first byte
+selects, and replaces that file in the clean names template, run with
+--all --names; a whole-run corpus file is cut into its files as the
+whole-run target cuts it, and runs with --names when it holds list files
+and with --all when it holds files of the all-files mode.
 
-With --names the troops file may hold the bare names of the item and
-faction lists, as module_build reads them. A fuzzed list often breaks the
-layout that module_build reads; for such an input the troops file may hold
-any token of those files that can be a bare name (the list's prefix and
-more, a plain Python name), since every id that the program reads is one
-of their tokens.
+With --names a module file may hold the bare names of the lists that
+hostile_corpus_test.BARE_NAME_MODULES gives for it (items and factions in
+the troops file, factions in the items file, meshes in the presentations
+file, sounds in the map icons file), as module_build reads them. A fuzzed
+list often breaks the layout that module_build reads; for such a list a
+module file may hold any of its tokens that can be a bare name (the list's
+prefix and more, a plain Python name), since every id that the program
+reads is one of its tokens.
 
 Usage: check_corpus.py path/to/morvane CORPUS_ROOT
   CORPUS_ROOT  a folder with one subfolder per fuzz target
@@ -31,38 +35,48 @@ sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parents[1] / "fuzz"))
 import hostile_corpus_test as hostile  # noqa: E402
 from hostile_corpus_test import module_build  # noqa: E402
-from run_fuzzers import (KIND_FILES, LIST_FILES, LIST_TARGET,  # noqa: E402
-                         RUN_FILES, SEPARATOR)
+from run_fuzzers import (KINDS, KIND_FILES, LIST_FILES,  # noqa: E402
+                         LIST_TARGET, RUN_FILES, SEPARATOR)
 
 BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 
 
+# The kinds that only the all-files mode reads, and their files in the
+# order of the kinds table, the order in which the whole-run target cuts
+# them after the list files.
+ALL_FILES_KINDS = {kind for kind, _, all_only in KINDS if all_only}
+ALL_FILES = [name for _, name, all_only in KINDS if all_only]
+
+
 def corpus_bare_names(files):
-    """The bare names that a corpus input's troops file may hold."""
-    try:
-        return hostile.bare_names(files)
-    except module_build.RoundTripError:
-        pass
-    names = set()
+    """The bare names that each list file of a corpus input can give."""
+    names = {}
     for name, (_, prefix) in hostile.BARE_NAME_FILES.items():
-        data = files.get(name, b"")
+        if name not in files:
+            continue
+        data = files[name]
+        try:
+            names[name] = hostile.bare_names({name: data})[name]
+            continue
+        except module_build.RoundTripError:
+            pass
         if data.startswith(BYTE_ORDER_MARK):
             data = data[len(BYTE_ORDER_MARK):]
-        names.update(token for token in module_build.tokens(
-                         data.decode("latin-1"))
-                     if hostile.can_be_bare_name(token, prefix))
+        names[name] = {token for token in module_build.tokens(
+                           data.decode("latin-1"))
+                       if hostile.can_be_bare_name(token, prefix)}
     return names
 
 
 def cases(root):
-    """(label, files, names) for every input of the corpus."""
+    """(label, files, names, all_files) for every input of the corpus."""
     for kind, name in KIND_FILES.items():
         folder = root / kind
         if folder.is_dir():
             for path in sorted(folder.iterdir()):
                 yield (f"{kind}/{path.name}",
                        hostile.clean_modification(**{name: path.read_bytes()}),
-                       False)
+                       False, kind in ALL_FILES_KINDS)
     folder = root / LIST_TARGET
     if folder.is_dir():
         for path in sorted(folder.iterdir()):
@@ -72,16 +86,20 @@ def cases(root):
             name = LIST_FILES[data[0] % len(LIST_FILES)]
             yield (f"{LIST_TARGET}/{path.name} as {name}",
                    hostile.clean_modification(names=True,
-                                              **{name: data[1:]}), True)
+                                              **{name: data[1:]}), True, True)
     folder = root / "conversion"
     if folder.is_dir():
         for path in sorted(folder.iterdir()):
             pieces = path.read_bytes().split(SEPARATOR)
             files = {"variables.txt": b""}
             files.update(zip(RUN_FILES, pieces))
-            lists = dict(zip(LIST_FILES, pieces[len(RUN_FILES):]))
+            rest = pieces[len(RUN_FILES):]
+            lists = dict(zip(LIST_FILES, rest))
             files.update(lists)
-            yield f"conversion/{path.name}", files, bool(lists)
+            all_files = dict(zip(ALL_FILES, rest[len(LIST_FILES):]))
+            files.update(all_files)
+            yield (f"conversion/{path.name}", files, bool(lists),
+                   bool(all_files))
 
 
 def main():
@@ -89,9 +107,11 @@ def main():
     found = list(cases(Path(sys.argv[2])))
     runs = []
     for names in (False, True):
-        runs += hostile.run_all(
-            [(label, files) for label, files, n in found if n == names],
-            names, corpus_bare_names)
+        for all_files in (False, True):
+            runs += hostile.run_all(
+                [(label, files) for label, files, n, a in found
+                 if (n, a) == (names, all_files)],
+                names, corpus_bare_names, all_files)
     problems = [p for run in runs for p in run.problems()]
     written = sum(len(run.outputs) for run in runs)
     named = sum(run.names for run in runs)

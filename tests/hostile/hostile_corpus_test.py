@@ -5,11 +5,14 @@ Runs the built morvane on modifications whose every field holds hostile
 bytes (quotes, backslashes, control bytes, CR in mid-line, NUL, non-ASCII
 bytes, Python code, huge and negative numbers), on lines of a million tokens
 and on lines of 100 MB, and checks every generated file with module_checker:
-it must parse and hold nothing but data. The corpus runs again with
---names, on a modification that also has list files whose ids and texts
-hold the payloads; there the troops file may also hold the bare names that
-the modification's item and faction lists define, and reserved/variables.txt
-must be a copy of variables.txt. A failure names the input.
+it must parse and hold nothing but data. Runs use --all, so that the six
+files that only the all-files mode reads are converted too. The corpus runs
+again with --all --names, on a modification that also has list files whose
+ids and texts hold the payloads; there the troops file may also hold the
+bare names that the modification's item and faction lists define, the items
+file those of its factions, the presentations file those of its meshes and
+the map icons file those of its sounds, and reserved/variables.txt must be a
+copy of variables.txt. A failure names the input.
 
 Usage: hostile_corpus_test.py path/to/morvane
 """
@@ -36,6 +39,16 @@ OUTPUTS = [
     "module_triggers.py", "module_mission_templates.py", "module_scripts.py",
     "module_strings.py", "morvane_constant.py",
 ]
+# The files that only --all reads, each with the module file that it
+# writes, in the order of the run.
+ALL_FILES_OUTPUTS = {
+    "simple_triggers.txt": "module_simple_triggers.py",
+    "presentations.txt": "module_presentations.py",
+    "scene_props.txt": "module_scene_props.py",
+    "item_kinds1.txt": "module_items.py",
+    "tableau_materials.txt": "module_tableau_materials.py",
+    "map_icons.txt": "module_map_icons.py",
+}
 
 # A small modification in which every field is a slot @name=default@; the
 # default is what the field holds when no payload is placed in it. Record
@@ -118,6 +131,85 @@ TEMPLATES = {
         "str_@r_id=no_string@ @r_text=NO_STRING@\n"
         "str_second Second_text\n"),
     "variables.txt": "",
+    # The files that only --all reads. Operands name records that exist
+    # (script 0, presentation 1, scene prop 1, item 1, tableau 0 and 1).
+    "simple_triggers.txt": (
+        "simple_triggers_file version 1\n"
+        "@st_count=3@\n"
+        "@st_interval=1.000000@  @st_bcount=2@ @st_op1=2133@ @st_n1=2@"
+        " @st_a1=72057594037927936@ @st_a2=1729382256910270464@ @st_op2=1@"
+        " @st_n2=1@ @st_a3=936748722493063168@ \n"
+        "-5.000000  0 \n"
+        "@st_interval2=0.5@  -1 2133 2 @st_raw1=7@ @st_raw2=5@ \n"),
+    "presentations.txt": (
+        "presentationsfile version 1\n"
+        " @pr_count=2@\n"
+        "prsnt_@pr_id=credits@ @pr_flags=1@ @pr_mesh=1@ @pr_tcount=1@\n"
+        "@pr_interval=-60.000000@  @pr_bcount=2@ @pr_op1=900@ @pr_n1=1@"
+        " @pr_a1=1513209474796486657@ @pr_op2=902@ @pr_n2=1@"
+        " @pr_a2=999999@ \n"
+        "@pr_gap=@\n"
+        "\n"
+        "prsnt_second 0 0 0\n"
+        "\n"
+        "\n"),
+    "scene_props.txt": (
+        "scene_propsfile version 1\n"
+        " @sp_count=2@\n"
+        "spr_@sp_id=barrel@ @sp_flags=42041344@ @sp_hp=40@ @sp_mesh=barrel@"
+        " @sp_physics=bo_barrel@ @sp_tcount=1@\n"
+        "@sp_interval=-43.000000@  @sp_bcount=2@ @sp_op1=2071@ @sp_n1=1@"
+        " @sp_a1=1224979098644774912@ @sp_op2=1974@ @sp_n2=1@"
+        " @sp_a2=1080863910568919041@ \n"
+        "\n"
+        "\n"
+        "spr_debris 0 0 barrel_debris 0 0\n"
+        "\n"
+        "\n"),
+    "item_kinds1.txt": (
+        "itemsfile version @it_version=3@\n"
+        "@it_count=2@\n"
+        " itm_@it_id=sword@ @it_name=Sword@ @it_plural=Sword@ @it_mcount=1@"
+        "  @it_mesh=sword_mesh@ @it_mbits=0@  @it_flags=8454145@ @it_caps=0@"
+        " @it_value=100@ @it_mods=0@ @it_weight=1.500000@ @it_abund=100@"
+        " @it_head=0@ @it_body=0@ @it_leg=0@ @it_diff=0@ @it_hp=0@"
+        " @it_speed=103@ @it_shoot=0@ @it_length=95@ @it_ammo=0@"
+        " @it_thrust=0@ @it_swing=284@\n"
+        " @it_fcount=2@\n"
+        " @it_f1=0@ @it_f2=1@\n"
+        "@it_tcount=1@\n"
+        "@it_interval=-50.000000@  @it_bcount=2@ @it_op1=2071@ @it_n1=1@"
+        " @it_a1=1224979098644774912@ @it_op2=2133@ @it_n2=2@"
+        " @it_a2=1224979098644774913@ @it_a3=288230376151711745@ \n"
+        "\n"
+        " itm_arrows Arrows Arrows 1  arrow 0  3 0 72 0 3.000000 100 0 0 0 0"
+        " 0 0 0 95 30 0 281\n"
+        " 0\n"
+        "\n"
+        "0\n"
+        "\n"),
+    "tableau_materials.txt": (
+        "@tm_count=2@\n"
+        "tab_@tm_id=note@ @tm_flags=0@ @tm_material=mat_note@"
+        " @tm_width=1024@ @tm_height=1024@ @tm_minx=0@ @tm_miny=0@"
+        " @tm_maxx=400@ @tm_maxy=400@ @tm_bcount=2@ @tm_op1=1980@ @tm_n1=3@"
+        " @tm_a1=1729382256910270465@ @tm_a2=72057594037927936@ @tm_a3=0@"
+        " @tm_op2=1985@ @tm_n2=1@ @tm_a4=8947848@ \n"
+        "tab_second 0 mat_second 256 256 -1 -1 101 101 0 \n"),
+    "map_icons.txt": (
+        "map_icons_file version 1\n"
+        "@mc_count=2@\n"
+        "@mc_id=player@ @mc_flags=0@ @mc_mesh=player@ @mc_scale=0.150000@"
+        " @mc_sound=1@ @mc_x=0.150000@ @mc_y=0.173000@ @mc_z=0.000000@"
+        " @mc_tcount=1@\n"
+        "@mc_interval=-70.000000@  @mc_bcount=2@ @mc_op1=2071@ @mc_n1=1@"
+        " @mc_a1=1224979098644774912@ @mc_op2=1983@ @mc_n2=2@"
+        " @mc_a2=1729382256910270464@ @mc_a3=1224979098644774912@ \n"
+        "\n"
+        "\n"
+        "town 1 map_town 0.350000 0 0 0 0 0\n"
+        "\n"
+        "\n"),
 }
 SLOT = re.compile(r"@([a-z_0-9]+)=([^@]*)@")
 
@@ -221,6 +313,25 @@ MAP_ICONS = [  # map icons have no prefix: every id is a name
     "Player",                                     # "#"
     "icon_x", "x\"),__import__('os').system('x'),(\"", "town_\x7f",
 ]
+# Meshes and sounds give the bare names of presentations' meshes and of map
+# icons' sounds: presentation i has mesh i + 1, map icon i sound i + 1 (0
+# stands for none). The comments give whether each has a bare name.
+MESHES = [
+    "mesh_none",
+    "mesh_window",                                # bare
+    "@me_id=mesh_load@",                          # bare
+    "mesh_@me_suffix=pic@",                       # bare
+    "mesh_x(1)",                                  # a call: not bare
+    "__import__",                                 # no prefix: not bare
+]
+SOUNDS = [
+    "snd_none",
+    "snd_gong",                                   # bare
+    "@so_id=snd_bell@",                           # bare
+    "snd_@so_suffix=horn@",                       # bare
+    "snd_x);import\tos",                         # not bare
+    "snd_Gong",                                   # not bare: the name of 1
+]                                                 # map icon 5: past the list
 QUICK_STRINGS = [
     "qstr_Hello_there Hello_there",
     "qstr_welcome @q_text=Welcome_{s1}@",
@@ -246,11 +357,24 @@ def faction_file(records):
 
 
 def item_file(records):
+    """Item i has faction i as its one merchandise faction."""
     text = f"itemsfile version 3\n{len(records)}\n"
-    for record_id, name in records:
+    for i, (record_id, name) in enumerate(records):
         text += (f" {record_id} {name} Items 1  mesh_x 0  1 0 100 0 "
-                 "1.000000 100 0 0 0 0 0 0 0 0 0 0 0\n 0\n0\n\n")
+                 f"1.000000 100 0 0 0 0 0 0 0 0 0 0 0\n 1\n {i}\n0\n\n")
     return text
+
+
+def mesh_file(records):
+    fields = ("0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 "
+              "1.000000 1.000000 1.000000")
+    return f"{len(records)}\n" + "".join(
+        f"{record_id} 0 resource {fields}\n" for record_id in records)
+
+
+def sound_file(records):
+    return (f"soundsfile version 3\n1\n a.wav 0\n{len(records)}\n" +
+            "".join(f"{record_id} 0 1 0 0 \n" for record_id in records))
 
 
 def scene_file(records):
@@ -270,18 +394,31 @@ LIST_TEMPLATES = {
     "scenes.txt": scene_file(SCENES),
     "presentations.txt": "presentationsfile version 1\n"
                          f" {len(PRESENTATIONS)}\n" +
-                         "".join(f"{p} 0 0 0\n\n\n" for p in PRESENTATIONS),
+                         "".join(f"{p} 0 {i + 1} 0\n\n\n"
+                                 for i, p in enumerate(PRESENTATIONS)),
     "map_icons.txt": f"map_icons_file version 1\n{len(MAP_ICONS)}\n" + "".join(
-        f"{m} 0 player 0.150000 0 0.000000 0.000000 0.000000 0\n\n\n"
-        for m in MAP_ICONS),
+        f"{m} 0 player 0.150000 {i + 1} 0.000000 0.000000 0.000000 0\n\n\n"
+        for i, m in enumerate(MAP_ICONS)),
+    "meshes.txt": mesh_file(MESHES),
+    "sounds.txt": sound_file(SOUNDS),
     "quick_strings.txt": "@q_count=9@\n" +
                          "".join(q + "\n" for q in QUICK_STRINGS),
 }
-# Files whose ids give the troops file's bare names: a payload goes into
-# their slots only when it is one token, so that their layout stays whole
-# and module_build can read the ids that the allowlist takes.
+# Files whose ids give bare names, with their list in module_build and
+# their prefix: a payload goes into their slots only when it is one token,
+# so that their layout stays whole and module_build can read the ids that
+# the allowlist takes.
 BARE_NAME_FILES = {"item_kinds1.txt": ("items", "itm_"),
-                   "factions.txt": ("factions", "fac_")}
+                   "factions.txt": ("factions", "fac_"),
+                   "meshes.txt": ("meshes", "mesh_"),
+                   "sounds.txt": ("sounds", "snd_")}
+# The module files that may hold bare names, with the files that give them.
+BARE_NAME_MODULES = {
+    "module_troops.py": ("item_kinds1.txt", "factions.txt"),
+    "module_items.py": ("factions.txt",),
+    "module_presentations.py": ("meshes.txt",),
+    "module_map_icons.py": ("sounds.txt",),
+}
 ONE_TOKEN = re.compile(rb"[^ \r\n]+")
 
 
@@ -355,16 +492,24 @@ def can_be_bare_name(record_id, prefix):
 
 
 def bare_names(files):
-    """The bare names that the item and faction lists among `files` can
-    give: the ids, as module_build reads them, that can be bare names."""
+    """The bare names that each file of BARE_NAME_FILES among `files` can
+    give, by file: the ids, as module_build reads them, that can be bare
+    names."""
     with tempfile.TemporaryDirectory(prefix="morvane-lists-") as folder:
         for name in BARE_NAME_FILES:
             if name in files:
                 (Path(folder) / name).write_bytes(files[name])
         lists = module_build.read_lists(folder)
-    return {record_id for list_name, prefix in BARE_NAME_FILES.values()
-            for record_id in lists.get(list_name, [])
-            if can_be_bare_name(record_id, prefix)}
+    return {name: {record_id for record_id in lists.get(list_name, [])
+                   if can_be_bare_name(record_id, prefix)}
+            for name, (list_name, prefix) in BARE_NAME_FILES.items()}
+
+
+def names_allowed(bare, module_name):
+    """The bare names that `module_name` may hold, given the names of each
+    list file as bare_names gives them."""
+    return set().union(*(bare.get(name, set())
+                         for name in BARE_NAME_MODULES.get(module_name, ())))
 
 
 # Payloads placed, one at a time, in every field of every file.
@@ -387,16 +532,20 @@ PAYLOADS = [
 
 
 class Run:
-    """One run of morvane in a fresh folder, with --names when `names` is
-    set: its status, console and files, and the bare names that the troops
-    file may hold, as `bare_names_of` gives them for the files."""
+    """One run of morvane in a fresh folder, with --all when `all_files` is
+    set and --names when `names` is: its status, console and files, and the
+    bare names that each module file may hold, as `bare_names_of` gives
+    them, by list file, for the files."""
 
-    def __init__(self, files, label, names=False, bare_names_of=bare_names):
+    def __init__(self, files, label, names=False, bare_names_of=bare_names,
+                 all_files=True):
         self.label = label
         self.names = names
+        self.all_files = all_files
+        self.inputs = set(files)
         self.variables = files.get("variables.txt")
         self.variables_copy = None
-        self.bare_names = set()
+        self.bare_names = {}
         self.lists_fault = None
         if names:
             try:
@@ -413,13 +562,15 @@ class Run:
             env["ASAN_OPTIONS"] = "exitcode=99:" + env.get("ASAN_OPTIONS", "")
             env["UBSAN_OPTIONS"] = ("halt_on_error=1:exitcode=99:" +
                                     env.get("UBSAN_OPTIONS", ""))
-            result = subprocess.run([MORVANE] + (["--names"] if names else []),
+            options = (["--all"] if all_files else []) + (
+                ["--names"] if names else [])
+            result = subprocess.run([MORVANE] + options,
                                     cwd=folder, stdin=subprocess.DEVNULL,
                                     capture_output=True, env=env, timeout=600)
             self.status = result.returncode
             self.stderr = result.stderr
             self.outputs = {}
-            for name in OUTPUTS:
+            for name in OUTPUTS + list(ALL_FILES_OUTPUTS.values()):
                 path = folder / "reserved" / name
                 if path.is_file():
                     self.outputs[name] = path.read_bytes()
@@ -436,13 +587,22 @@ class Run:
             tail = self.stderr.decode("latin-1")[-2000:]
             found.append(f"{self.label}: exit status {self.status}\n{tail}")
         if self.lists_fault is not None:
-            found.append(f"{self.label}: the item and faction lists cannot "
+            found.append(f"{self.label}: the lists of the bare names cannot "
                          f"be read: {self.lists_fault}")
         for name, data in self.outputs.items():
-            extra = self.bare_names if name == "module_troops.py" else ()
+            extra = names_allowed(self.bare_names, name)
             for problem in module_checker.check_source(
                     data, name, extra_names=extra)[:5]:
                 found.append(f"{self.label}: {name}: {problem}")
+        # The files of the all-files mode never end a run: a run that went
+        # to its end wrote each of them that it had, and only with --all.
+        for input_name, module in ALL_FILES_OUTPUTS.items():
+            wanted = (self.all_files and self.status == 0
+                      and input_name in self.inputs)
+            if wanted and module not in self.outputs:
+                found.append(f"{self.label}: {module} is missing")
+            if not self.all_files and module in self.outputs:
+                found.append(f"{self.label}: {module} written without --all")
         # reserved/variables.txt is no Python: it must be the input's bytes,
         # and only a names run writes it.
         if self.variables_copy is not None and (
@@ -455,12 +615,13 @@ class Run:
         return found
 
 
-def run_all(cases, names=False, bare_names_of=bare_names):
-    """Runs (label, files) cases a few at a time, with --names when `names`
-    is set; returns the runs."""
+def run_all(cases, names=False, bare_names_of=bare_names, all_files=True):
+    """Runs (label, files) cases a few at a time, with --all when
+    `all_files` is set and --names when `names` is; returns the runs."""
     with ThreadPoolExecutor(max_workers=4) as pool:
         return list(pool.map(
-            lambda case: Run(case[1], case[0], names, bare_names_of), cases))
+            lambda case: Run(case[1], case[0], names, bare_names_of,
+                             all_files), cases))
 
 
 class HostileCorpus(unittest.TestCase):
@@ -532,15 +693,20 @@ class HostileCorpus(unittest.TestCase):
         self.assertGreater(with_bare_names, len(runs) // 2)
 
     def test_clean_modification_writes_every_file(self):
+        # Without --all the six files of the all-files mode are not read.
         for names in (False, True):
-            with self.subTest(names=names):
-                run = Run(clean_modification(names), "the clean template",
-                          names)
-                self.assertEqual(run.status, 0, run.stderr)
-                self.assertEqual(sorted(run.outputs), sorted(OUTPUTS))
-                self.assertNoProblems([run])
-                self.assertEqual(run.variables_copy,
-                                 run.variables if names else None)
+            for all_files in (False, True):
+                with self.subTest(names=names, all_files=all_files):
+                    run = Run(clean_modification(names), "the clean template",
+                              names, all_files=all_files)
+                    self.assertEqual(run.status, 0, run.stderr)
+                    self.assertEqual(
+                        sorted(run.outputs),
+                        sorted(OUTPUTS + (list(ALL_FILES_OUTPUTS.values())
+                                          if all_files else [])))
+                    self.assertNoProblems([run])
+                    self.assertEqual(run.variables_copy,
+                                     run.variables if names else None)
 
 
 # What the names mode writes for the clean names template, by the rules:
@@ -584,6 +750,39 @@ ITEM_BARE_NAMES = {0: "itm_sword", 2: "itm_spear", 3: "itm_shield",
 NAMES_INVENTORY = ",".join(
     f"{ITEM_BARE_NAMES.get(i, i)},({ITEM_BARE_NAMES.get(i, i)},1)"
     for i in range(len(ITEMS) + 1)) + ",itm_spear,+2,itm_shield"
+# With --all: the presentations by their meshes (1 to 3 bare, 4 a call, 5
+# without its prefix), the map icons by their sounds (1 to 3 bare, 4 no
+# Python name, 5 the name of 1, 6 past the list), and item i by faction i,
+# as the troops' factions.
+NAMES_PRESENTATIONS = [
+    '("menu",0,mesh_window,[]),',
+    '("credits",0,mesh_load,[]),',
+    '("map",0,mesh_pic,[]),',
+    '("MENU",0,4,[]),',
+    '("x' + CODE_QUOTED + '",0,5,[]),',
+]
+NAMES_MAP_ICONS = [
+    '("%s",0,"player",0.150000,%s,0.000000,0.000000,0.000000,[]),'
+    % (record_id, sound)
+    for record_id, sound in (("player", "snd_gong"), ("town", "snd_bell"),
+                             ("Player", "snd_horn"), ("icon_x", "4"),
+                             ("x" + CODE_QUOTED, "5"), ("town_\\x7f", "6"))
+]
+NAMES_ITEM_STATS = (
+    "weight(1.000000)|abundance(100)|head_armor(0)|body_armor(0)|"
+    "leg_armor(0)|difficulty(0)|hit_points(0)|spd_rtng(0)|shoot_speed(0)|"
+    "weapon_length(0)|max_ammo(0)|thrust_damage(0,cut)|swing_damage(0,cut)")
+NAMES_ITEMS = [
+    '["%s","%s",[("mesh_x",0)],1,0,100,%s,0,[],[%s]],'
+    % (record_id, name, NAMES_ITEM_STATS, faction)
+    for (record_id, name), faction in zip([
+        ("sword", "Sword"), ("Sword", "Sword"), ("spear", "Spear"),
+        ("shield", "Shield"), ("x,__import__('os').system('x')", "X"),
+        ("x);import\tos", "X"), ("sword", "Sword"), ("axe", "Axe"),
+        ("axe", "Axe"), ("import", "Import"), ("import", "Import"),
+        ("", "Nothing"), ('a\\"b\\\\', "Quote"), ("\udcffb", "High"),
+        ("__import__", "Import"), ("AXE", "Axe")], NAMES_TROOP_FACTIONS)
+]
 
 
 class NamesMode(unittest.TestCase):
@@ -594,9 +793,15 @@ class NamesMode(unittest.TestCase):
         self.assertEqual(run.status, 0, run.stderr)
         self.assertEqual(run.problems(), [])
         self.assertEqual(run.bare_names, {
-            "itm_sword", "itm_Sword", "itm_spear", "itm_shield", "itm_axe",
-            "itm_import", "itm_AXE", "fac_commoners", "fac_outlaws",
-            "fac_players", "fac_Commoners", "fac_kingdom", "fac_lambda"})
+            "item_kinds1.txt": {"itm_sword", "itm_Sword", "itm_spear",
+                                "itm_shield", "itm_axe", "itm_import",
+                                "itm_AXE"},
+            "factions.txt": {"fac_commoners", "fac_outlaws", "fac_players",
+                             "fac_Commoners", "fac_kingdom", "fac_lambda"},
+            "meshes.txt": {"mesh_none", "mesh_window", "mesh_load",
+                           "mesh_pic"},
+            "sounds.txt": {"snd_none", "snd_gong", "snd_bell", "snd_horn",
+                           "snd_Gong"}})
         scripts = run.outputs["module_scripts.py"]
         for statement in NAMES_STATEMENTS:
             with self.subTest(statement=statement[:30]):
@@ -613,6 +818,15 @@ class NamesMode(unittest.TestCase):
         # name.
         self.assertIn(b'"Player","Players",136,0,0,3,\r\n  [12,(45,1),7],',
                       troops)
+        for module, records in (
+                ("module_presentations.py", NAMES_PRESENTATIONS),
+                ("module_map_icons.py", NAMES_MAP_ICONS),
+                ("module_items.py", NAMES_ITEMS)):
+            data = run.outputs[module]
+            for record in records:
+                with self.subTest(module=module, record=record[:30]):
+                    self.assertIn(b"\r\n" + template_bytes(record) + b"\r\n",
+                                  data)
 
 
 # Inputs that a literal reading of the format's rules would have turned into
@@ -769,6 +983,87 @@ GUARANTEES = [
         "literal_reading": b"strings = [\r\n\t(\"gbk\",\"\xd6\xd0\xce\xc4\"),"
                            b"\r\n]",
     },
+    # The files of the all-files mode.
+    {
+        "name": "a simple trigger's interval that is not a number is quoted",
+        "files": {"simple_triggers.txt": b"simple_triggers_file version 1\n"
+                                         b"1\n" + CODE + b"  0 \n"},
+        "output": "module_simple_triggers.py",
+        "literal": CODE.decode(),
+        "literal_reading": b"simple_triggers = [\r\n(" + CODE +
+                           b",\r\n\t[]),\r\n]\r\n",
+    },
+    {
+        "name": "a presentation's mesh that is not a number is quoted",
+        "files": {"presentations.txt": b"presentationsfile version 1\n 1\n"
+                                       b"prsnt_a 0 " + CODE + b" 0\n\n\n"},
+        "output": "module_presentations.py",
+        "literal": CODE.decode(),
+        "literal_reading": b"presentations = [\r\n(\"a\",0," + CODE +
+                           b",[]),\r\n]\r\n",
+    },
+    {
+        "name": "a scene prop's flags that are not a number are quoted",
+        "files": {"scene_props.txt": b"scene_propsfile version 1\n 1\n"
+                                     b"spr_a " + CODE + b" 0 m p 0\n\n\n"},
+        "output": "module_scene_props.py",
+        "literal": CODE.decode(),
+        "literal_reading": b"scene_props = [\r\n(\"a\"," + CODE +
+                           b",\"m\",\"p\",[]),\r\n]\r\n",
+    },
+    {
+        "name": "a scene prop's mesh cannot close its literal early",
+        "files": {"scene_props.txt": b"scene_propsfile version 1\n 1\n"
+                                     b"spr_a 0 0 x\",__import__('os')."
+                                     b"system('x'),\" p 0\n\n\n"},
+        "output": "module_scene_props.py",
+        "literal": "x\",__import__('os').system('x'),\"",
+        "literal_reading": b"scene_props = [\r\n(\"a\",0,\"x\",__import__("
+                           b"'os').system('x'),\"\",\"p\",[]),\r\n]\r\n",
+    },
+    {
+        "name": "an item's damage that is not a number stays a quoted "
+                "literal",
+        "files": {"item_kinds1.txt": b"itemsfile version 3\n1\n"
+                                     b" itm_a A A 0  1 0 2 0 1.0 100 0 0 0 0"
+                                     b" 0 0 0 0 0 0 " + CODE +
+                                     b"\n 0\n0\n\n"},
+        "output": "module_items.py",
+        "literal": CODE.decode(),
+        "literal_reading": b"items = [\r\n[\"a\",\"A\",[],1,0,2,weight(1.0)|"
+                           b"abundance(100)|head_armor(0)|body_armor(0)|"
+                           b"leg_armor(0)|difficulty(0)|hit_points(0)|"
+                           b"spd_rtng(0)|shoot_speed(0)|weapon_length(0)|"
+                           b"max_ammo(0)|thrust_damage(0,cut)|swing_damage("
+                           + CODE + b",0),0],\r\n]\r\n",
+    },
+    {
+        "name": "a tableau's width that is not a number is quoted",
+        "files": {"tableau_materials.txt": b"1\ntab_a 0 m " + CODE +
+                                           b" 1 0 0 1 1 0 \n"},
+        "output": "module_tableau_materials.py",
+        "literal": CODE.decode(),
+        "literal_reading": b"tableaus = [\r\n(\"a\",0,\"m\"," + CODE +
+                           b",1,0,0,1,1,\r\n\t[]),\r\n]\r\n",
+    },
+    {
+        "name": "a map icon's scale that is not a number is quoted",
+        "files": {"map_icons.txt": b"map_icons_file version 1\n1\n"
+                                   b"a 0 m " + CODE + b" 0 0 0 0 0\n\n\n"},
+        "output": "module_map_icons.py",
+        "literal": CODE.decode(),
+        "literal_reading": b"map_icons = [\r\n(\"a\",0,\"m\"," + CODE +
+                           b",0,0,0,0,[]),\r\n]\r\n",
+    },
+    {
+        "name": "a CR in mid-line of a map icon's id is escaped",
+        "files": {"map_icons.txt": b"map_icons_file version 1\n1\n"
+                                   b"a\rb 0 m 0.1 0 0 0 0 0\n\n\n"},
+        "output": "module_map_icons.py",
+        "literal": "a\rb",
+        "literal_reading": b"map_icons = [\r\n(\"a\rb\",0,\"m\",0.1,0,0,0,0,"
+                           b"[]),\r\n]\r\n",
+    },
 ]
 
 
@@ -838,6 +1133,26 @@ def factions(*ids):
 
 def items(*ids):
     return template_bytes(item_file([(i, "I") for i in ids]))
+
+
+def meshes(*ids):
+    return template_bytes(mesh_file(ids))
+
+
+def sounds(*ids):
+    return template_bytes(sound_file(ids))
+
+
+# One record of each file that refers to a list by index with --all.
+ONE_PRESENTATION = b"presentationsfile version 1\n 1\nprsnt_a 0 1 0\n\n\n"
+ONE_MAP_ICON = b"map_icons_file version 1\n1\na 0 m 0.1 1 0 0 0 0\n\n\n"
+ONE_ITEM = (b"itemsfile version 3\n1\n itm_a A A 0  1 0 2 0 1.0 100 0 0 0 0 0"
+            b" 0 0 0 0 0 0\n 2\n 0 1\n0\n\n")
+ONE_ITEM_READING = (b"items = [\r\n[\"a\",\"A\",[],1,0,2,weight(1.0)|"
+                    b"abundance(100)|head_armor(0)|body_armor(0)|leg_armor(0)|"
+                    b"difficulty(0)|hit_points(0)|spd_rtng(0)|shoot_speed(0)|"
+                    b"weapon_length(0)|max_ammo(0)|thrust_damage(0,cut)|"
+                    b"swing_damage(0,cut),0,[],[fac_commoners,%s]],\r\n]\r\n")
 
 
 # The same for the names mode, where ids and texts of the list files become
@@ -935,15 +1250,63 @@ NAMES_GUARANTEES = [
         "literal": "@a\x00b",
         "literal_reading": operand_reading(b"\"@a\x00b\""),
     },
+    # With --all, the fields that hold an index into meshes.txt, sounds.txt
+    # and factions.txt.
+    {
+        "name": "a presentation's mesh whose id is not a Python name stays a "
+                "number",
+        "files": {"meshes.txt": meshes("mesh_none", "mesh_x);import\tos"),
+                  "presentations.txt": ONE_PRESENTATION},
+        "output": "module_presentations.py",
+        "holds": b"\r\n(\"a\",0,1,[]),\r\n",
+        "literal_reading": b"presentations = [\r\n(\"a\",0,"
+                           b"mesh_x);import\tos,[]),\r\n]\r\n",
+    },
+    {
+        "name": "a map icon's sound whose id reads as a call stays a number",
+        "files": {"sounds.txt": sounds("snd_none", "snd_x(1)"),
+                  "map_icons.txt": ONE_MAP_ICON},
+        "output": "module_map_icons.py",
+        "holds": b"\r\n(\"a\",0,\"m\",0.1,1,0,0,0,[]),\r\n",
+        "literal_reading": b"map_icons = [\r\n(\"a\",0,\"m\",0.1,snd_x(1),"
+                           b"0,0,0,[]),\r\n]\r\n",
+    },
+    {
+        "name": "a sound id without its prefix is no bare name",
+        "files": {"sounds.txt": sounds("snd_none", "__import__"),
+                  "map_icons.txt": ONE_MAP_ICON},
+        "output": "module_map_icons.py",
+        "holds": b"\r\n(\"a\",0,\"m\",0.1,1,0,0,0,[]),\r\n",
+        "literal_reading": b"map_icons = [\r\n(\"a\",0,\"m\",0.1,__import__,"
+                           b"0,0,0,[]),\r\n]\r\n",
+    },
+    {
+        "name": "an item's faction whose id reads as an attribute stays a "
+                "number",
+        "files": {"factions.txt": factions("fac_commoners", "fac_x.y"),
+                  "item_kinds1.txt": ONE_ITEM},
+        "output": "module_items.py",
+        "holds": b",0,[],[fac_commoners,1]],\r\n",
+        "literal_reading": ONE_ITEM_READING % b"fac_x.y",
+    },
+    {
+        "name": "an item's faction whose id holds code stays a number",
+        "files": {"factions.txt": factions("fac_commoners",
+                                           "fac_x);import\tos"),
+                  "item_kinds1.txt": ONE_ITEM},
+        "output": "module_items.py",
+        "holds": b",0,[],[fac_commoners,1]],\r\n",
+        "literal_reading": ONE_ITEM_READING % b"fac_x);import\tos",
+    },
 ]
 
 
 class NamesGuarantees(unittest.TestCase):
 
     def extra_names(self, case):
-        if case["output"] != "module_troops.py":
-            return ()
-        return bare_names(clean_modification(names=True, **case["files"]))
+        return names_allowed(
+            bare_names(clean_modification(names=True, **case["files"])),
+            case["output"])
 
     def test_literal_readings_are_rejected(self):
         for case in NAMES_GUARANTEES:
@@ -987,12 +1350,16 @@ class NamesGuarantees(unittest.TestCase):
 
 
 def million_token_modification():
-    """Lines of a million tokens in a block, an inventory, a string line and
-    an undecoded block of hostile elements."""
+    """Lines of a million tokens in a block, an inventory, a string line, an
+    undecoded block of hostile elements, and with --all an item's meshes."""
     ops = b" ".join([b"2133 1 007"] * 333333)
     inventory = b" ".join([b"1 2"] * 500000)
     hostile = b" ".join([b"31 1 x\"\\\x01"] * 333333)
+    meshes = b" ".join([b"m\\ 0"] * 500000)
     return clean_modification(**{
+        "item_kinds1.txt": b"itemsfile version 3\n1\n itm_a A A 500000  " +
+                           meshes + b"  1 0 2 0 1.0 100 0 0 0 0 0 0 0 0 0 0"
+                           b" 0\n 0\n0\n\n",
         "scripts.txt": b"scriptsfile version 1\n1\nbig -1\n333333 " + ops +
                        b"\n",
         "troops.txt": b"troopsfile version 2\n1\ntrp_a A As 0 0 0 0 0 0 0\n  " +
@@ -1011,9 +1378,12 @@ class LargeInputs(unittest.TestCase):
         run = Run(million_token_modification(), "lines of a million tokens")
         self.assertEqual(run.status, 0, run.stderr[-2000:])
         self.assertEqual(run.problems(), [])
-        self.assertEqual(sorted(run.outputs), sorted(OUTPUTS))
+        self.assertEqual(sorted(run.outputs),
+                         sorted(OUTPUTS + list(ALL_FILES_OUTPUTS.values())))
         self.assertEqual(run.outputs["module_scripts.py"].count(b"(assign,7)"),
                          333333)
+        self.assertEqual(run.outputs["module_items.py"].count(
+            b'("m\\\\",0)'), 500000)
 
     def test_lines_of_100_megabytes(self):
         # troops.txt is one line of 100 MB (read as a header line, so it

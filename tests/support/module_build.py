@@ -247,11 +247,15 @@ def particle_system_ids(lines):
 
 
 def sound_ids(lines):
-    """After the sample count and its sample lines, the sound count, then one
-    line per sound."""
-    found = content_lines(lines, 1)
-    samples = to_int(found[0][1][0], "sounds.txt sample count") if found else 0
-    return [line[0] for _, line in found[samples + 2:]]
+    """Line 2 is the sample count; the sample lines follow it up to the
+    sound count, the first line that holds one integer alone; then one line
+    per sound. The sample lines found are trusted, not the sample count: a
+    count that disagrees with them moves no sound."""
+    found = content_lines(lines, 2)
+    for i, (_, line) in enumerate(found):
+        if len(line) == 1 and re.fullmatch(r"[+-]?[0-9]+", line[0]):
+            return [line[0] for _, line in found[i + 1:]]
+    return []
 
 
 def action_ids(lines):

@@ -510,6 +510,14 @@ class ListTest(FolderTest):
          "soundsfile version 3\n2\n a.wav 0\n b.wav 0\n2\n"
          "snd_click 0 1 0 0\nsnd_step 0 2 0 0 1 0\n",
          "sounds", ["snd_click", "snd_step"]),
+        # The sample count says three, one sample line is there: the sounds
+        # begin after the sound count all the same.
+        ("sounds.txt",
+         "soundsfile version 3\n3\n a.wav 0\n\n2\nsnd_click 0 1 0 0\n"
+         "snd_step 0 1 0 0\n",
+         "sounds", ["snd_click", "snd_step"]),
+        # No line of one integer after the samples: no sound.
+        ("sounds.txt", "soundsfile version 3\n1\n a.wav 0\n", "sounds", []),
         ("map_icons.txt",
          "map_icons_file version 1\n2\n"
          "player 0 player 0.150000 17 0.150000 0.173000 0.000000 0\n\n\n"
