@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       }
     }
   }
-  FileText copy;
+  std::string copy;
   const bool copied = readFile(folder / kVariablesFile, copy);
   if (copied && !options.names) {
     fuzz::finding("variables.txt was copied without the names mode");
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (options.names && status == 0 && !copied) {
     fuzz::finding("the names mode wrote no copy of variables.txt");
   }
-  if (copied && copy.view() != texts.find(kVariablesFile)->second) {
+  if (copied && copy != texts.find(kVariablesFile)->second) {
     fuzz::finding("the copy of variables.txt differs from the piece");
   }
   return 0;

@@ -72,11 +72,10 @@ void finding(const char* what) {
 }
 
 void checkGeneratedFile(const std::filesystem::path& path) {
-  FileText file;
-  if (!readFile(path, file)) {
+  std::string text;
+  if (!readFile(path, text)) {
     findingIn("a file reported as written is missing", path, 0);
   }
-  const std::string_view text = file.view();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {

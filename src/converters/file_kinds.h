@@ -59,7 +59,7 @@ struct ModuleSet {
   std::array<SourceEncoding, kFileKindCount> inputEncodings{};
   /// The input texts of the kinds whose records view them (keepsInput),
   /// by FileKindId, and the troops' copies of escaped lines.
-  std::array<FileText, kFileKindCount> keptInputs;
+  std::array<std::string, kFileKindCount> keptInputs;
   TroopTexts troopTexts;
 };
 

@@ -21,7 +21,7 @@ namespace morvane {
 /// writes for each.
 struct IdentifierList {
   bool present = false;
-  FileText text;                     // the file's text, which `ids` view
+  std::string text;                  // the file's text, which `ids` view
   std::vector<std::string_view> ids; // each record's id as read
   /// What stands after the operand form's opening ("sword" for itm_sword,
   /// written "\"itm_sword\""), escaped for a quoted literal.

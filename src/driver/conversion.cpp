@@ -69,7 +69,7 @@ void noteEncoding(const FileKind& kind, std::string_view text,
 }
 
 // Where the input of a kind whose records view it is read, to be kept.
-FileText& keptInput(const FileKind& kind, ModuleSet& records) {
+std::string& keptInput(const FileKind& kind, ModuleSet& records) {
   return records.keptInputs[static_cast<std::size_t>(kind.id)];
 }
 
@@ -87,7 +87,7 @@ struct Loaded {
 Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
                ModuleSet& records, Console& console) {
   Phase phase(console, options.threads);
-  FileText sharedBuffer;
+  std::string sharedBuffer;
   const bool shared = options.threads <= 1;
   std::atomic<bool> stopped{false};
   std::vector<char> ended(std::size(kLoadingOrder), 0);
@@ -97,13 +97,12 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
       if (stopped) {
         return; // after an early end nothing more is read
       }
-      FileText own;
+      std::string own;
       const FileKind& kind = fileKind(kLoadingOrder[i]);
-      FileText& buffer = kind.keepsInput ? keptInput(kind, records)
-                         : shared        ? sharedBuffer
-                                         : own;
-      if (!readModuleText(inputs, kind.inputName, buffer, out,
-                          options.threads)) {
+      std::string& buffer = kind.keepsInput ? keptInput(kind, records)
+                            : shared        ? sharedBuffer
+                                            : own;
+      if (!readModuleText(inputs, kind.inputName, buffer, out)) {
         ended[i] = 1;
         stopped = true;
         return;
@@ -125,12 +124,12 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
         if (stopped) {
           return;
         }
-        FileText own;
+        std::string own;
         const FileKind& kind = kFileKinds[k];
-        FileText& buffer = kind.keepsInput ? keptInput(kind, records)
-                           : shared        ? sharedBuffer
-                                           : own;
-        if (!inputs.read(kind.inputName, buffer, options.threads)) {
+        std::string& buffer = kind.keepsInput ? keptInput(kind, records)
+                              : shared        ? sharedBuffer
+                                              : own;
+        if (!inputs.read(kind.inputName, buffer)) {
           printSkipped(out, kind.inputName);
           return;
         }

@@ -8,8 +8,7 @@
 
 namespace morvane {
 
-bool InputFiles::read(std::string_view name, FileText& text,
-                      unsigned readers) const {
+bool InputFiles::read(std::string_view name, std::string& text) const {
   if (texts_ != nullptr) {
     const auto found = texts_->find(name);
     if (found == texts_->end()) {
@@ -19,7 +18,7 @@ bool InputFiles::read(std::string_view name, FileText& text,
     text.assign(found->second);
     return true;
   }
-  return readFile(folder_ / name, text, readers);
+  return readFile(folder_ / name, text);
 }
 
 bool InputFiles::canOpen(std::string_view name) const {

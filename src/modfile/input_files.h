@@ -4,8 +4,6 @@
 #ifndef MODFILE_INPUT_FILES_H_
 #define MODFILE_INPUT_FILES_H_
 
-#include "platform/files.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,10 +27,9 @@ public:
   /// lacks is a file that cannot be opened.
   explicit InputFiles(const InputTexts& texts) : texts_(&texts) {}
 
-  /// Reads the file `name` whole into `text`, a large one on up to
-  /// `readers` threads; false when it cannot be opened or read.
-  [[nodiscard]] bool read(std::string_view name, FileText& text,
-                          unsigned readers = 1) const;
+  /// Reads the file `name` whole into `text`; false when it cannot be opened
+  /// or read.
+  [[nodiscard]] bool read(std::string_view name, std::string& text) const;
 
   /// True when the file `name` can be opened for reading.
   [[nodiscard]] bool canOpen(std::string_view name) const;

@@ -9,8 +9,8 @@
 namespace morvane {
 
 bool readModuleText(const InputFiles& inputs, std::string_view fileName,
-                    FileText& text, Console& console, unsigned readers) {
-  if (inputs.read(fileName, text, readers)) {
+                    std::string& text, Console& console) {
+  if (inputs.read(fileName, text)) {
     return true;
   }
   console.out(kOpenFailedPrefix);

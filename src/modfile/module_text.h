@@ -18,12 +18,11 @@ namespace morvane {
 /// printed); only the driver acts on it.
 enum class LoadStatus : unsigned char { Loaded, Ended };
 
-/// Reads the module text file `fileName` whole, a large one on up to
-/// `readers` threads. When it cannot be opened, prints the two open-failure
-/// lines, waits for a key and returns false.
+/// Reads the module text file `fileName` whole. When it cannot be opened,
+/// prints the two open-failure lines, waits for a key and returns false.
 [[nodiscard]] bool readModuleText(const InputFiles& inputs,
-                                  std::string_view fileName, FileText& text,
-                                  Console& console, unsigned readers = 1);
+                                  std::string_view fileName, std::string& text,
+                                  Console& console);
 
 /// Prints "正在载入", the file name and the dots, with no line break, and
 /// shows it at once.

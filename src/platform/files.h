@@ -4,51 +4,18 @@
 #ifndef PLATFORM_FILES_H_
 #define PLATFORM_FILES_H_
 
-#include <cstddef>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace morvane {
 
-/// A file's bytes, read whole. Unlike a std::string it does not fill the
-/// room it takes before the read writes it, so the pages of a large file
-/// are touched once, by the read (and by as many threads as read it).
-class FileText {
-public:
-  const char* data() const { return bytes_.get(); }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  std::string_view view() const { return {bytes_.get(), size_}; }
-  operator std::string_view() const { return view(); }
-
-  void clear() { size_ = 0; }
-
-  /// Makes the text `size` bytes long and returns its first byte: the bytes
-  /// up to the old size are kept, those after it are for the caller to
-  /// write. The room is kept when it suffices, so a buffer read into again
-  /// and again grows to its largest file only.
-  char* resizeForOverwrite(std::size_t size);
-
-  /// Makes the text a copy of `bytes`.
-  void assign(std::string_view bytes);
-
-private:
-  std::unique_ptr<char[]> bytes_;
-  std::size_t size_ = 0;
-  std::size_t room_ = 0;
-};
-
 /// Reads the whole file into `contents` in binary mode; false when it cannot
 /// be opened or read (a missing file, no permission) or is not a regular
 /// file. A FIFO, a device or a folder counts as a file that cannot be opened:
-/// it is opened without blocking and never read. A large file is read in
-/// pieces by up to `readers` threads side by side (on POSIX; one reads on
-/// Windows); a file that grows while it is read is followed to its end,
-/// one that shrinks ends where it was found to end.
+/// it is opened without blocking and never read.
 [[nodiscard]] bool readFile(const std::filesystem::path& path,
-                            FileText& contents, unsigned readers = 1);
+                            std::string& contents);
 
 /// True when the file can be opened for reading and is a regular file, by
 /// the same rules as readFile.

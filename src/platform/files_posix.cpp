@@ -3,16 +3,10 @@
 // link, written whole and renamed over their target.
 #include "platform/files.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace morvane {
 namespace {
@@ -61,74 +55,13 @@ int openRegularFile(const std::filesystem::path& path, struct stat& info) {
   return fd;
 }
 
-// Reads `size` bytes at `offset` into `data`, or up to the file's end; the
-// count read, or -1 on an error.
-ssize_t readAt(int fd, char* data, std::size_t size, std::size_t offset) {
-  std::size_t used = 0;
-  while (used < size) {
-    const ssize_t got = ::pread(fd, data + used, size - used,
-                                static_cast<off_t>(offset + used));
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      return -1;
-    }
-    if (got == 0) {
-      break; // the end of the file
-    }
-    used += static_cast<std::size_t>(got);
-  }
-  return static_cast<ssize_t>(used);
-}
-
-// Below this many bytes a piece is not worth a thread of its own.
-constexpr std::size_t kSmallestReadPiece = std::size_t{4} << 20;
-
-// Reads the first `size` bytes of the file into `data`, in pieces side by
-// side on up to `readers` threads, the calling one among them; the count
-// read from the start without a gap (less than `size` when the file ended
-// first), or -1 on an error.
-ssize_t readPieces(int fd, char* data, std::size_t size, unsigned readers) {
-  const std::size_t pieces = std::clamp<std::size_t>(size / kSmallestReadPiece,
-                                                     1, std::max(readers, 1u));
-  std::vector<ssize_t> got(pieces, 0);
-  const auto readPiece = [&](std::size_t i) {
-    const std::size_t begin = size / pieces * i;
-    const std::size_t end = i + 1 == pieces ? size : size / pieces * (i + 1);
-    got[i] = readAt(fd, data + begin, end - begin, begin);
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(pieces - 1);
-  std::size_t inlineFrom = pieces;
-  for (std::size_t i = 1; i < pieces; ++i) {
-    try {
-      threads.emplace_back(readPiece, i);
-    } catch (const std::system_error&) {
-      inlineFrom = i; // no more threads to be had: the rest read here
-      break;
-    }
-  }
-  readPiece(0);
-  for (std::size_t i = inlineFrom; i < pieces; ++i) {
-    readPiece(i);
-  }
-  for (std::thread& thread : threads) {
-    thread.join();
-  }
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < pieces; ++i) {
-    if (got[i] < 0) {
-      return -1;
-    }
-    const std::size_t begin = size / pieces * i;
-    const std::size_t end = i + 1 == pieces ? size : size / pieces * (i + 1);
-    used = begin + static_cast<std::size_t>(got[i]);
-    if (used < end) {
-      break; // the file ended in this piece
-    }
-  }
-  return static_cast<ssize_t>(used);
+// Reads up to `size` bytes into `data`; the count read, or -1 on an error.
+ssize_t readSome(int fd, char* data, std::size_t size) {
+  ssize_t got = 0;
+  do {
+    got = ::read(fd, data, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
 }
 
 bool writeAll(int fd, std::string_view contents) {
@@ -147,8 +80,7 @@ bool writeAll(int fd, std::string_view contents) {
 
 } // namespace
 
-bool readFile(const std::filesystem::path& path, FileText& contents,
-              unsigned readers) {
+bool readFile(const std::filesystem::path& path, std::string& contents) {
   contents.clear();
   struct stat info {};
   Descriptor file(openRegularFile(path, info));
@@ -158,34 +90,32 @@ bool readFile(const std::filesystem::path& path, FileText& contents,
   // Room for the size the file has now, no more; a file that grows while
   // it is read is followed to its end.
   const auto expected = static_cast<std::uintmax_t>(info.st_size);
-  if (expected >= std::numeric_limits<std::size_t>::max() / 2) {
+  if (expected >= contents.max_size()) {
     return false;
   }
-  const auto size = static_cast<std::size_t>(expected);
-  const ssize_t read =
-      readPieces(file.get(), contents.resizeForOverwrite(size), size, readers);
-  if (read < 0) {
-    contents.clear();
-    return false;
-  }
-  auto used = static_cast<std::size_t>(read);
-  if (used < size) {
-    contents.resizeForOverwrite(used); // a file that shrank
-    return true;
-  }
+  contents.resize(static_cast<std::size_t>(expected));
+  std::size_t used = 0;
   for (;;) {
-    char more[4096];
-    const ssize_t got = readAt(file.get(), more, sizeof more, used);
+    ssize_t got = 0;
+    if (used < contents.size()) {
+      got =
+          readSome(file.get(), contents.data() + used, contents.size() - used);
+    } else {
+      char more[4096];
+      got = readSome(file.get(), more, sizeof more);
+      if (got > 0) {
+        contents.append(more, static_cast<std::size_t>(got));
+      }
+    }
     if (got < 0) {
       contents.clear();
       return false;
     }
     if (got == 0) {
-      return true; // the end
+      contents.resize(used); // the end, or a file that shrank
+      return true;
     }
-    const auto count = static_cast<std::size_t>(got);
-    std::memcpy(contents.resizeForOverwrite(used + count) + used, more, count);
-    used += count;
+    used += static_cast<std::size_t>(got);
   }
 }
 
@@ -201,9 +131,10 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& path)
     temporary_ = temporaryPathFor(path, attempt);
     // O_EXCL never opens what exists, a link included; mode 0666 less the
     // umask, as fopen gives.
-    fd_ = ::open(
-        temporary_.c_str(),
-        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    fd_ = ::open(temporary_.c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY |
+                     O_CLOEXEC,
+                 0666);
     if (fd_ < 0 && errno != EEXIST) {
       return;
     }

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <windows.h>
 
 namespace morvane {
@@ -82,8 +80,7 @@ bool writeAll(HANDLE handle, std::string_view contents) {
 
 } // namespace
 
-bool readFile(const std::filesystem::path& path, FileText& contents,
-              unsigned /*readers: one reads here*/) {
+bool readFile(const std::filesystem::path& path, std::string& contents) {
   contents.clear();
   std::uint64_t expected = 0;
   Handle file(openRegularFile(path, expected));
@@ -92,25 +89,23 @@ bool readFile(const std::filesystem::path& path, FileText& contents,
   }
   // Room for the size the file has now, no more; a file that grows while
   // it is read is followed to its end.
-  if (expected >= std::numeric_limits<std::size_t>::max() / 2) {
+  if (expected >= contents.max_size()) {
     return false;
   }
-  const auto size = static_cast<std::size_t>(expected);
-  char* data = contents.resizeForOverwrite(size);
+  contents.resize(static_cast<std::size_t>(expected));
   std::size_t used = 0;
   for (;;) {
     DWORD got = 0;
     BOOL ok = FALSE;
-    if (used < size) {
-      const std::size_t count = std::min(size - used, kLargestCall);
-      ok = ReadFile(file.get(), data + used, static_cast<DWORD>(count), &got,
-                    nullptr);
+    if (used < contents.size()) {
+      const std::size_t count = std::min(contents.size() - used, kLargestCall);
+      ok = ReadFile(file.get(), contents.data() + used,
+                    static_cast<DWORD>(count), &got, nullptr);
     } else {
       char more[4096];
       ok = ReadFile(file.get(), more, sizeof more, &got, nullptr);
-      if (ok != 0 && got > 0) {
-        data = contents.resizeForOverwrite(used + got);
-        std::memcpy(data + used, more, got);
+      if (ok != 0) {
+        contents.append(more, got);
       }
     }
     if (ok == 0) {
@@ -118,7 +113,7 @@ bool readFile(const std::filesystem::path& path, FileText& contents,
       return false;
     }
     if (got == 0) {
-      contents.resizeForOverwrite(used); // the end, or a file that shrank
+      contents.resize(used); // the end, or a file that shrank
       return true;
     }
     used += got;
@@ -191,8 +186,9 @@ bool ReplacementFile::commit() {
   }
   const HANDLE handle = static_cast<HANDLE>(handle_);
   handle_ = nullptr;
-  if (CloseHandle(handle) == 0 || MoveFileExW(temporary_.c_str(), path_.c_str(),
-                                              MOVEFILE_REPLACE_EXISTING) == 0) {
+  if (CloseHandle(handle) == 0 ||
+      MoveFileExW(temporary_.c_str(), path_.c_str(),
+                  MOVEFILE_REPLACE_EXISTING) == 0) {
     giveUp();
     return false;
   }

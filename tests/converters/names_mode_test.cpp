@@ -140,9 +140,9 @@ TEST(WriteVariablesCopy, CopiesTheFileAsReadAndNothingWithoutIt) {
   IdentifierList& variables =
       lists[static_cast<std::size_t>(OperandTag::Variable)];
   variables.present = true;
-  variables.text.assign("g_a\r\n\r\n  g_b \n$g_c");
+  variables.text = "g_a\r\n\r\n  g_b \n$g_c";
   EXPECT_TRUE(writeVariablesCopy(output, lists, console));
-  EXPECT_EQ(fileBytes(folder.path() / "variables.txt"), variables.text.view());
+  EXPECT_EQ(fileBytes(folder.path() / "variables.txt"), variables.text);
   EXPECT_EQ(console.allText(), "");
 }
 

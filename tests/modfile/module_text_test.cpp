@@ -16,10 +16,10 @@ TEST(ReadModuleText, ReadsTheFileOfTheFolderAsIs) {
   const std::string bytes(kBytes, sizeof kBytes - 1);
   putFile(folder.path() / "scripts.txt", bytes);
   Console console;
-  FileText text;
+  std::string text;
   ASSERT_TRUE(
       readModuleText(InputFiles(folder.path()), "scripts.txt", text, console));
-  EXPECT_EQ(text.view(), bytes);
+  EXPECT_EQ(text, bytes);
   EXPECT_EQ(console.outText(), "");
   EXPECT_EQ(console.keyWaits(), 0);
 }
@@ -28,9 +28,9 @@ TEST(ReadModuleText, ReadsTextsHeldInMemory) {
   const InputTexts texts = {{"scripts.txt", "h1\nh2\n"}};
   const InputFiles inputs(texts);
   Console console;
-  FileText text;
+  std::string text;
   ASSERT_TRUE(readModuleText(inputs, "scripts.txt", text, console));
-  EXPECT_EQ(text.view(), "h1\nh2\n");
+  EXPECT_EQ(text, "h1\nh2\n");
   EXPECT_EQ(inputs.sizeOf("scripts.txt"), 6u);
   EXPECT_FALSE(readModuleText(inputs, "triggers.txt", text, console));
   EXPECT_EQ(console.outText(), openFailedLines("triggers.txt"));
@@ -39,7 +39,7 @@ TEST(ReadModuleText, ReadsTextsHeldInMemory) {
 TEST(ReadModuleText, PrintsTwoLinesAndWaitsForAKeyWhenTheFileIsMissing) {
   TempFolder folder;
   Console console;
-  FileText text;
+  std::string text;
   EXPECT_FALSE(
       readModuleText(InputFiles(folder.path()), "scripts.txt", text, console));
   EXPECT_EQ(console.outText(), openFailedLines("scripts.txt"));

@@ -130,40 +130,18 @@ TEST(ReadFile, ReadsEveryByteAsStored) {
   TempFolder folder;
   putFile(folder.path() / "troops.txt", kBinaryBytes);
   putFile(folder.path() / "empty.txt", "");
-  FileText contents;
-  contents.assign("stale");
+  std::string contents = "stale";
   ASSERT_TRUE(readFile(folder.path() / "troops.txt", contents));
-  EXPECT_EQ(contents.view(), kBinaryBytes);
+  EXPECT_EQ(contents, kBinaryBytes);
   ASSERT_TRUE(readFile(folder.path() / "empty.txt", contents));
-  EXPECT_EQ(contents.view(), "");
+  EXPECT_EQ(contents, "");
   EXPECT_TRUE(canOpenForReading(folder.path() / "troops.txt"));
-}
-
-// A large file is read in pieces side by side: every byte lands in its
-// place whatever the number of readers, and a buffer read into again keeps
-// nothing of its earlier text.
-TEST(ReadFile, ReadsALargeFileInPiecesToTheSameBytes) {
-  TempFolder folder;
-  std::string large;
-  for (std::size_t i = 0; large.size() < (std::size_t{13} << 20) + 7; ++i) {
-    large += std::to_string(i * 7919) + ' ';
-  }
-  putFile(folder.path() / "scripts.txt", large);
-  putFile(folder.path() / "troops.txt", "short");
-  FileText contents;
-  for (const unsigned readers : {1u, 2u, 3u, 16u}) {
-    SCOPED_TRACE(readers);
-    ASSERT_TRUE(readFile(folder.path() / "scripts.txt", contents, readers));
-    EXPECT_TRUE(contents.view() == large);
-    ASSERT_TRUE(readFile(folder.path() / "troops.txt", contents, readers));
-    EXPECT_EQ(contents.view(), "short");
-  }
 }
 
 TEST(ReadFile, FailsForAMissingFileAndForAFolder) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "scripts.txt");
-  FileText contents;
+  std::string contents;
   EXPECT_FALSE(readFile(folder.path() / "missing.txt", contents));
   EXPECT_FALSE(canOpenForReading(folder.path() / "missing.txt"));
   EXPECT_FALSE(readFile(folder.path() / "scripts.txt", contents));
@@ -184,16 +162,15 @@ TEST(ReadFile, RefusesAFifoAndADeviceWithoutBlocking) {
                                   folder.path() / "linked.txt");
   for (const std::filesystem::path& path : {fifo, device}) {
     SCOPED_TRACE(path.string());
-    FileText contents;
-    contents.assign("stale");
+    std::string contents = "stale";
     EXPECT_FALSE(readFile(path, contents));
-    EXPECT_EQ(contents.view(), "");
+    EXPECT_EQ(contents, "");
     EXPECT_FALSE(canOpenForReading(path));
   }
   // A link to a regular file is that file.
-  FileText contents;
+  std::string contents;
   ASSERT_TRUE(readFile(folder.path() / "linked.txt", contents));
-  EXPECT_EQ(contents.view(), "text");
+  EXPECT_EQ(contents, "text");
   EXPECT_TRUE(canOpenForReading(folder.path() / "linked.txt"));
 }
 #endif

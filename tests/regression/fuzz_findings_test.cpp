@@ -34,9 +34,9 @@ TEST_F(FuzzFinding, AsciiFileWithoutEncodingLine) {
   OutputFolder output{folder_, folder_, {}, {}};
   Console console;
   ASSERT_TRUE(writeModuleFile(output, kStringsFrame, console, 0, {}));
-  FileText written;
+  std::string written;
   ASSERT_TRUE(readFile(folder_ / "module_strings.py", written));
-  EXPECT_EQ(written.view(), "strings = [\r\n]");
+  EXPECT_EQ(written, "strings = [\r\n]");
 }
 
 } // namespace
