@@ -429,7 +429,7 @@ bool writeItems(OutputFolder& folder, const std::vector<ItemRecord>& items,
   return writeModuleFile(folder, kItemsFrame, console, items.size(),
                          [&](std::string& out, std::size_t i) {
                            const ItemRecord& record = items[i];
-                           { appendItem(out, record, factionNames); }
+                           appendItem(out, record, factionNames);
                          });
 }
 

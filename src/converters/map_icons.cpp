@@ -60,22 +60,20 @@ bool writeMapIcons(OutputFolder& folder,
       folder, kMapIconsFrame, console, mapIcons.size(),
       [&](std::string& out, std::size_t i) {
         const MapIconRecord& record = mapIcons[i];
-        {
-          out.append("(\"").append(record.id).append("\",");
-          appendUnquoted(out, record.flags);
-          out.append(",\"").append(record.mesh).append("\",");
-          appendUnquoted(out, record.scale);
+        out.append("(\"").append(record.id).append("\",");
+        appendUnquoted(out, record.flags);
+        out.append(",\"").append(record.mesh).append("\",");
+        appendUnquoted(out, record.scale);
+        out.push_back(',');
+        appendListIndex(out, soundNames, record.sound);
+        for (const std::string* offset :
+             {&record.offsetX, &record.offsetY, &record.offsetZ}) {
           out.push_back(',');
-          appendListIndex(out, soundNames, record.sound);
-          for (const std::string* offset :
-               {&record.offsetX, &record.offsetY, &record.offsetZ}) {
-            out.push_back(',');
-            appendUnquoted(out, *offset);
-          }
-          out.push_back(',');
-          appendTriggerList(out, record.triggers);
-          out.append("),\r\n");
+          appendUnquoted(out, *offset);
         }
+        out.push_back(',');
+        appendTriggerList(out, record.triggers);
+        out.append("),\r\n");
       });
 }
 

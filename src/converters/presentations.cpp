@@ -59,15 +59,13 @@ bool writePresentations(OutputFolder& folder,
                          presentations.size(),
                          [&](std::string& out, std::size_t i) {
                            const PresentationRecord& record = presentations[i];
-                           {
-                             out.append("(\"").append(record.id).append("\",");
-                             appendUnquoted(out, record.flags);
-                             out.push_back(',');
-                             appendListIndex(out, meshNames, record.mesh);
-                             out.push_back(',');
-                             appendTriggerList(out, record.triggers);
-                             out.append("),\r\n");
-                           }
+                           out.append("(\"").append(record.id).append("\",");
+                           appendUnquoted(out, record.flags);
+                           out.push_back(',');
+                           appendListIndex(out, meshNames, record.mesh);
+                           out.push_back(',');
+                           appendTriggerList(out, record.triggers);
+                           out.append("),\r\n");
                          });
 }
 

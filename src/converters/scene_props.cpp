@@ -71,14 +71,12 @@ bool writeSceneProps(OutputFolder& folder,
       folder, kScenePropsFrame, console, sceneProps.size(),
       [&](std::string& out, std::size_t i) {
         const ScenePropRecord& record = sceneProps[i];
-        {
-          out.append("(\"").append(record.id).append("\",");
-          appendUnquoted(out, record.flags);
-          out.append(",\"").append(record.mesh);
-          out.append("\",\"").append(record.physics).append("\",");
-          appendTriggerList(out, record.triggers);
-          out.append("),\r\n");
-        }
+        out.append("(\"").append(record.id).append("\",");
+        appendUnquoted(out, record.flags);
+        out.append(",\"").append(record.mesh);
+        out.append("\",\"").append(record.physics).append("\",");
+        appendTriggerList(out, record.triggers);
+        out.append("),\r\n");
       });
 }
 

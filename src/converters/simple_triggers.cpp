@@ -124,10 +124,8 @@ bool writeSimpleTriggers(OutputFolder& folder,
   return writeModuleFile(folder, kSimpleTriggersFrame, console, triggers.size(),
                          [&](std::string& out, std::size_t i) {
                            const SimpleTriggerRecord& record = triggers[i];
-                           {
-                             appendSimpleTrigger(out, record);
-                             out.append(",\r\n");
-                           }
+                           appendSimpleTrigger(out, record);
+                           out.append(",\r\n");
                          });
 }
 

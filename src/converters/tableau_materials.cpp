@@ -141,7 +141,7 @@ bool writeTableauMaterials(OutputFolder& folder,
   return writeModuleFile(folder, kTableauMaterialsFrame, console,
                          tableaus.size(), [&](std::string& out, std::size_t i) {
                            const TableauMaterialRecord& record = tableaus[i];
-                           { appendTableau(out, record); }
+                           appendTableau(out, record);
                          });
 }
 
