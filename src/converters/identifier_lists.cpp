@@ -73,20 +73,6 @@ void splitTokens(std::string_view line, Tokens& tokens) {
   }
 }
 
-// A count token: a decimal integer, read as 32-bit counts are read, that is
-// not negative.
-bool readCount(std::string_view token, std::size_t& count) {
-  if (!isInteger(token)) {
-    return false;
-  }
-  const std::int32_t value = parseInt32(token);
-  if (value < 0) {
-    return false;
-  }
-  count = static_cast<std::size_t>(value);
-  return true;
-}
-
 // Where the block whose count is token `start` ends, or npos when the
 // tokens end inside it or one of its counts cannot be read. Each operation
 // takes at least two tokens, so a huge count stops at the end of the list.
@@ -213,26 +199,6 @@ private:
   std::size_t heldPosition_ = 0;
   std::size_t heldLine_ = 1;
   bool beganLine_ = false;
-};
-
-// The malformed-line warnings of one file, at most one per line.
-class Warnings {
-public:
-  Warnings(Console& console, std::string_view fileName)
-      : console_(console), fileName_(fileName) {}
-
-  void at(std::size_t lineNumber) {
-    if (lineNumber == last_) {
-      return;
-    }
-    last_ = lineNumber;
-    warnMalformedLine(console_, fileName_, lineNumber);
-  }
-
-private:
-  Console& console_;
-  std::string_view fileName_;
-  std::size_t last_ = 0;
 };
 
 // A count line: its first token, read as a 32-bit count.

@@ -116,40 +116,9 @@ private:
   std::string scratch_;
 };
 
-// The malformed-line warnings of the file, at most one per line: the lines
-// of an item are warned about in order, so a line warned twice is the one
-// warned last. (The trigger count line, warned about again after its
-// trigger lines when they are too few, is kept apart by readTriggers.)
-class Warnings {
-public:
-  explicit Warnings(Console& console) : console_(console) {}
-
-  void at(std::size_t lineNumber) {
-    if (lineNumber != last_) {
-      last_ = lineNumber;
-      warnMalformedLine(console_, kItemsFile, lineNumber);
-    }
-  }
-
-private:
-  Console& console_;
-  std::size_t last_ = 0;
-};
-
-// A count token: a decimal integer, read as 32-bit counts are read, that is
-// not negative.
-bool readCount(std::string_view token, std::size_t& count) {
-  if (!isInteger(token)) {
-    return false;
-  }
-  const std::int32_t value = parseInt32(token);
-  if (value < 0) {
-    return false;
-  }
-  count = static_cast<std::size_t>(value);
-  return true;
-}
-
+// The lines of an item are warned about in order, so a line warned twice is
+// the one warned last. (The trigger count line, warned about again after
+// its trigger lines when they are too few, is kept apart by readTriggers.)
 // True when the first header line names version 2: its last token, after
 // a byte-order mark, is "2".
 bool isVersion2(std::string_view header) {
@@ -373,7 +342,7 @@ LoadStatus loadItemsText(std::string_view text, Console& console,
                          std::vector<ItemRecord>& items) {
   printLoading(console, kItemsFile);
   ItemLines lines(text);
-  Warnings warnings(console);
+  Warnings warnings(console, kItemsFile);
   std::string_view header;
   std::string_view countLine;
   if (!lines.nextRawLine(header) || !lines.nextRawLine(countLine)) {

@@ -172,7 +172,9 @@ void appendTroop(std::string& out, const TroopRecord& record,
   appendInventory(out, items, names.items);
   out.append("],\r\n  ").append(expressions.attributes).push_back(',');
   out.append(expressions.proficiencies).append(",\r\n  ");
-  out.append(expressions.skills).append(",\r\n  ").append(expressions.faceCode1);
+  out.append(expressions.skills)
+      .append(",\r\n  ")
+      .append(expressions.faceCode1);
   // Only the trailing value "0" itself is left out; any other text, also
   // one that reads as zero such as "00" or a missing token, is written, and
   // the second code then keeps its place before it.

@@ -1,6 +1,7 @@
 // Troops: "troops.txt" to module_troops.py, with the expressions that
 // buildTroopExpressions makes as each troop is written; covered by
-// tests/converters/troops_test.cpp and tests/converters/troop_encoding_test.cpp.
+// tests/converters/troops_test.cpp and
+// tests/converters/troop_encoding_test.cpp.
 #ifndef CONVERTERS_TROOPS_H_
 #define CONVERTERS_TROOPS_H_
 
@@ -65,7 +66,7 @@ struct TroopExpressions {
   std::string faceCode2;
   std::string_view upgrade1; // the target's id, or the token as read
   std::string_view upgrade2;
-  std::string upgradeLine; // empty when the troop has no upgrade
+  std::string upgradeLine;               // empty when the troop has no upgrade
   std::vector<std::string_view> entries; // scratch for a line's entries
 };
 

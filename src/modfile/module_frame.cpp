@@ -6,7 +6,6 @@
 #include "modfile/source_encoding.h"
 #include "platform/files.h"
 
-
 namespace morvane {
 
 void printWriteFailed(Console& console, const std::filesystem::path& path) {

@@ -38,6 +38,28 @@ void printFormatError(Console& console, std::string_view fileName);
 void warnMalformedLine(Console& console, std::string_view fileName,
                        std::size_t lineNumber);
 
+/// The malformed-line warnings of one file, at most one per line: a line
+/// warned about again right after its first warning is not warned twice.
+class Warnings {
+public:
+  Warnings(Console& console, std::string_view fileName)
+      : console_(console), fileName_(fileName) {}
+
+  /// Warns at the 1-based line `lineNumber` unless it was the last warned.
+  void at(std::size_t lineNumber) {
+    if (lineNumber == last_) {
+      return;
+    }
+    last_ = lineNumber;
+    warnMalformedLine(console_, fileName_, lineNumber);
+  }
+
+private:
+  Console& console_;
+  std::string_view fileName_;
+  std::size_t last_ = 0;
+};
+
 /// Warns at the count line `lineNumber`, whose first number says how many
 /// records the file holds, when `found` records were found instead; the
 /// records found are the ones kept.

@@ -118,4 +118,16 @@ void appendUnquoted(std::string& out, std::string_view token) {
   out.append(token.substr(position));
 }
 
+bool readCount(std::string_view token, std::size_t& count) {
+  if (!isInteger(token)) {
+    return false;
+  }
+  const std::int32_t value = parseInt32(token);
+  if (value < 0) {
+    return false;
+  }
+  count = static_cast<std::size_t>(value);
+  return true;
+}
+
 } // namespace morvane

@@ -37,6 +37,10 @@ void appendUnsigned(std::string& out, std::uint64_t value);
 /// True for a token of the form [+-]?[0-9]+.
 bool isInteger(std::string_view token);
 
+/// Reads a count token: a decimal integer, read as 32-bit counts are read,
+/// that is not negative; false, `count` unchanged, for any other token.
+bool readCount(std::string_view token, std::size_t& count);
+
 /// True for a token of the form [+-]?[0-9]+(\.[0-9]*)?.
 bool isPlainNumber(std::string_view token);
 

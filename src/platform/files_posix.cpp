@@ -131,10 +131,9 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& path)
     temporary_ = temporaryPathFor(path, attempt);
     // O_EXCL never opens what exists, a link included; mode 0666 less the
     // umask, as fopen gives.
-    fd_ = ::open(temporary_.c_str(),
-                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY |
-                     O_CLOEXEC,
-                 0666);
+    fd_ = ::open(
+        temporary_.c_str(),
+        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) {
       return;
     }

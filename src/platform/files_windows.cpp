@@ -186,9 +186,8 @@ bool ReplacementFile::commit() {
   }
   const HANDLE handle = static_cast<HANDLE>(handle_);
   handle_ = nullptr;
-  if (CloseHandle(handle) == 0 ||
-      MoveFileExW(temporary_.c_str(), path_.c_str(),
-                  MOVEFILE_REPLACE_EXISTING) == 0) {
+  if (CloseHandle(handle) == 0 || MoveFileExW(temporary_.c_str(), path_.c_str(),
+                                              MOVEFILE_REPLACE_EXISTING) == 0) {
     giveUp();
     return false;
   }

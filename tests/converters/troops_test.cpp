@@ -20,8 +20,7 @@ namespace {
 // A troops file loaded: its text, kept as long as the troops that view it.
 struct LoadedTroops {
   LoadedTroops(std::string_view fileText, Console& console)
-      : text(fileText),
-        status(loadTroopsText(text, console, troops, copies)) {}
+      : text(fileText), status(loadTroopsText(text, console, troops, copies)) {}
   LoadedTroops(const LoadedTroops&) = delete;
   LoadedTroops& operator=(const LoadedTroops&) = delete;
 
@@ -220,10 +219,10 @@ TEST(LoadTroops, ReadsTheOlderFormatsNineTokensWithTrailingValueZero) {
        {3}},
   };
   Console console2;
-  const LoadedTroops loaded2(concat({"troopsfile version 2\n2\n",
-                                     "trp_a A As 0 1 2 3 4 1 1\n", kFiveLines,
-                                     "trp_b B Bs 0 0 0 0 0 0 0\n", kFiveLines}),
-                             console2);
+  const LoadedTroops loaded2(
+      concat({"troopsfile version 2\n2\n", "trp_a A As 0 1 2 3 4 1 1\n",
+              kFiveLines, "trp_b B Bs 0 0 0 0 0 0 0\n", kFiveLines}),
+      console2);
   const std::vector<TroopRecord>& version2 = loaded2.troops;
   ASSERT_EQ(loaded2.status, LoadStatus::Loaded);
   ASSERT_EQ(console2.outText(), loadingText({}));
@@ -231,10 +230,10 @@ TEST(LoadTroops, ReadsTheOlderFormatsNineTokensWithTrailingValueZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Console console;
-    const LoadedTroops loaded(concat({c.header, "\n2\n", c.firstLine, "\n",
-                                      kFiveLines, "trp_b B Bs 0 0 0 0 0 0\n",
-                                      kFiveLines}),
-                              console);
+    const LoadedTroops loaded(
+        concat({c.header, "\n2\n", c.firstLine, "\n", kFiveLines,
+                "trp_b B Bs 0 0 0 0 0 0\n", kFiveLines}),
+        console);
     const std::vector<TroopRecord>& troops = loaded.troops;
     ASSERT_EQ(loaded.status, LoadStatus::Loaded);
     EXPECT_EQ(console.outText(), loadingText(c.warnedLines));
@@ -383,9 +382,8 @@ protected:
     std::string& kept =
         records.keptInputs[static_cast<std::size_t>(FileKindId::Troops)];
     kept = text;
-    EXPECT_EQ(
-        loadTroopsText(kept, console, records.troops, records.troopTexts),
-        LoadStatus::Loaded);
+    EXPECT_EQ(loadTroopsText(kept, console, records.troops, records.troopTexts),
+              LoadStatus::Loaded);
     decodeKind(FileKindId::Troops, records, console);
     std::string written =
         writtenModule(FileKindId::Troops, records, console, kTroopNames, texts);

@@ -44,8 +44,8 @@ TEST(WriteConstants, WritesTheFixedModuleOverAnOlderOne) {
   putFile(path, "VAR = 1\r\n");
 
   Console console;
-  ASSERT_TRUE(
-      writeConstants(OutputFolder{folder.path(), folder.path(), {}, {}}, console));
+  ASSERT_TRUE(writeConstants(OutputFolder{folder.path(), folder.path(), {}, {}},
+                             console));
   const std::string text = fileBytes(path);
   EXPECT_EQ(text, kConstantsText);
   EXPECT_EQ(console.outText(), "");
@@ -71,7 +71,8 @@ TEST(WriteConstants, ReportsTheWriteErrorOnALineOfItsOwn) {
   const std::filesystem::path reserved = folder.path() / "reserved";
   putFile(reserved, "");
   Console console;
-  EXPECT_FALSE(writeConstants(OutputFolder{reserved, reserved, {}, {}}, console));
+  EXPECT_FALSE(
+      writeConstants(OutputFolder{reserved, reserved, {}, {}}, console));
   EXPECT_EQ(console.outText(),
             writeFailedLine((reserved / "morvane_constant.py").string()));
   EXPECT_EQ(folder.entries(), std::set<std::string>{"reserved"});

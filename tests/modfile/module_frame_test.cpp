@@ -5,8 +5,8 @@
 #include "support/temp_folder.h"
 #include "support/test_support.h"
 
-#include <gtest/gtest.h>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <set>
 #include <string>
