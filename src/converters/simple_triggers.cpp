@@ -97,21 +97,14 @@ LoadStatus loadSimpleTriggersText(std::string_view text, Console& console,
     return LoadStatus::Loaded;
   }
   const std::size_t countLineNumber = lines.lineNumber();
-  std::string scratch;
-  std::vector<std::string_view> tokens;
-  std::string_view line;
-  while (lines.next(line)) {
-    const std::string_view cleaned = cleanLine(line, scratch);
-    if (cleaned.empty()) {
-      continue;
-    }
-    splitAt(cleaned, " ", tokens);
+  readTokenLines(lines, [&](std::span<const std::string_view> tokens,
+                            std::size_t lineNumber) {
     SimpleTriggerRecord record;
     if (!readSimpleTrigger(tokens, record)) {
-      warnMalformedLine(console, kSimpleTriggersFile, lines.lineNumber());
+      warnMalformedLine(console, kSimpleTriggersFile, lineNumber);
     }
     triggers.push_back(std::move(record));
-  }
+  });
   checkRecordCount(console, kSimpleTriggersFile, countLine, countLineNumber,
                    triggers.size());
   printDone(console);

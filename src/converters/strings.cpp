@@ -24,24 +24,17 @@ LoadStatus loadStringsText(std::string_view text, Console& console,
   LineReader lines(text);
   // A file too short for its header lines simply has no strings.
   if (skipHeaderLines(lines)) {
-    std::string scratch;
-    std::vector<std::string_view> tokens;
-    std::string_view line;
-    while (lines.next(line)) {
-      const std::string_view cleaned = cleanLine(line, scratch);
-      if (cleaned.empty()) {
-        continue;
-      }
-      splitAt(cleaned, " ", tokens);
+    readTokenLines(lines, [&](std::span<const std::string_view> tokens,
+                              std::size_t lineNumber) {
       StringRecord record;
       record.id = dropLeadingBytes(tokens[0], 4);
       if (tokens.size() == 2) {
         record.text = tokens[1];
       } else {
-        warnMalformedLine(console, kStringsFile, lines.lineNumber());
+        warnMalformedLine(console, kStringsFile, lineNumber);
       }
       strings.push_back(std::move(record));
-    }
+    });
   }
   printDone(console);
   return LoadStatus::Loaded;

@@ -102,26 +102,14 @@ loadTableauMaterialsText(std::string_view text, Console& console,
     printDone(console);
     return LoadStatus::Loaded;
   }
-  std::string scratch;
-  std::vector<std::string_view> tokens;
-  std::string_view line;
-  while (lines.next(line)) {
-    // Files converted twice end their lines in CR CR LF: every CR before
-    // the LF belongs to the line end, not to the block's last token.
-    while (line.ends_with('\r')) {
-      line.remove_suffix(1);
-    }
-    const std::string_view cleaned = cleanLine(line, scratch);
-    if (cleaned.empty()) {
-      continue; // a blank line takes no place
-    }
-    splitAt(cleaned, " ", tokens);
+  readTokenLines(lines, [&](std::span<const std::string_view> tokens,
+                            std::size_t lineNumber) {
     TableauMaterialRecord record;
     if (!readTableau(tokens, record)) {
-      warnMalformedLine(console, kTableauMaterialsFile, lines.lineNumber());
+      warnMalformedLine(console, kTableauMaterialsFile, lineNumber);
     }
     tableaus.push_back(std::move(record));
-  }
+  });
   checkRecordCount(console, kTableauMaterialsFile, countLine, 1,
                    tableaus.size());
   printDone(console);

@@ -78,21 +78,14 @@ LoadStatus loadTriggersText(std::string_view text, Console& console,
     printFormatError(console, kTriggersFile);
     return LoadStatus::Ended;
   }
-  std::string scratch;
-  std::vector<std::string_view> tokens;
-  std::string_view line;
-  while (lines.next(line)) {
-    const std::string_view cleaned = cleanLine(line, scratch);
-    if (cleaned.empty()) {
-      continue;
-    }
-    splitAt(cleaned, " ", tokens);
+  readTokenLines(lines, [&](std::span<const std::string_view> tokens,
+                            std::size_t lineNumber) {
     TriggerRecord record;
     if (!readTrigger(tokens, record)) {
-      warnMalformedLine(console, kTriggersFile, lines.lineNumber());
+      warnMalformedLine(console, kTriggersFile, lineNumber);
     }
     triggers.push_back(std::move(record));
-  }
+  });
   printDone(console);
   return LoadStatus::Loaded;
 }

@@ -6,11 +6,14 @@
 
 #include "modfile/input_files.h"
 #include "modfile/line_reader.h"
+#include "modfile/split_at.h"
+#include "modfile/text_clean.h"
 #include "platform/console.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -72,6 +75,24 @@ void checkRecordCount(Console& console, std::string_view fileName,
 /// removed; empty when that line holds no token. An older module system
 /// writes "1" in the troops and dialogs files, whose layouts then differ.
 std::string_view formatVersion(std::string_view text);
+
+/// Hands each line left in `lines` that is not blank once cleaned
+/// (cleanLine) to `readLine(tokens, lineNumber)` as its blank-separated
+/// tokens, which last until it returns; a blank line takes no place.
+template <typename ReadLine>
+void readTokenLines(LineReader& lines, ReadLine&& readLine) {
+  std::string scratch;
+  std::vector<std::string_view> tokens;
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::string_view cleaned = cleanLine(line, scratch);
+    if (cleaned.empty()) {
+      continue;
+    }
+    splitAt(cleaned, " ", tokens);
+    readLine(tokens, lines.lineNumber());
+  }
+}
 
 /// Reads and drops the two header lines; false when the text ended first.
 [[nodiscard]] bool skipHeaderLines(LineReader& lines);
