@@ -285,6 +285,35 @@ bool readCountedLines(ListCursor& cursor, std::size_t count,
   return true;
 }
 
+// After the count line, records whose first line (the id first, as many
+// tokens as `firstLineFits` takes) ends with the count of the lines that
+// follow it, each of which `check` accepts. A first line whose last token
+// is no count ends the reading there, since nothing then says where the
+// next record begins.
+template <typename FirstLineFits>
+void readCountedRecords(ListCursor& cursor, Warnings& warnings, Tokens& ids,
+                        FirstLineFits firstLineFits, LineCheck check) {
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  Tokens tokens;
+  while (cursor.nextTokenLine(tokens)) {
+    ids.push_back(tokens[0]);
+    const std::size_t line = cursor.lineNumber();
+    if (!firstLineFits(tokens.size())) {
+      warnings.at(line);
+    }
+    std::size_t lines = 0;
+    if (tokens.size() < 2 || !readCount(tokens.back(), lines)) {
+      warnings.at(line);
+      break;
+    }
+    if (!readCountedLines(cursor, lines, line, check, warnings, tokens)) {
+      break;
+    }
+  }
+  checkCount(count, ids.size() - before, warnings);
+}
+
 // A trigger line: the interval, then a block that ends the line.
 bool isTriggerLine(std::span<const std::string_view> tokens) {
   return blockEnd(tokens, 1) == tokens.size();
@@ -403,26 +432,10 @@ void readTriggerRecords(std::string_view text, Console& console, Tokens& ids,
   ListCursor cursor(text);
   Warnings warnings(console, fileName);
   (void)readHeaderLine(cursor);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    const std::size_t line = cursor.lineNumber();
-    if (tokens.size() != firstLineTokens) {
-      warnings.at(line);
-    }
-    std::size_t triggers = 0;
-    if (tokens.size() < 2 || !readCount(tokens.back(), triggers)) {
-      warnings.at(line);
-      break;
-    }
-    if (!readCountedLines(cursor, triggers, line, isTriggerLine, warnings,
-                          tokens)) {
-      break;
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedRecords(
+      cursor, warnings, ids,
+      [&](std::size_t tokens) { return tokens == firstLineTokens; },
+      isTriggerLine);
 }
 
 void readPresentations(std::string_view text, Console& console, Tokens& ids) {
@@ -630,26 +643,10 @@ bool isSequenceLine(std::span<const std::string_view> tokens) {
 void readActions(std::string_view text, Console& console, Tokens& ids) {
   ListCursor cursor(text);
   Warnings warnings(console, kActionsFile);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    const std::size_t line = cursor.lineNumber();
-    if (tokens.size() != 3 && tokens.size() != 4) {
-      warnings.at(line);
-    }
-    std::size_t sequences = 0;
-    if (tokens.size() < 2 || !readCount(tokens.back(), sequences)) {
-      warnings.at(line);
-      break;
-    }
-    if (!readCountedLines(cursor, sequences, line, isSequenceLine, warnings,
-                          tokens)) {
-      break;
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedRecords(
+      cursor, warnings, ids,
+      [](std::size_t tokens) { return tokens == 3 || tokens == 4; },
+      isSequenceLine);
 }
 
 // Line 1 the count; each entry `key text`. The id of an entry is its text;
