@@ -21,6 +21,7 @@ import shlex
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -37,17 +38,30 @@ MB = 1000 * 1000
 
 def run_measured(argv, cwd, stdout):
     """Runs argv to its end; returns (wall seconds, CPU seconds, peak RSS
-    in bytes) of the process and the children it waited for."""
-    start = time.perf_counter()
-    process = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL,
-                               stdout=stdout, stderr=subprocess.STDOUT)
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0:
-        raise SystemExit("%s exited with status %d in %s" % (
-            argv[0], process.returncode, cwd))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+    in bytes) of the process and the children it waited for.
+
+    The peak RSS comes from /usr/bin/time, not from this script's wait:
+    Python starts a child with vfork, and Linux counts the high-water mark
+    of the memory a process had before its exec into that process's peak,
+    so every child would seem to peak at least as high as this script."""
+    rss_fd, rss_path = tempfile.mkstemp(prefix="morvane-bench-rss-")
+    os.close(rss_fd)
+    try:
+        start = time.perf_counter()
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss_path] + argv,
+                                   cwd=cwd, stdin=subprocess.DEVNULL,
+                                   stdout=stdout, stderr=subprocess.STDOUT)
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = time.perf_counter() - start
+        process.returncode = os.waitstatus_to_exitcode(status)
+        if process.returncode != 0:
+            raise SystemExit("%s exited with status %d in %s" % (
+                argv[0], process.returncode, cwd))
+        with open(rss_path) as f:
+            peak_kb = int(f.read().split()[-1])
+    finally:
+        os.remove(rss_path)
+    return wall, usage.ru_utime + usage.ru_stime, peak_kb * 1024
 
 
 def ensure_data(folder, size_mb, seed, shape):
