@@ -2,8 +2,9 @@
 # Builds everything and runs every test: the format check, the release build with its unit,
 # end-to-end and hostile-input tests; morvane.exe cross-built for Windows with
 # the end-to-end tests run on it under Wine; the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer; every fuzz target for about
-# a minute. Needs the packages that the README lists.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and under ThreadSanitizer;
+# every fuzz target for about a minute. Needs the packages that the README
+# lists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +36,15 @@ echo "windows: Wine run took $((SECONDS - started)) s"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$(nproc)"
 ctest --preset sanitize -j "$(nproc)"
+
+# The whole suite again under ThreadSanitizer: every run that names no -j
+# uses all cores, so each end-to-end and hostile test runs the phases on
+# several threads; the first race report fails the run.
+started=$SECONDS
+cmake --preset tsan
+cmake --build --preset tsan -j "$(nproc)"
+ctest --preset tsan -j "$(nproc)"
+echo "tsan: suite took $((SECONDS - started)) s"
 
 # About a minute per fuzz target, up to four at once; any crash, leak,
 # timeout or sanitizer report fails the run. Then every input of the

@@ -214,7 +214,8 @@ class SpecialInputsTest(FileSystemTest):
 
 def is_sanitized(program):
     """A sanitizer build reserves terabytes of shadow memory at start."""
-    return b"__asan_init" in Path(program).read_bytes()
+    binary = Path(program).read_bytes()
+    return b"__asan_init" in binary or b"__tsan_init" in binary
 
 
 class LimitsTest(FileSystemTest):

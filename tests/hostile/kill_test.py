@@ -166,7 +166,10 @@ class KillWhileWriting(unittest.TestCase):
                 while (process.poll() is None and not temporary_exists(path)
                        and signature(path) == before):
                     pass
-                time.sleep(rng.uniform(0, 0.005))
+                # Up to a quarter of a whole run, about as long as writing
+                # the files takes, in a release build as in a sanitizer
+                # build many times slower.
+                time.sleep(rng.uniform(0, run_time / 4))
                 point = f"while {target} was written"
             process.send_signal(signal.SIGKILL)
             process.wait()
