@@ -1,5 +1,5 @@
 // Runs a phase's tasks on several threads, or inline on one; covered by
-// tests/driver/task_runner_test.cpp.
+// tests/driver/phase_test.cpp.
 #ifndef DRIVER_TASK_RUNNER_H_
 #define DRIVER_TASK_RUNNER_H_
 

@@ -61,7 +61,7 @@ struct ModuleTail {
 };
 
 /// How many bytes a module file gathers before it writes them.
-inline constexpr std::size_t kModulePieceSize = std::size_t{1} << 20;
+inline constexpr std::size_t kModulePieceSize = std::size_t{1} << 18;
 
 /// Prints the writing progress and writes the file over its name in the
 /// folder, built in the folder's buffer and written in pieces of about
