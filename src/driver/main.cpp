@@ -4,6 +4,7 @@
 #include "driver/task_runner.h"
 #include "modfile/input_files.h"
 #include "modfile/messages.h"
+#include "platform/allocator.h"
 #include "platform/console.h"
 
 #include <cstdlib>
@@ -54,6 +55,7 @@ int run(const morvane::CommandLine& commandLine, morvane::Console& console,
 
 int main(int argc, char** argv) {
   morvane::initConsole();
+  morvane::shareAllocatorPools();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const morvane::CommandLine commandLine = morvane::parseCommandLine(arguments);
   morvane::Console console(morvane::Console::Mode::Live);

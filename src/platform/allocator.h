@@ -1,0 +1,15 @@
+// How the C library's allocator serves the run's threads.
+#pragma once
+
+namespace morvane {
+
+/// Lets every thread of the run share a few memory pools of the C
+/// library's allocator. glibc's allocator gives each new thread a pool of
+/// its own, up to eight per core; what one task frees then stays in its
+/// thread's pool, out of reach of the others, and a run on every core
+/// peaks a tenth or more above a run on one thread. Eight pools keep the
+/// speed of one per thread. Elsewhere this does nothing. Call it before
+/// any thread starts.
+void shareAllocatorPools();
+
+} // namespace morvane
