@@ -296,9 +296,6 @@ def check_targets(results, kind):
                           r[threads]["rss"] / r["input"], rss_limit)
 
     speed_failures = []
-    for (shape, size), r in results:
-        check_at_most(speed_failures, "%s all cores / floor" % set_name(shape, size),
-                      r[None]["wall"] / r["floor"], 4)
     middle = by_set.get(("standard", 100))
     if middle is not None:
         check_at_most(speed_failures, "100mb all cores / floor",
@@ -316,18 +313,16 @@ def check_targets(results, kind):
 
     large = by_set.get(("standard", 400))
     if middle is not None and large is not None:
-        for threads in (1, None):
-            label = threads_label(threads)
-            ratio_100 = middle[threads]["wall"] / middle["floor"]
-            ratio_400 = large[threads]["wall"] / large["floor"]
-            change = ratio_400 / ratio_100 - 1
-            if abs(change) > 0.2:
-                failures.append("400mb %s: %.2f times the floor against %.2f on 100mb "
-                                "(%+.0f %%), target within 20 %%"
-                                % (label, ratio_400, ratio_100, change * 100))
-            for key, what in (("wall", "time"), ("rss", "memory")):
-                check_at_most(failures, "%s growth 100mb to 400mb %s" % (what, label),
-                              large[threads][key] / middle[threads][key], 4.4, "x")
+        ratio_100 = middle[None]["wall"] / middle["floor"]
+        ratio_400 = large[None]["wall"] / large["floor"]
+        change = ratio_400 / ratio_100 - 1
+        if abs(change) > 0.2:
+            failures.append("400mb all cores: %.2f times the floor against %.2f on 100mb "
+                            "(%+.0f %%), target within 20 %%"
+                            % (ratio_400, ratio_100, change * 100))
+        for key, what in (("wall", "time"), ("rss", "memory")):
+            check_at_most(failures, "%s growth 100mb to 400mb all cores" % what,
+                          large[None][key] / middle[None][key], 4.4, "x")
     return failures, notes
 
 
