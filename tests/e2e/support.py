@@ -253,6 +253,86 @@ SCRIPTS_START = crlf(
     "scripts = [",
 )
 STRINGS_START = crlf("strings = [")
+SIMPLE_TRIGGERS_START = crlf(
+    "from header_common import *",
+    "from header_operations import *",
+    "from header_parties import *",
+    "from header_items import *",
+    "from header_skills import *",
+    "from header_triggers import *",
+    "from header_troops import *",
+    "from header_music import *",
+    "from module_constants import *",
+    "",
+    "from morvane_constant import *",
+    "",
+    "",
+    "simple_triggers = [",
+)
+PRESENTATIONS_START = crlf(
+    "from header_common import *",
+    "from header_presentations import *",
+    "from header_mission_templates import *",
+    "from ID_meshes import *",
+    "from header_operations import *",
+    "from header_triggers import *",
+    "from module_constants import *",
+    "",
+    "from morvane_constant import *",
+    "",
+    "",
+    "presentations = [",
+)
+SCENE_PROPS_START = crlf(
+    "from header_common import *",
+    "from header_scene_props import *",
+    "from header_operations import *",
+    "from header_triggers import *",
+    "from header_sounds import *",
+    "from module_constants import *",
+    "",
+    "from morvane_constant import *",
+    "",
+    "",
+    "scene_props = [",
+)
+ITEMS_START = crlf(
+    "from module_constants import *",
+    "from ID_factions import *",
+    "from header_items import *",
+    "from header_operations import *",
+    "from header_triggers import *",
+    "",
+    "from morvane_constant import *",
+    "",
+    "",
+    "items = [",
+)
+TABLEAU_MATERIALS_START = crlf(
+    "from header_common import *",
+    "from ID_animations import *",
+    "from header_mission_templates import *",
+    "from header_tableau_materials import *",
+    "from header_items import *",
+    "from module_constants import *",
+    "",
+    "from morvane_constant import *",
+    "",
+    "",
+    "tableaus = [",
+)
+MAP_ICONS_START = crlf(
+    "from header_map_icons import *",
+    "from module_constants import *",
+    "from header_operations import *",
+    "from header_triggers import *",
+    "from ID_sounds import *",
+    "",
+    "from morvane_constant import *",
+    "",
+    "",
+    "map_icons = [",
+)
 
 TROOP_BANNER = crlf("#=====================New Troop Begin=====================")
 MENU_BANNER = crlf(

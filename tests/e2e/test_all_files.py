@@ -7,92 +7,13 @@ from collections import namedtuple
 
 import sample_expected as expected
 import support
-from support import (CLOSING, DONE, HEADERS_ONLY, LOADING_ORDER, OUTPUT_FILES,
-                     WRITING_LINES, MorvaneTest, crlf, gbk, loading,
-                     loading_lines, warning, write_failure, writing)
+from support import (CLOSING, DONE, HEADERS_ONLY, ITEMS_START, LOADING_ORDER,
+                     MAP_ICONS_START, OUTPUT_FILES, PRESENTATIONS_START,
+                     SCENE_PROPS_START, SIMPLE_TRIGGERS_START,
+                     TABLEAU_MATERIALS_START, WRITING_LINES, MorvaneTest, crlf,
+                     gbk, loading, loading_lines, warning, write_failure,
+                     writing)
 
-# The start of each module file of the all-files mode: its import lines and
-# the list's opening.
-SIMPLE_TRIGGERS_START = crlf(
-    "from header_common import *",
-    "from header_operations import *",
-    "from header_parties import *",
-    "from header_items import *",
-    "from header_skills import *",
-    "from header_triggers import *",
-    "from header_troops import *",
-    "from header_music import *",
-    "from module_constants import *",
-    "",
-    "from morvane_constant import *",
-    "",
-    "",
-    "simple_triggers = [",
-)
-PRESENTATIONS_START = crlf(
-    "from header_common import *",
-    "from header_presentations import *",
-    "from header_mission_templates import *",
-    "from ID_meshes import *",
-    "from header_operations import *",
-    "from header_triggers import *",
-    "from module_constants import *",
-    "",
-    "from morvane_constant import *",
-    "",
-    "",
-    "presentations = [",
-)
-SCENE_PROPS_START = crlf(
-    "from header_common import *",
-    "from header_scene_props import *",
-    "from header_operations import *",
-    "from header_triggers import *",
-    "from header_sounds import *",
-    "from module_constants import *",
-    "",
-    "from morvane_constant import *",
-    "",
-    "",
-    "scene_props = [",
-)
-ITEMS_START = crlf(
-    "from module_constants import *",
-    "from ID_factions import *",
-    "from header_items import *",
-    "from header_operations import *",
-    "from header_triggers import *",
-    "",
-    "from morvane_constant import *",
-    "",
-    "",
-    "items = [",
-)
-TABLEAU_MATERIALS_START = crlf(
-    "from header_common import *",
-    "from ID_animations import *",
-    "from header_mission_templates import *",
-    "from header_tableau_materials import *",
-    "from header_items import *",
-    "from module_constants import *",
-    "",
-    "from morvane_constant import *",
-    "",
-    "",
-    "tableaus = [",
-)
-MAP_ICONS_START = crlf(
-    "from header_map_icons import *",
-    "from module_constants import *",
-    "from header_operations import *",
-    "from header_triggers import *",
-    "from ID_sounds import *",
-    "",
-    "from morvane_constant import *",
-    "",
-    "",
-    "map_icons = [",
-)
 CLOSE = crlf("]")
 
 

@@ -8,7 +8,8 @@ import sys
 from pathlib import Path
 
 import support
-from support import DONE, HEADERS_ONLY, MorvaneTest, crlf, loading, writing
+from support import (DONE, HEADERS_ONLY, MAP_ICONS_START, PRESENTATIONS_START,
+                     SCENE_PROPS_START, MorvaneTest, crlf, loading, writing)
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
 import module_build  # noqa: E402
@@ -60,46 +61,6 @@ FILES.update({
 INPUTS = ["presentations.txt", "scene_props.txt", "map_icons.txt"]
 MODULES = ["module_presentations.py", "module_scene_props.py",
            "module_map_icons.py"]
-
-PRESENTATIONS_START = crlf(
-    "from header_common import *",
-    "from header_presentations import *",
-    "from header_mission_templates import *",
-    "from ID_meshes import *",
-    "from header_operations import *",
-    "from header_triggers import *",
-    "from module_constants import *",
-    "",
-    "from morvane_constant import *",
-    "",
-    "",
-    "presentations = [",
-)
-SCENE_PROPS_START = crlf(
-    "from header_common import *",
-    "from header_scene_props import *",
-    "from header_operations import *",
-    "from header_triggers import *",
-    "from header_sounds import *",
-    "from module_constants import *",
-    "",
-    "from morvane_constant import *",
-    "",
-    "",
-    "scene_props = [",
-)
-MAP_ICONS_START = crlf(
-    "from header_map_icons import *",
-    "from module_constants import *",
-    "from header_operations import *",
-    "from header_triggers import *",
-    "from ID_sounds import *",
-    "",
-    "from morvane_constant import *",
-    "",
-    "",
-    "map_icons = [",
-)
 
 
 def presentations_file(credits_mesh, presentation, loading_mesh):
