@@ -7,8 +7,9 @@ import sys
 from pathlib import Path
 
 import support
-from support import (DIALOGS_START, HEADERS_ONLY, SCRIPT_BANNER, SCRIPTS_START,
-                     TROOP_BANNER, TROOPS_START, MorvaneTest, crlf)
+from support import (DIALOGS_START, HEADERS_ONLY, ITEMS_START, SCRIPT_BANNER,
+                     SCRIPTS_START, TROOP_BANNER, TROOPS_START, MorvaneTest,
+                     crlf)
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
 import module_build  # noqa: E402
@@ -128,17 +129,7 @@ def items_file(sword_factions):
              "shoot_speed(0)|weapon_length(0)|max_ammo(0)|"
              "thrust_damage(0,cut)|swing_damage(0,cut)")
     item = '["%s","%s",[("mesh",0)],1,0,100,' + stats + ",0%s],"
-    return crlf(
-        "from module_constants import *",
-        "from ID_factions import *",
-        "from header_items import *",
-        "from header_operations import *",
-        "from header_triggers import *",
-        "",
-        "from morvane_constant import *",
-        "",
-        "",
-        "items = [",
+    return ITEMS_START + crlf(
         item % ("sword", "Sword", ",[],[%s]" % sword_factions),
         item % ("Sword", "Sword2", ""),
         item % ("sword_two", "Sword3", ""),
