@@ -255,6 +255,27 @@ bool readHeaderLine(ListCursor& cursor) {
   return !tokens.empty() && tokens.back() == "2";
 }
 
+// Whether a list file has a header line (its version) before its count
+// line.
+enum class Header { Absent, Present };
+
+// Reads a list file: its header line when it has one, its count line, then
+// the records, which `readRecords(cursor, warnings, older)` reads into `ids`
+// (`older`: the header names version 2). Warns at a count line that says
+// other than the records found.
+template <typename ReadRecords>
+void readCountedList(std::string_view text, Console& console,
+                     std::string_view fileName, Header header, Tokens& ids,
+                     ReadRecords readRecords) {
+  ListCursor cursor(text);
+  Warnings warnings(console, fileName);
+  const bool older = header == Header::Present && readHeaderLine(cursor);
+  const CountLine count = readCountLine(cursor, warnings);
+  const std::size_t before = ids.size();
+  readRecords(cursor, warnings, older);
+  checkCount(count, ids.size() - before, warnings);
+}
+
 // What a counted line of a record must hold, beyond beginning with a
 // number; true when it does.
 using LineCheck = bool (*)(std::span<const std::string_view> tokens);
@@ -285,33 +306,35 @@ bool readCountedLines(ListCursor& cursor, std::size_t count,
   return true;
 }
 
-// After the count line, records whose first line (the id first, as many
-// tokens as `firstLineFits` takes) ends with the count of the lines that
-// follow it, each of which `check` accepts. A first line whose last token
-// is no count ends the reading there, since nothing then says where the
-// next record begins.
+// A list of records whose first line (the id first, as many tokens as
+// `firstLineFits` takes) ends with the count of the lines that follow it,
+// each of which `check` accepts. A first line whose last token is no count
+// ends the reading there, since nothing then says where the next record
+// begins.
 template <typename FirstLineFits>
-void readCountedRecords(ListCursor& cursor, Warnings& warnings, Tokens& ids,
+void readCountedRecords(std::string_view text, Console& console,
+                        std::string_view fileName, Header header, Tokens& ids,
                         FirstLineFits firstLineFits, LineCheck check) {
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    const std::size_t line = cursor.lineNumber();
-    if (!firstLineFits(tokens.size())) {
-      warnings.at(line);
-    }
-    std::size_t lines = 0;
-    if (tokens.size() < 2 || !readCount(tokens.back(), lines)) {
-      warnings.at(line);
-      break;
-    }
-    if (!readCountedLines(cursor, lines, line, check, warnings, tokens)) {
-      break;
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(
+      text, console, fileName, header, ids,
+      [&](ListCursor& cursor, Warnings& warnings, bool) {
+        Tokens tokens;
+        while (cursor.nextTokenLine(tokens)) {
+          ids.push_back(tokens[0]);
+          const std::size_t line = cursor.lineNumber();
+          if (!firstLineFits(tokens.size())) {
+            warnings.at(line);
+          }
+          std::size_t lines = 0;
+          if (tokens.size() < 2 || !readCount(tokens.back(), lines)) {
+            warnings.at(line);
+            break;
+          }
+          if (!readCountedLines(cursor, lines, line, check, warnings, tokens)) {
+            break;
+          }
+        }
+      });
 }
 
 // A trigger line: the interval, then a block that ends the line.
@@ -386,41 +409,40 @@ void readVariables(std::string_view text, Console&, Tokens& ids) {
 // 17 fields. Version 3 follows it with the faction count and, when that is
 // above 0, the faction line; then the trigger count and the triggers.
 void readItems(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kItemsFile);
-  const bool older = readHeaderLine(cursor);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    std::size_t meshes = 0;
-    if (tokens.size() < 4 || !readCount(tokens[3], meshes) ||
-        tokens.size() != 21 + 2 * std::uint64_t{meshes}) {
-      warnings.at(cursor.lineNumber());
-    }
-    if (!older) {
-      std::size_t factions = 0;
-      if (!readCountAlone(cursor, warnings, tokens, factions)) {
-        break;
-      }
-      // A faction count of 0 may be followed by an empty faction line,
-      // which, as a blank line, takes no place anyway.
-      if (factions > 0 && !readRecordLine(cursor, factions, warnings, tokens)) {
-        break;
-      }
-    }
-    std::size_t triggers = 0;
-    if (!readCountAlone(cursor, warnings, tokens, triggers)) {
-      break;
-    }
-    const std::size_t triggerCountLine = cursor.lineNumber();
-    if (!readCountedLines(cursor, triggers, triggerCountLine, isTriggerLine,
-                          warnings, tokens)) {
-      break;
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(
+      text, console, kItemsFile, Header::Present, ids,
+      [&](ListCursor& cursor, Warnings& warnings, bool older) {
+        Tokens tokens;
+        while (cursor.nextTokenLine(tokens)) {
+          ids.push_back(tokens[0]);
+          std::size_t meshes = 0;
+          if (tokens.size() < 4 || !readCount(tokens[3], meshes) ||
+              tokens.size() != 21 + 2 * std::uint64_t{meshes}) {
+            warnings.at(cursor.lineNumber());
+          }
+          if (!older) {
+            std::size_t factions = 0;
+            if (!readCountAlone(cursor, warnings, tokens, factions)) {
+              break;
+            }
+            // A faction count of 0 may be followed by an empty faction line,
+            // which, as a blank line, takes no place anyway.
+            if (factions > 0 &&
+                !readRecordLine(cursor, factions, warnings, tokens)) {
+              break;
+            }
+          }
+          std::size_t triggers = 0;
+          if (!readCountAlone(cursor, warnings, tokens, triggers)) {
+            break;
+          }
+          const std::size_t triggerCountLine = cursor.lineNumber();
+          if (!readCountedLines(cursor, triggers, triggerCountLine,
+                                isTriggerLine, warnings, tokens)) {
+            break;
+          }
+        }
+      });
 }
 
 // Presentations, scene props and map icons: a first line of
@@ -429,11 +451,8 @@ void readItems(std::string_view text, Console& console, Tokens& ids) {
 void readTriggerRecords(std::string_view text, Console& console, Tokens& ids,
                         std::string_view fileName,
                         std::size_t firstLineTokens) {
-  ListCursor cursor(text);
-  Warnings warnings(console, fileName);
-  (void)readHeaderLine(cursor);
   readCountedRecords(
-      cursor, warnings, ids,
+      text, console, fileName, Header::Present, ids,
       [&](std::size_t tokens) { return tokens == firstLineTokens; },
       isTriggerLine);
 }
@@ -452,48 +471,40 @@ void readMapIcons(std::string_view text, Console& console, Tokens& ids) {
 
 // One line per tableau: nine fields, then a block that ends the line.
 void readTableaus(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kTableausFile);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    if (blockEnd(tokens, 9) != tokens.size()) {
-      warnings.at(cursor.lineNumber());
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(text, console, kTableausFile, Header::Absent, ids,
+                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                    Tokens tokens;
+                    while (cursor.nextTokenLine(tokens)) {
+                      ids.push_back(tokens[0]);
+                      if (blockEnd(tokens, 9) != tokens.size()) {
+                        warnings.at(cursor.lineNumber());
+                      }
+                    }
+                  });
 }
 
-// Records of one line of `expected` tokens each, after the count line and,
-// when `header` is set, a header line before it.
+// Records of one line of `expected` tokens each.
 void readLineRecords(std::string_view text, Console& console, Tokens& ids,
-                     std::string_view fileName, bool header,
+                     std::string_view fileName, Header header,
                      std::size_t expected) {
-  ListCursor cursor(text);
-  Warnings warnings(console, fileName);
-  if (header) {
-    (void)readHeaderLine(cursor);
-  }
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    if (tokens.size() != expected) {
-      warnings.at(cursor.lineNumber());
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(text, console, fileName, header, ids,
+                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                    Tokens tokens;
+                    while (cursor.nextTokenLine(tokens)) {
+                      ids.push_back(tokens[0]);
+                      if (tokens.size() != expected) {
+                        warnings.at(cursor.lineNumber());
+                      }
+                    }
+                  });
 }
 
 void readSkills(std::string_view text, Console& console, Tokens& ids) {
-  readLineRecords(text, console, ids, kSkillsFile, false, 5);
+  readLineRecords(text, console, ids, kSkillsFile, Header::Absent, 5);
 }
 
 void readMeshes(std::string_view text, Console& console, Tokens& ids) {
-  readLineRecords(text, console, ids, kMeshesFile, false, 12);
+  readLineRecords(text, console, ids, kMeshesFile, Header::Absent, 12);
 }
 
 // Six fields, then six stack slots, each `troop min max flags` or -1.
@@ -509,91 +520,79 @@ bool isPartyTemplateLine(std::span<const std::string_view> tokens) {
 }
 
 void readPartyTemplates(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kPartyTemplatesFile);
-  (void)readHeaderLine(cursor);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    if (!isPartyTemplateLine(tokens)) {
-      warnings.at(cursor.lineNumber());
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(text, console, kPartyTemplatesFile, Header::Present, ids,
+                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                    Tokens tokens;
+                    while (cursor.nextTokenLine(tokens)) {
+                      ids.push_back(tokens[0]);
+                      if (!isPartyTemplateLine(tokens)) {
+                        warnings.at(cursor.lineNumber());
+                      }
+                    }
+                  });
 }
 
 // Two lines per party: 22 fields and the stack count S, S stacks of four;
 // then the bearing. The id is token 3; the count line holds the count
 // twice, and the first is read.
 void readParties(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kPartiesFile);
-  (void)readHeaderLine(cursor);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens.size() > 3 ? tokens[3] : std::string_view());
-    std::size_t stacks = 0;
-    if (tokens.size() < 22 || !readCount(tokens[21], stacks) ||
-        tokens.size() != 22 + 4 * std::uint64_t{stacks}) {
-      warnings.at(cursor.lineNumber());
-    }
-    if (!readRecordLine(cursor, 1, warnings, tokens)) {
-      break;
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(
+      text, console, kPartiesFile, Header::Present, ids,
+      [&](ListCursor& cursor, Warnings& warnings, bool) {
+        Tokens tokens;
+        while (cursor.nextTokenLine(tokens)) {
+          ids.push_back(tokens.size() > 3 ? tokens[3] : std::string_view());
+          std::size_t stacks = 0;
+          if (tokens.size() < 22 || !readCount(tokens[21], stacks) ||
+              tokens.size() != 22 + 4 * std::uint64_t{stacks}) {
+            warnings.at(cursor.lineNumber());
+          }
+          if (!readRecordLine(cursor, 1, warnings, tokens)) {
+            break;
+          }
+        }
+      });
 }
 
 // Four lines per scene: 11 fields; the passage count and passages; the
 // chest count and chest troops; the outer terrain.
 void readScenes(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kScenesFile);
-  (void)readHeaderLine(cursor);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    if (tokens.size() != 11) {
-      warnings.at(cursor.lineNumber());
-    }
-    if (!readListLine(cursor, warnings, tokens) ||
-        !readListLine(cursor, warnings, tokens) ||
-        !readRecordLine(cursor, 1, warnings, tokens)) {
-      break;
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(text, console, kScenesFile, Header::Present, ids,
+                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                    Tokens tokens;
+                    while (cursor.nextTokenLine(tokens)) {
+                      ids.push_back(tokens[0]);
+                      if (tokens.size() != 11) {
+                        warnings.at(cursor.lineNumber());
+                      }
+                      if (!readListLine(cursor, warnings, tokens) ||
+                          !readListLine(cursor, warnings, tokens) ||
+                          !readRecordLine(cursor, 1, warnings, tokens)) {
+                        break;
+                      }
+                    }
+                  });
 }
 
 // Eight lines per system, of 9, five times 4, 7 and 2 tokens.
 void readParticleSystems(std::string_view text, Console& console, Tokens& ids) {
   constexpr std::size_t kLaterLines[] = {4, 4, 4, 4, 4, 7, 2};
-  ListCursor cursor(text);
-  Warnings warnings(console, kParticleSystemsFile);
-  (void)readHeaderLine(cursor);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  bool going = true;
-  while (going && cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    if (tokens.size() != 9) {
-      warnings.at(cursor.lineNumber());
-    }
-    for (const std::size_t expected : kLaterLines) {
-      if (!readRecordLine(cursor, expected, warnings, tokens)) {
-        going = false;
-        break;
-      }
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(
+      text, console, kParticleSystemsFile, Header::Present, ids,
+      [&](ListCursor& cursor, Warnings& warnings, bool) {
+        Tokens tokens;
+        while (cursor.nextTokenLine(tokens)) {
+          ids.push_back(tokens[0]);
+          if (tokens.size() != 9) {
+            warnings.at(cursor.lineNumber());
+          }
+          for (const std::size_t expected : kLaterLines) {
+            if (!readRecordLine(cursor, expected, warnings, tokens)) {
+              return; // the text ended inside the system
+            }
+          }
+        }
+      });
 }
 
 // The sample lines (` file flags`), then a line of the sound count alone,
@@ -641,10 +640,8 @@ bool isSequenceLine(std::span<const std::string_view> tokens) {
 // Per action: ` id flags master_flags F` (the older generation has no
 // master flags), then F sequence lines.
 void readActions(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kActionsFile);
   readCountedRecords(
-      cursor, warnings, ids,
+      text, console, kActionsFile, Header::Absent, ids,
       [](std::size_t tokens) { return tokens == 3 || tokens == 4; },
       isSequenceLine);
 }
@@ -652,20 +649,18 @@ void readActions(std::string_view text, Console& console, Tokens& ids) {
 // Line 1 the count; each entry `key text`. The id of an entry is its text;
 // a line of other than two tokens keeps its place without one.
 void readQuickStrings(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kQuickStringsFile);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  while (cursor.nextTokenLine(tokens)) {
-    if (tokens.size() == 2) {
-      ids.push_back(tokens[1]);
-    } else {
-      ids.emplace_back();
-      warnings.at(cursor.lineNumber());
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(text, console, kQuickStringsFile, Header::Absent, ids,
+                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                    Tokens tokens;
+                    while (cursor.nextTokenLine(tokens)) {
+                      if (tokens.size() == 2) {
+                        ids.push_back(tokens[1]);
+                      } else {
+                        ids.emplace_back();
+                        warnings.at(cursor.lineNumber());
+                      }
+                    }
+                  });
 }
 
 // As a stream: per faction the id, name, flags and color, which end their
@@ -673,68 +668,65 @@ void readQuickStrings(std::string_view text, Console& console, Tokens& ids) {
 // count R and R ranks, which the standard compiler writes at the start of
 // the next faction's line.
 void readFactions(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kFactionsFile);
-  (void)readHeaderLine(cursor);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  Tokens tokens;
-  std::string_view token;
-  while (cursor.nextToken(token)) {
-    ids.push_back(token);
-    bool whole = cursor.nextToken(token) && cursor.nextToken(token) &&
-                 cursor.nextToken(token);
-    if (whole) {
-      std::string_view rest;
-      if (cursor.nextLine(rest)) {
-        splitTokens(rest, tokens);
-        if (!tokens.empty()) {
-          warnings.at(cursor.lineNumber());
-        }
-      }
-      whole = cursor.nextTokenLine(tokens) && cursor.nextToken(token);
-    }
-    std::size_t ranks = 0;
-    if (whole && !readCount(token, ranks)) {
-      warnings.at(cursor.lineNumber());
-      break;
-    }
-    for (std::size_t i = 0; whole && i < ranks; ++i) {
-      whole = cursor.nextToken(token);
-    }
-    if (!whole) {
-      warnings.at(cursor.lineNumber());
-      break;
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(text, console, kFactionsFile, Header::Present, ids,
+                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                    Tokens tokens;
+                    std::string_view token;
+                    while (cursor.nextToken(token)) {
+                      ids.push_back(token);
+                      bool whole = cursor.nextToken(token) &&
+                                   cursor.nextToken(token) &&
+                                   cursor.nextToken(token);
+                      if (whole) {
+                        std::string_view rest;
+                        if (cursor.nextLine(rest)) {
+                          splitTokens(rest, tokens);
+                          if (!tokens.empty()) {
+                            warnings.at(cursor.lineNumber());
+                          }
+                        }
+                        whole = cursor.nextTokenLine(tokens) &&
+                                cursor.nextToken(token);
+                      }
+                      std::size_t ranks = 0;
+                      if (whole && !readCount(token, ranks)) {
+                        warnings.at(cursor.lineNumber());
+                        break;
+                      }
+                      for (std::size_t i = 0; whole && i < ranks; ++i) {
+                        whole = cursor.nextToken(token);
+                      }
+                      if (!whole) {
+                        warnings.at(cursor.lineNumber());
+                        break;
+                      }
+                    }
+                  });
 }
 
 // As a stream of four tokens per quest: id, name, flags, description. An
 // id begins its line; a token due as an id that does not shows a quest line
 // of other than four tokens, and the reading goes on at the next line.
 void readQuests(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kQuestsFile);
-  (void)readHeaderLine(cursor);
-  const CountLine count = readCountLine(cursor, warnings);
-  const std::size_t before = ids.size();
-  std::string_view token;
-  while (cursor.nextToken(token)) {
-    if (!cursor.tokenBeganLine()) {
-      warnings.at(cursor.lineNumber());
-      std::string_view rest;
-      (void)cursor.nextLine(rest);
-      continue;
-    }
-    ids.push_back(token);
-    if (!(cursor.nextToken(token) && cursor.nextToken(token) &&
-          cursor.nextToken(token))) {
-      warnings.at(cursor.lineNumber());
-      break;
-    }
-  }
-  checkCount(count, ids.size() - before, warnings);
+  readCountedList(text, console, kQuestsFile, Header::Present, ids,
+                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                    std::string_view token;
+                    while (cursor.nextToken(token)) {
+                      if (!cursor.tokenBeganLine()) {
+                        warnings.at(cursor.lineNumber());
+                        std::string_view rest;
+                        (void)cursor.nextLine(rest);
+                        continue;
+                      }
+                      ids.push_back(token);
+                      if (!(cursor.nextToken(token) &&
+                            cursor.nextToken(token) &&
+                            cursor.nextToken(token))) {
+                        warnings.at(cursor.lineNumber());
+                        break;
+                      }
+                    }
+                  });
 }
 
 } // namespace
