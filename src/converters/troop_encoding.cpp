@@ -98,9 +98,8 @@ void buildTroopUpgrades(const TroopRecord& record,
   line.append(expressions.upgrade2).append("\")");
 }
 
-void buildTroopExpressions(const TroopRecord& record,
-                           std::span<const TroopRecord> troops,
-                           TroopExpressions& expressions) {
+void buildTroopFieldExpressions(const TroopRecord& record,
+                                TroopExpressions& expressions) {
   Entries& entries = expressions.entries;
   splitAt(record.proficiencies, " ", entries);
   proficienciesExpression(expressions.proficiencies, entries);
@@ -111,6 +110,12 @@ void buildTroopExpressions(const TroopRecord& record,
   splitAt(record.faceWords, " ", entries);
   faceCode(expressions.faceCode1, entries, 0);
   faceCode(expressions.faceCode2, entries, 4);
+}
+
+void buildTroopExpressions(const TroopRecord& record,
+                           std::span<const TroopRecord> troops,
+                           TroopExpressions& expressions) {
+  buildTroopFieldExpressions(record, expressions);
   buildTroopUpgrades(record, troops, expressions);
 }
 

@@ -154,10 +154,9 @@ void appendInventory(std::string& out,
 }
 
 void appendTroop(std::string& out, const TroopRecord& record,
-                 std::span<const TroopRecord> troops, const TroopNames& names,
-                 TroopExpressions& expressions,
+                 const TroopNames& names, TroopExpressions& expressions,
                  std::vector<std::string_view>& items) {
-  buildTroopExpressions(record, troops, expressions);
+  buildTroopFieldExpressions(record, expressions);
   out.append("  [\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",\"").append(record.pluralName).append("\",");
   for (const std::string_view value :
@@ -193,11 +192,10 @@ void appendTroop(std::string& out, const TroopRecord& record,
 void appendUpgradeLine(std::string& out, const TroopRecord& record,
                        std::span<const TroopRecord> troops,
                        TroopExpressions& expressions) {
-  if (record.upgrade1.empty() || record.upgrade1 == "0") {
-    return; // no upgrade: nothing to build
-  }
   buildTroopUpgrades(record, troops, expressions);
-  out.append(expressions.upgradeLine).append("\r\n");
+  if (!expressions.upgradeLine.empty()) {
+    out.append(expressions.upgradeLine).append("\r\n");
+  }
 }
 
 } // namespace
@@ -272,7 +270,7 @@ bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
   return writeModuleFile(
       folder, kTroopsFrame, console, troops.size(),
       [&](std::string& out, std::size_t i) {
-        appendTroop(out, troops[i], troops, names, expressions, items);
+        appendTroop(out, troops[i], names, expressions, items);
       },
       {troops.size(), [&](std::string& out, std::size_t i) {
          appendUpgradeLine(out, troops[i], troops, expressions);

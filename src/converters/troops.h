@@ -76,6 +76,11 @@ void buildTroopExpressions(const TroopRecord& record,
                            std::span<const TroopRecord> troops,
                            TroopExpressions& expressions);
 
+/// Builds only the attribute, proficiency and skill expressions and the
+/// face codes of `record`: what its entry in the list writes.
+void buildTroopFieldExpressions(const TroopRecord& record,
+                                TroopExpressions& expressions);
+
 /// Builds only the upgrade targets and statement of `record`.
 void buildTroopUpgrades(const TroopRecord& record,
                         std::span<const TroopRecord> troops,
