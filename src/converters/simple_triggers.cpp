@@ -49,6 +49,15 @@ bool readTriggerList(LineReader& lines, std::int32_t count, Console& console,
                      std::vector<SimpleTriggerRecord>& triggers) {
   std::string scratch;
   std::vector<std::string_view> tokens;
+  return readTriggerList(lines, count, console, fileName, triggers, scratch,
+                         tokens);
+}
+
+bool readTriggerList(LineReader& lines, std::int32_t count, Console& console,
+                     std::string_view fileName,
+                     std::vector<SimpleTriggerRecord>& triggers,
+                     std::string& scratch,
+                     std::vector<std::string_view>& tokens) {
   for (std::int32_t i = 0; i < count; ++i) {
     std::string_view line;
     if (!lines.next(line)) {

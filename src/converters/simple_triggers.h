@@ -49,6 +49,14 @@ void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record);
                                    Console& console, std::string_view fileName,
                                    std::vector<SimpleTriggerRecord>& triggers);
 
+/// The same, cleaning each line into `scratch` and splitting it into
+/// `tokens`, whose storage it reuses.
+[[nodiscard]] bool readTriggerList(LineReader& lines, std::int32_t count,
+                                   Console& console, std::string_view fileName,
+                                   std::vector<SimpleTriggerRecord>& triggers,
+                                   std::string& scratch,
+                                   std::vector<std::string_view>& tokens);
+
 /// Appends a trigger list: "[", a line break, each trigger as
 /// appendSimpleTrigger writes it followed by "," and a line break, then "]";
 /// "[]" when there is none.

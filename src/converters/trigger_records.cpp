@@ -1,7 +1,4 @@
-// The records that carry a trigger list, read line by line. Every CR
-// before a line's LF belongs to the line end: a file converted twice ends
-// its lines in CR CR LF, and a kept CR would make the blank lines between
-// records look like records, and a first line's trigger count unreadable.
+// The records that carry a trigger list, read line by line.
 #include "converters/trigger_records.h"
 
 #include "converters/names_mode.h"
@@ -15,17 +12,9 @@
 namespace morvane {
 namespace {
 
-std::string_view withoutLineEnd(std::string_view line) {
-  while (!line.empty() && line.back() == '\r') {
-    line.remove_suffix(1);
-  }
-  return line;
-}
-
 // Whether a line as read begins with a number, as a trigger line begins
 // with its interval; a blank line does not.
 bool beginsWithNumber(std::string_view line) {
-  line = withoutLineEnd(line);
   const std::size_t start = line.find_first_not_of(' ');
   if (start == std::string_view::npos) {
     return false;
@@ -65,7 +54,7 @@ bool TriggerRecordReader::nextRecord(
     std::span<const std::string_view>& fields) {
   std::string_view line;
   while (lines_.next(line)) {
-    const std::string_view cleaned = cleanLine(withoutLineEnd(line), scratch_);
+    const std::string_view cleaned = cleanLine(line, scratch_);
     if (cleaned.empty()) {
       continue;
     }
@@ -83,24 +72,22 @@ void TriggerRecordReader::readTriggers(
     std::size_t fieldCount, bool fieldsWellFormed,
     std::vector<SimpleTriggerRecord>& triggers) {
   bool wellFormed = fieldsWellFormed && tokens_.size() == fieldCount + 1;
-  std::int32_t count = 0;
-  if (tokens_.size() >= 2 && isInteger(tokens_.back()) &&
-      parseInt32(tokens_.back()) >= 0) {
-    count = parseInt32(tokens_.back());
-  } else {
+  std::size_t count = 0;
+  if (tokens_.size() < 2 || !readCount(tokens_.back(), count)) {
     wellFormed = false;
   }
-  const std::size_t lines =
-      triggerLinesAhead(lines_, static_cast<std::size_t>(count));
-  if (lines < static_cast<std::size_t>(count)) {
+  const std::size_t lines = triggerLinesAhead(lines_, count);
+  if (lines < count) {
     wellFormed = false;
   }
   if (!wellFormed) {
     warnMalformedLine(console_, fileName_, firstLineNumber_);
   }
-  // Every line to be read is there, so the text cannot end first.
+  // Every line to be read is there, so the text cannot end first. The
+  // record's fields are copied out by now: the first line's scratch texts
+  // serve the trigger lines.
   (void)readTriggerList(lines_, static_cast<std::int32_t>(lines), console_,
-                        fileName_, triggers);
+                        fileName_, triggers, scratch_, tokens_);
 }
 
 void TriggerRecordReader::checkCount(std::size_t found) {

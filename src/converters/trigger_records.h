@@ -32,8 +32,8 @@ public:
 
   /// Sets `fields` to the cleaned tokens of the next record's first line
   /// but its last, the trigger count (all of them when the line holds one
-  /// token only); false at the end of the text. The views last until the
-  /// next call.
+  /// token only); false at the end of the text. The views last until
+  /// readTriggers, which reads the trigger lines into the same storage.
   bool nextRecord(std::span<const std::string_view>& fields);
 
   /// Reads the triggers of the record that nextRecord gave last. Its first
