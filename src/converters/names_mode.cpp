@@ -152,17 +152,6 @@ void loadIdentifierList(const InputFiles& inputs, const ListFile& file,
   nameRecords(file, list);
 }
 
-void loadIdentifierLists(const InputFiles& inputs, Console& console,
-                         std::span<const std::string_view> warned,
-                         IdentifierLists& lists) {
-  for (const ListFile& file : kListFiles) {
-    const bool quiet =
-        std::find(warned.begin(), warned.end(), file.fileName) != warned.end();
-    loadIdentifierList(inputs, file, console, quiet,
-                       lists[static_cast<std::size_t>(file.tag)]);
-  }
-}
-
 bool writeVariablesCopy(OutputFolder& folder, const IdentifierLists& lists,
                         Console& console) {
   constexpr std::string_view kVariablesFile = "variables.txt";

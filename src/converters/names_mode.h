@@ -29,7 +29,8 @@ struct IdentifierList {
   /// Set where the operand keeps its numbered form: the record has no name,
   /// or a module build would turn its name into another index.
   std::vector<bool> numbered;
-  /// The id as a bare Python name (a troop's faction or item), empty where
+  /// The id as a bare Python name (for the fields that name records by
+  /// index, such as a troop's faction or items), empty where
   /// the module system's ID files would not bind it to this index.
   std::vector<std::string_view> bareNames;
 };
@@ -55,13 +56,6 @@ void nameRecords(const ListFile& file, IdentifierList& list);
 void loadIdentifierList(const InputFiles& inputs, const ListFile& file,
                         Console& console, bool quiet, IdentifierList& list);
 
-/// Reads the list file of every tag that `inputs` holds, warning on
-/// `console` of malformed lines but in the files of `warned`, which were
-/// warned about already, and works out each record's names.
-void loadIdentifierLists(const InputFiles& inputs, Console& console,
-                         std::span<const std::string_view> warned,
-                         IdentifierLists& lists);
-
 /// Writes `reserved/variables.txt`, a copy of the modification's own as
 /// read, so that a module build seeded with it keeps every global's number;
 /// nothing when the folder has none. Prints the write error when it fails
@@ -76,9 +70,10 @@ void addIdentifierNames(const IdentifierLists& lists, NameLists& names);
 /// case, every name that an earlier one equals: its operands stay numbered.
 void markLaterMatches(NameList& list);
 
-/// The bare name that a troop's faction or item token gives: the list's
-/// bare name at the index that `token` holds when it is digits only, else
-/// an empty view (the token is written as read).
+/// The bare name that a token naming a record by its index gives (a troop's
+/// faction or item, an item's faction, a presentation's mesh, a map icon's
+/// sound): the list's bare name at the index that `token` holds when it is
+/// digits only, else an empty view (the token is written as read).
 std::string_view bareNameFor(std::span<const std::string_view> bareNames,
                              std::string_view token);
 
