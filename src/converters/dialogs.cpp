@@ -80,22 +80,20 @@ bool readDialog(std::span<const std::string_view> tokens,
 }
 
 void appendDialog(std::string& out, const DialogRecord& record) {
-  {
-    out.push_back('[');
-    out.append(record.partner).append(",\"").append(record.inputState);
-    out.append("\",");
-    appendBlock(out, record.conditions);
-    out.append(",\r\n    \"").append(record.text).append("\",");
-    if (!record.outputState.empty()) {
-      out.push_back('"');
-      out.append(record.outputState).append("\",");
-    }
-    appendBlock(out, record.consequences);
-    if (hasVoiceOver(record)) {
-      out.append(",\"").append(record.voiceOver).push_back('"');
-    }
-    out.append("],\r\n");
+  out.push_back('[');
+  out.append(record.partner).append(",\"").append(record.inputState);
+  out.append("\",");
+  appendBlock(out, record.conditions);
+  out.append(",\r\n    \"").append(record.text).append("\",");
+  if (!record.outputState.empty()) {
+    out.push_back('"');
+    out.append(record.outputState).append("\",");
   }
+  appendBlock(out, record.consequences);
+  if (hasVoiceOver(record)) {
+    out.append(",\"").append(record.voiceOver).push_back('"');
+  }
+  out.append("],\r\n");
 }
 
 } // namespace

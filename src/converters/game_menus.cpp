@@ -59,25 +59,23 @@ bool readOption(std::string_view piece, std::vector<std::string_view>& tokens,
 }
 
 void appendGameMenu(std::string& out, const GameMenuRecord& record) {
-  {
-    out.append("(\"").append(record.id).append("\",");
-    appendUnquoted(out, record.numberText);
-    out.append(",\r\n\"").append(record.firstText).append("\",\r\n\"");
-    out.append(record.secondText).append("\",");
-    appendBlock(out, record.block);
-    out.append(",\r\n  [ #Option List Begin\r\n");
-    for (const GameMenuOptionRecord& option : record.options) {
-      out.append("\t(\"").append(option.id).append("\",");
-      appendBlock(out, option.conditions);
-      out.append(",\r\n\t\"").append(option.text).append("\",");
-      appendBlock(out, option.consequences);
-      if (option.closingText != ".") {
-        out.append(",\"").append(option.closingText).push_back('"');
-      }
-      out.append("),\r\n");
+  out.append("(\"").append(record.id).append("\",");
+  appendUnquoted(out, record.numberText);
+  out.append(",\r\n\"").append(record.firstText).append("\",\r\n\"");
+  out.append(record.secondText).append("\",");
+  appendBlock(out, record.block);
+  out.append(",\r\n  [ #Option List Begin\r\n");
+  for (const GameMenuOptionRecord& option : record.options) {
+    out.append("\t(\"").append(option.id).append("\",");
+    appendBlock(out, option.conditions);
+    out.append(",\r\n\t\"").append(option.text).append("\",");
+    appendBlock(out, option.consequences);
+    if (option.closingText != ".") {
+      out.append(",\"").append(option.closingText).push_back('"');
     }
-    out.append("  ]),\r\n");
+    out.append("),\r\n");
   }
+  out.append("  ]),\r\n");
 }
 
 } // namespace

@@ -181,21 +181,19 @@ void appendEntry(std::string& out, const MissionEntryRecord& entry,
 void appendMissionTemplate(std::string& out,
                            const MissionTemplateRecord& record,
                            std::vector<std::string_view>& values) {
-  {
-    out.append("(\r\n\"").append(record.name).append("\",");
-    appendUnquoted(out, record.headerValue1);
-    out.push_back(',');
-    appendUnquoted(out, record.headerValue2);
-    out.append(",\r\n\"").append(record.description).append("\",\r\n     [");
-    for (const MissionEntryRecord& entry : record.entries) {
-      appendEntry(out, entry, values);
-    }
-    out.append("],\r\n     [\r\n");
-    for (const TriggerRecord& trigger : record.triggers) {
-      appendTrigger(out, trigger);
-    }
-    out.append("    ]\r\n  ),\r\n");
+  out.append("(\r\n\"").append(record.name).append("\",");
+  appendUnquoted(out, record.headerValue1);
+  out.push_back(',');
+  appendUnquoted(out, record.headerValue2);
+  out.append(",\r\n\"").append(record.description).append("\",\r\n     [");
+  for (const MissionEntryRecord& entry : record.entries) {
+    appendEntry(out, entry, values);
   }
+  out.append("],\r\n     [\r\n");
+  for (const TriggerRecord& trigger : record.triggers) {
+    appendTrigger(out, trigger);
+  }
+  out.append("    ]\r\n  ),\r\n");
 }
 
 } // namespace
