@@ -37,8 +37,8 @@ struct DialogRecord {
 };
 
 /// Loads the text of a dialogs file into `dialogs`, in the parts that
-/// `runner` gives; Ended when it is too
-/// short for its header lines. A blank line ends the dialogs without "完成".
+/// `runner` gives; Ended when it is too short for its header lines. A blank
+/// line ends the dialogs without "完成".
 [[nodiscard]] LoadStatus loadDialogsText(std::string_view text,
                                          Console& console,
                                          std::vector<DialogRecord>& dialogs,

@@ -49,8 +49,7 @@ void decodeMapIcons(std::span<MapIconRecord> mapIcons, Decoder& decoder);
 /// Writes module_map_icons.py into `folder`, every icon in the long form
 /// with its offsets and triggers, each sound but 0 (none) as its bare
 /// name from `soundNames` where there is one (see names_mode.h), else as
-/// its number;
-/// false when it failed.
+/// its number; false when it failed.
 bool writeMapIcons(OutputFolder& folder,
                    const std::vector<MapIconRecord>& mapIcons,
                    std::span<const std::string_view> soundNames,
