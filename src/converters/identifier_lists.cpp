@@ -43,8 +43,6 @@ constexpr std::string_view kQuickStringsFile = "quick_strings.txt";
 constexpr std::string_view kTableausFile = "tableau_materials.txt";
 constexpr std::string_view kActionsFile = "actions.txt";
 
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
-
 // Tokens end at blanks and CRs, and in a stream also at LFs; a tab is part
 // of a token.
 bool endsToken(char byte) {

@@ -11,6 +11,7 @@
 
 #include "converters/names_mode.h"
 #include "modfile/line_reader.h"
+#include "modfile/module_text.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
@@ -39,7 +40,6 @@ namespace {
 using Tokens = std::vector<std::string_view>;
 
 constexpr std::string_view kIdPrefix = "itm_";
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 // The tokens of a first line before the meshes, and the fields after them.
 constexpr std::size_t kLeadingTokens = 4;
@@ -115,20 +115,6 @@ private:
   std::size_t heldNumber_ = 0;
   std::string scratch_;
 };
-
-// The lines of an item are warned about in order, so a line warned twice is
-// the one warned last. (The trigger count line, warned about again after
-// its trigger lines when they are too few, is kept apart by readTriggers.)
-// True when the first header line names version 2: its last token, after
-// a byte-order mark, is "2".
-bool isVersion2(std::string_view header) {
-  if (header.starts_with(kByteOrderMark)) {
-    header.remove_prefix(kByteOrderMark.size());
-  }
-  Tokens tokens;
-  splitAt(header, " ", tokens);
-  return !tokens.empty() && tokens.back() == "2";
-}
 
 // Fills `record` from the tokens of its first line, each field in its place
 // by the layout (missing ones empty); false when the line is malformed.
@@ -342,6 +328,10 @@ LoadStatus loadItemsText(std::string_view text, Console& console,
                          std::vector<ItemRecord>& items) {
   printLoading(console, kItemsFile);
   ItemLines lines(text);
+  // The lines of an item are warned about in order, so a line warned twice
+  // is the one warned last. (The trigger count line, warned about again
+  // after its trigger lines when they are too few, is kept apart by
+  // readTriggers.)
   Warnings warnings(console, kItemsFile);
   std::string_view header;
   std::string_view countLine;
@@ -351,7 +341,7 @@ LoadStatus loadItemsText(std::string_view text, Console& console,
     return LoadStatus::Loaded;
   }
   const std::size_t countLineNumber = lines.lineNumber();
-  const bool version2 = isVersion2(header);
+  const bool version2 = formatVersion(text) == "2";
   Tokens tokens;
   while (lines.nextTokenLine(tokens)) {
     ItemRecord record;

@@ -2,6 +2,7 @@
 // its nine fields and its block.
 #include "converters/tableau_materials.h"
 
+#include "modfile/module_text.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
@@ -33,7 +34,6 @@ constexpr std::string_view kTableauPrefix = "tab_";
 
 // The file has no header line, so a byte-order mark would stand before the
 // count; it is no part of it.
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 // The id, flags, sample material, width, height, min x, min y, max x and
 // max y; the block's count follows them.

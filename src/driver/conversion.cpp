@@ -60,7 +60,6 @@ bool isAllFilesInput(std::string_view fileName) {
 // first line, which its module file does not take.
 void noteEncoding(const FileKind& kind, std::string_view text,
                   ModuleSet& records) {
-  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
   if (text.starts_with(kByteOrderMark)) {
     text.remove_prefix(kByteOrderMark.size());
   }

@@ -65,7 +65,6 @@ void checkRecordCount(Console& console, std::string_view fileName,
 }
 
 std::string_view formatVersion(std::string_view text) {
-  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
   LineReader lines(text);
   std::string_view line;
   if (!lines.next(line)) {

@@ -70,6 +70,9 @@ void checkRecordCount(Console& console, std::string_view fileName,
                       std::string_view countLine, std::size_t lineNumber,
                       std::size_t found);
 
+/// The UTF-8 byte-order mark, which may open a module text file.
+inline constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
 /// The format version that a module text names: the last blank-separated
 /// token of its first line, after a byte-order mark and the line end are
 /// removed; empty when that line holds no token. An older module system
