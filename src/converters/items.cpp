@@ -120,8 +120,7 @@ private:
 // by the layout (missing ones empty); false when the line is malformed.
 bool readFirstLine(const Tokens& tokens, ItemRecord& record) {
   const std::string_view id = tokens[0];
-  record.id =
-      id.starts_with(kIdPrefix) ? dropLeadingBytes(id, kIdPrefix.size()) : id;
+  record.id = withoutFilePrefix(id, kIdPrefix);
   record.name = tokenAt(tokens, 1);
   bool wellFormed = tokenAt(tokens, 2) == record.name;
   std::size_t meshes = 0;

@@ -6,6 +6,7 @@
 #include "converters/trigger_records.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
+#include "modfile/text_clean.h"
 
 namespace morvane {
 

@@ -60,9 +60,7 @@ constexpr std::array kNumberFields = {
 bool readTableau(std::span<const std::string_view> tokens,
                  TableauMaterialRecord& record) {
   const std::string_view id = tokenAt(tokens, 0);
-  record.id = id.starts_with(kTableauPrefix)
-                  ? dropLeadingBytes(id, kTableauPrefix.size())
-                  : id;
+  record.id = withoutFilePrefix(id, kTableauPrefix);
   for (std::size_t i = 0; i < kTextFields.size(); ++i) {
     record.*kTextFields[i] = tokenAt(tokens, i + 1);
   }

@@ -96,12 +96,6 @@ void TriggerRecordReader::checkCount(std::size_t found) {
   }
 }
 
-std::string withoutFilePrefix(std::string_view token, std::string_view prefix) {
-  return std::string(token.starts_with(prefix)
-                         ? dropLeadingBytes(token, prefix.size())
-                         : token);
-}
-
 void appendListIndex(std::string& out,
                      std::span<const std::string_view> bareNames,
                      std::string_view token) {

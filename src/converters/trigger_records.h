@@ -59,11 +59,6 @@ private:
   std::size_t firstLineNumber_ = 0; // of the record that nextRecord gave
 };
 
-/// A record's id as its module file writes it: the cleaned token less the
-/// file's `prefix` where it begins with it (an escape counting as one byte),
-/// else the token whole.
-std::string withoutFilePrefix(std::string_view token, std::string_view prefix);
-
 /// Appends a field that holds an index into a list file, where 0 stands
 /// for none: 0 as the number, any other index as the bare name that
 /// `bareNames` has for it (see names_mode.h), or, where there is none, as

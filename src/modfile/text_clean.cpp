@@ -116,4 +116,10 @@ std::string_view dropLeadingBytes(std::string_view cleaned, std::size_t count) {
                                     : cleaned.substr(position);
 }
 
+std::string_view withoutFilePrefix(std::string_view token,
+                                   std::string_view prefix) {
+  return token.starts_with(prefix) ? dropLeadingBytes(token, prefix.size())
+                                   : token;
+}
+
 } // namespace morvane

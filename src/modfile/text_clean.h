@@ -24,6 +24,12 @@ void appendEscaped(std::string& out, std::string_view text);
 /// removed or kept whole. A shorter text becomes empty.
 std::string_view dropLeadingBytes(std::string_view cleaned, std::size_t count);
 
+/// A record's id as its module file writes it: the cleaned token less the
+/// file's `prefix` where it begins with it (an escape counting as one byte),
+/// else the token whole.
+std::string_view withoutFilePrefix(std::string_view token,
+                                   std::string_view prefix);
+
 } // namespace morvane
 
 #endif // MODFILE_TEXT_CLEAN_H_

@@ -1,4 +1,5 @@
 #include "converters/trigger_records.h"
+#include "modfile/text_clean.h"
 
 #include <gtest/gtest.h>
 #include <string>
