@@ -308,13 +308,7 @@ void appendItem(std::string& out, const ItemRecord& record,
       if (i > 0) {
         out.push_back(',');
       }
-      const std::string_view name =
-          bareNameFor(factionNames, record.factions[i]);
-      if (name.empty()) {
-        appendUnquoted(out, record.factions[i]);
-      } else {
-        out.append(name);
-      }
+      appendBareNameOrToken(out, factionNames, record.factions[i]);
     }
     out.push_back(']');
   }

@@ -7,6 +7,7 @@
 #include "converters/names_mode.h"
 
 #include "converters/identifier_lists.h"
+#include "modfile/number_text.h"
 #include "modfile/text_clean.h"
 #include "platform/files.h"
 
@@ -198,6 +199,17 @@ std::string_view bareNameFor(std::span<const std::string_view> bareNames,
     index = index * 10 + static_cast<std::size_t>(digit - '0');
   }
   return index < bareNames.size() ? bareNames[index] : std::string_view();
+}
+
+void appendBareNameOrToken(std::string& out,
+                           std::span<const std::string_view> bareNames,
+                           std::string_view token) {
+  const std::string_view name = bareNameFor(bareNames, token);
+  if (name.empty()) {
+    appendUnquoted(out, token);
+  } else {
+    out.append(name);
+  }
 }
 
 } // namespace morvane

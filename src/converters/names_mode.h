@@ -77,6 +77,12 @@ void markLaterMatches(NameList& list);
 std::string_view bareNameFor(std::span<const std::string_view> bareNames,
                              std::string_view token);
 
+/// Appends `token` as its bare name (bareNameFor), or, where it has none,
+/// as an unquoted token (appendUnquoted).
+void appendBareNameOrToken(std::string& out,
+                           std::span<const std::string_view> bareNames,
+                           std::string_view token);
+
 } // namespace morvane
 
 #endif // CONVERTERS_NAMES_MODE_H_

@@ -101,12 +101,10 @@ void appendListIndex(std::string& out,
                      std::string_view token) {
   const bool none =
       !token.empty() && token.find_first_not_of('0') == std::string_view::npos;
-  const std::string_view name =
-      none ? std::string_view() : bareNameFor(bareNames, token);
-  if (name.empty()) {
+  if (none) {
     appendUnquoted(out, token);
   } else {
-    out.append(name);
+    appendBareNameOrToken(out, bareNames, token);
   }
 }
 

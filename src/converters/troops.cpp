@@ -114,18 +114,6 @@ void warnUnknownUpgrades(Console& console,
   }
 }
 
-// A faction or item token: its bare name where there is one, else as an
-// unquoted token.
-void appendObject(std::string& out, std::span<const std::string_view> names,
-                  std::string_view token) {
-  const std::string_view name = bareNameFor(names, token);
-  if (name.empty()) {
-    appendUnquoted(out, token);
-  } else {
-    out.append(name);
-  }
-}
-
 void appendInventory(std::string& out,
                      const std::vector<std::string_view>& items,
                      std::span<const std::string_view> itemNames) {
@@ -139,10 +127,10 @@ void appendInventory(std::string& out,
             ? static_cast<std::uint64_t>(parseInt64(items[i + 1]))
             : 0;
     if (flags == 0) {
-      appendObject(out, itemNames, item);
+      appendBareNameOrToken(out, itemNames, item);
     } else {
       out.push_back('(');
-      appendObject(out, itemNames, item);
+      appendBareNameOrToken(out, itemNames, item);
       out.push_back(',');
       appendUnsigned(out, flags >> kModifierShift);
       out.push_back(')');
@@ -164,7 +152,7 @@ void appendTroop(std::string& out, const TroopRecord& record,
     appendUnquoted(out, value);
     out.push_back(',');
   }
-  appendObject(out, names.factions, record.headerValue4);
+  appendBareNameOrToken(out, names.factions, record.headerValue4);
   out.push_back(',');
   out.append("\r\n  [");
   splitAt(record.inventory, " ", items);
