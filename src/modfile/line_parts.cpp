@@ -23,11 +23,10 @@ std::size_t afterLineEnd(std::string_view text, std::size_t from) {
 // last line without LF counts.
 std::size_t countLines(std::string_view text, std::size_t begin,
                        std::size_t end) {
-  std::size_t lines = 0;
-  for (std::size_t at = begin; at < end; at = afterLineEnd(text, at)) {
-    ++lines;
-  }
-  return lines;
+  const std::string_view range = text.substr(begin, end - begin);
+  const auto ends =
+      static_cast<std::size_t>(std::count(range.begin(), range.end(), '\n'));
+  return !range.empty() && range.back() != '\n' ? ends + 1 : ends;
 }
 
 } // namespace
