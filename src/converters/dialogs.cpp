@@ -159,21 +159,16 @@ LoadStatus loadDialogsText(std::string_view text, Console& console,
   // each into its own places of the list.
   const std::vector<LinePart> parts =
       cutIntoLineParts(header.rest(), header.lineNumber(), 1, runner.parts);
-  std::vector<std::size_t> partStart(parts.size());
-  std::size_t total = dialogs.size();
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    partStart[i] = total;
-    total += parts[i].lineCount;
-  }
-  dialogs.resize(total);
-  std::vector<std::size_t> partEnd(partStart);
+  const RecordPlaces places = placeRecords(parts, dialogs.size(), 1);
+  dialogs.resize(places.total);
+  std::vector<std::size_t> partEnd(places.starts);
   runParts(runner, console, parts.size(), [&](std::size_t i, Console& out) {
     LineReader lines(parts[i].text, parts[i].linesBefore);
     std::string scratch;
     std::vector<std::string_view> tokens;
     std::vector<std::string_view> pieces;
     std::string_view line;
-    std::size_t at = partStart[i];
+    std::size_t at = places.starts[i];
     while (lines.next(line)) {
       const std::string_view cleaned = cleanLine(line, scratch);
       if (cleaned.empty()) {
@@ -193,11 +188,10 @@ LoadStatus loadDialogsText(std::string_view text, Console& console,
     partEnd[i] = at;
     return true;
   });
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (partEnd[i] != partStart[i] + parts[i].lineCount) {
-      dialogs.resize(partEnd[i]);
-      return LoadStatus::Loaded;
-    }
+  const std::size_t end = loadedEnd(parts, places, partEnd, 1);
+  if (end != places.total) {
+    dialogs.resize(end);
+    return LoadStatus::Loaded; // ended at a blank line, without "完成"
   }
   printDone(console);
   return LoadStatus::Loaded;

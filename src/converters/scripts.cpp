@@ -51,22 +51,16 @@ LoadStatus loadScriptsText(std::string_view text, Console& console,
   // header load in parts, each into its own places of the list.
   const std::vector<LinePart> parts =
       cutIntoLineParts(header.rest(), header.lineNumber(), 2, runner.parts);
-  const std::size_t first = scripts.size();
-  std::vector<std::size_t> partStart(parts.size());
-  std::size_t total = first;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    partStart[i] = total;
-    total += parts[i].lineCount / 2; // a last name line alone is dropped
-  }
-  scripts.resize(total);
-  std::vector<std::size_t> partEnd(partStart);
-  std::size_t end = total;
+  // A last name line alone is dropped.
+  const RecordPlaces places = placeRecords(parts, scripts.size(), 2);
+  scripts.resize(places.total);
+  std::vector<std::size_t> partEnd(places.starts);
   runParts(runner, console, parts.size(), [&](std::size_t i, Console& out) {
     LineReader lines(parts[i].text, parts[i].linesBefore);
     std::string scratch;
     std::vector<std::string_view> tokens;
     std::string_view line;
-    std::size_t at = partStart[i];
+    std::size_t at = places.starts[i];
     while (lines.next(line)) {
       // A blank line where a name line is due ends the scripts.
       const std::string_view nameLine = cleanLine(line, scratch);
@@ -88,13 +82,7 @@ LoadStatus loadScriptsText(std::string_view text, Console& console,
     partEnd[i] = at;
     return true;
   });
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (partEnd[i] != partStart[i] + parts[i].lineCount / 2) {
-      end = partEnd[i]; // the scripts ended in this part
-      break;
-    }
-  }
-  scripts.resize(end);
+  scripts.resize(loadedEnd(parts, places, partEnd, 2));
   printDone(console);
   return LoadStatus::Loaded;
 }

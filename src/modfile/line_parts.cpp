@@ -67,6 +67,30 @@ std::vector<LinePart> cutIntoLineParts(std::string_view text,
   return cut;
 }
 
+RecordPlaces placeRecords(std::span<const LinePart> parts, std::size_t first,
+                          std::size_t linesPerRecord) {
+  RecordPlaces places;
+  places.starts.reserve(parts.size());
+  places.total = first;
+  for (const LinePart& part : parts) {
+    places.starts.push_back(places.total);
+    places.total += part.lineCount / linesPerRecord;
+  }
+  return places;
+}
+
+std::size_t loadedEnd(std::span<const LinePart> parts,
+                      const RecordPlaces& places,
+                      std::span<const std::size_t> ends,
+                      std::size_t linesPerRecord) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (ends[i] != places.starts[i] + parts[i].lineCount / linesPerRecord) {
+      return ends[i];
+    }
+  }
+  return places.total;
+}
+
 void runParts(const PartRunner& runner, Console& console, std::size_t count,
               const PartTask& task) {
   if (runner.run && count > 1) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,27 @@ std::vector<LinePart> cutIntoLineParts(std::string_view text,
                                        std::size_t linesBefore,
                                        std::size_t linesPerRecord,
                                        std::size_t parts);
+
+/// Where the records of a text's parts go in the list they load into:
+/// part i's records begin at `starts[i]`, and all of them end at `total`.
+struct RecordPlaces {
+  std::vector<std::size_t> starts;
+  std::size_t total = 0;
+};
+
+/// The places of the records of `parts`, `linesPerRecord` lines each (a
+/// last record short of its lines is none), after the `first` records that
+/// the list already holds.
+RecordPlaces placeRecords(std::span<const LinePart> parts, std::size_t first,
+                          std::size_t linesPerRecord);
+
+/// Where the loaded records end: where the first part that loaded fewer
+/// than its records stopped (`ends[i]`, one per part), or `places.total`
+/// when every part loaded all of them.
+std::size_t loadedEnd(std::span<const LinePart> parts,
+                      const RecordPlaces& places,
+                      std::span<const std::size_t> ends,
+                      std::size_t linesPerRecord);
 
 /// A part's task: loads part `index`, printing on `console`; false when
 /// the file's records end in that part, so that later parts do not count.
