@@ -82,7 +82,8 @@ struct Loaded {
 // Loads the seven in their order, then, as the options say, the all-files
 // kinds in table order and the list files, each a task of its own. A file
 // buffer goes with each task; with one thread they share one, whose pages
-// serve every file.
+// serve every file. A kind whose records view its text reads into a buffer
+// that the records object keeps.
 Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
                ModuleSet& records, Console& console) {
   Phase phase(console, options.threads);
@@ -265,8 +266,8 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
   createFolder(output.path);
   checkVariablesFile(inputs, console);
 
-  // Each file read takes the room it needs, each module file the room it
-  // grows to; nothing is reserved ahead.
+  // Each file read takes the room it needs, each module file a piece's
+  // room; nothing is reserved ahead.
   const Loaded loaded = loadAll(inputs, options, records, console);
   if (loaded.ended) {
     console.flush();

@@ -40,8 +40,6 @@ public:
   /// Prints the kept texts of every task.
   void replay() { replay(tasks_.size()); }
 
-  std::size_t size() const { return tasks_.size(); }
-
 private:
   Console& live_;
   unsigned threads_;

@@ -34,7 +34,8 @@ struct ModuleFrame {
 
 /// The folder that module files are written into, and the buffer that each
 /// is built in, piece by piece. The buffer keeps its storage from file to
-/// file: fresh memory costs a page fault a page.
+/// file written through the same folder (with one thread, every file):
+/// fresh memory costs a page fault a page.
 struct OutputFolder {
   std::filesystem::path path;      // where the files go
   std::filesystem::path shownPath; // how messages name it: "reserved"

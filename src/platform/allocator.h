@@ -1,5 +1,6 @@
 // How the C library's allocator serves the run's threads.
-#pragma once
+#ifndef PLATFORM_ALLOCATOR_H_
+#define PLATFORM_ALLOCATOR_H_
 
 namespace morvane {
 
@@ -13,3 +14,5 @@ namespace morvane {
 void shareAllocatorPools();
 
 } // namespace morvane
+
+#endif // PLATFORM_ALLOCATOR_H_

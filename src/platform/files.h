@@ -76,13 +76,13 @@ private:
 [[nodiscard]] bool replaceFile(const std::filesystem::path& path,
                                std::string_view contents);
 
-/// The temporary file that replaceFile tries in its `attempt`-th place for
-/// `path`: `path` followed by ".", this process's number, ".", the attempt
+/// The temporary file that a ReplacementFile tries in its `attempt`-th place
+/// for `path`: `path` followed by ".", this process's number, ".", the attempt
 /// and ".tmp". A later attempt is tried when the name is taken.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& path,
                                        unsigned attempt);
 
-/// How many names replaceFile tries before it gives up.
+/// How many names a ReplacementFile tries before it gives up.
 inline constexpr unsigned kTemporaryAttempts = 100;
 
 /// The number of this process, which no other running process has.

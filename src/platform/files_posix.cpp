@@ -1,6 +1,6 @@
 // POSIX file calls: inputs opened without blocking and read only when they
 // are regular files; temporary files created exclusively, never through a
-// link, written whole and renamed over their target.
+// link, written in pieces and renamed over their target once whole.
 #include "platform/files.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // Windows file calls: inputs read only when they are files on a disk;
 // temporary files created with CREATE_NEW, which never opens what exists,
-// written whole and moved over their target.
+// written in pieces and moved over their target once whole.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 
