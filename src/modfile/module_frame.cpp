@@ -72,14 +72,12 @@ bool writeModuleFile(OutputFolder& folder, const ModuleFrame& frame,
     file.write(piece);
   };
   buildModuleText(folder.buffer, frame, recordCount, appendRecord, tail, emit);
-  if (scan.encoding() != *line) {
+  if (file.ok() && scan.encoding() != *line) {
     // The text is not what its line said: written again, with its own.
-    line = scan.encoding();
-    scan = EncodingScan();
-    begun = false;
     file.restart();
+    file.write(encodingLine(scan.encoding()));
     buildModuleText(folder.buffer, frame, recordCount, appendRecord, tail,
-                    emit);
+                    [&](std::string_view piece, bool) { file.write(piece); });
   }
   if (!file.commit()) {
     printWriteFailed(console, folder.shown(frame.fileName));
