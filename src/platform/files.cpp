@@ -1,5 +1,6 @@
-// What the file-system calls of every platform share: the output folder and
-// the names of temporary files.
+// What the file-system calls of every platform share: the output folder,
+// the names of temporary files, and what a ReplacementFile does through the
+// platform's own calls.
 #include "platform/files.h"
 
 #include <string>
@@ -21,6 +22,18 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& path,
   std::filesystem::path temporary = path;
   temporary += suffix;
   return temporary;
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (open_) {
+    giveUp();
+  }
+}
+
+bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
+  ReplacementFile file(path);
+  file.write(contents);
+  return file.commit();
 }
 
 } // namespace morvane

@@ -141,12 +141,6 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& path)
   ok_ = open_ = fd_ >= 0;
 }
 
-ReplacementFile::~ReplacementFile() {
-  if (open_) {
-    giveUp();
-  }
-}
-
 void ReplacementFile::giveUp() {
   if (fd_ >= 0) {
     ::close(fd_);
@@ -182,12 +176,6 @@ bool ReplacementFile::commit() {
   }
   open_ = false;
   return true;
-}
-
-bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
-  ReplacementFile file(path);
-  file.write(contents);
-  return file.commit();
 }
 
 unsigned long currentProcessNumber() {

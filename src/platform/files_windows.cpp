@@ -148,12 +148,6 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& path)
   }
 }
 
-ReplacementFile::~ReplacementFile() {
-  if (open_) {
-    giveUp();
-  }
-}
-
 void ReplacementFile::giveUp() {
   if (handle_ != nullptr) {
     CloseHandle(static_cast<HANDLE>(handle_));
@@ -193,12 +187,6 @@ bool ReplacementFile::commit() {
   }
   open_ = false;
   return true;
-}
-
-bool replaceFile(const std::filesystem::path& path, std::string_view contents) {
-  ReplacementFile file(path);
-  file.write(contents);
-  return file.commit();
 }
 
 unsigned long currentProcessNumber() {
