@@ -90,10 +90,7 @@ LoadStatus
 loadTableauMaterialsText(std::string_view text, Console& console,
                          std::vector<TableauMaterialRecord>& tableaus) {
   printLoading(console, kTableauMaterialsFile);
-  if (text.starts_with(kByteOrderMark)) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
-  LineReader lines(text);
+  LineReader lines(withoutByteOrderMark(text));
   std::string_view countLine;
   if (!lines.next(countLine)) {
     warnMalformedLine(console, kTableauMaterialsFile, 1);

@@ -60,11 +60,8 @@ bool isAllFilesInput(std::string_view fileName) {
 // first line, which its module file does not take.
 void noteEncoding(const FileKind& kind, std::string_view text,
                   ModuleSet& records) {
-  if (text.starts_with(kByteOrderMark)) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
   records.inputEncodings[static_cast<std::size_t>(kind.id)] =
-      sourceEncodingOf(text);
+      sourceEncodingOf(withoutByteOrderMark(text));
 }
 
 // Where the input of a kind whose records view it is read, to be kept.

@@ -70,9 +70,7 @@ std::string_view formatVersion(std::string_view text) {
   if (!lines.next(line)) {
     return {};
   }
-  if (line.starts_with(kByteOrderMark)) {
-    line.remove_prefix(kByteOrderMark.size());
-  }
+  line = withoutByteOrderMark(line);
   while (!line.empty() && line.back() == ' ') {
     line.remove_suffix(1);
   }

@@ -73,6 +73,12 @@ void checkRecordCount(Console& console, std::string_view fileName,
 /// The UTF-8 byte-order mark, which may open a module text file.
 inline constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
+/// `text` less a byte-order mark that opens it.
+inline std::string_view withoutByteOrderMark(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                          : text;
+}
+
 /// The format version that a module text names: the last blank-separated
 /// token of its first line, after a byte-order mark and the line end are
 /// removed; empty when that line holds no token. An older module system
