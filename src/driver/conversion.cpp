@@ -13,7 +13,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <span>
 #include <string>
@@ -86,12 +85,14 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   Phase phase(console, options.threads);
   std::string sharedBuffer;
   const bool shared = options.threads <= 1;
-  std::atomic<bool> stopped{false};
-  std::vector<char> ended(std::size(kLoadingOrder), 0);
+  // Each of the seven may end the run; what comes after them has nothing
+  // to do once one has.
+  FirstEnd end;
+  constexpr std::size_t kAfterTheSeven = std::size(kLoadingOrder);
   const PartRunner parts = partsOnThreads(options.threads);
   for (std::size_t i = 0; i < std::size(kLoadingOrder); ++i) {
     phase.add([&, i](Console& out) {
-      if (stopped) {
+      if (end.before(i)) {
         return; // after an early end nothing more is read
       }
       std::string own;
@@ -100,14 +101,12 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
                             : shared        ? sharedBuffer
                                             : own;
       if (!readModuleText(inputs, kind.inputName, buffer, out)) {
-        ended[i] = 1;
-        stopped = true;
+        end.endAt(i);
         return;
       }
       noteEncoding(kind, buffer, records);
       if (kind.load(buffer, out, records, parts) == LoadStatus::Ended) {
-        ended[i] = 1;
-        stopped = true;
+        end.endAt(i);
       }
     });
   }
@@ -118,7 +117,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
         continue;
       }
       phase.add([&, k](Console& out) {
-        if (stopped) {
+        if (end.before(kAfterTheSeven)) {
           return;
         }
         std::string own;
@@ -140,7 +139,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   if (options.names) {
     for (const ListFile& file : kListFiles) {
       phase.add([&](Console& out) {
-        if (stopped) {
+        if (end.before(kAfterTheSeven)) {
           return;
         }
         // A file that a converter reads too was warned about there.
@@ -153,12 +152,10 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   }
   phase.run();
   Loaded loaded;
-  for (std::size_t i = 0; i < ended.size(); ++i) {
-    if (ended[i] != 0) {
-      phase.replay(i + 1); // what the one-thread run showed before its end
-      loaded.ended = true;
-      return loaded;
-    }
+  if (end.task() != FirstEnd::kNone) {
+    phase.replay(end.task() + 1); // what one thread showed before its end
+    loaded.ended = true;
+    return loaded;
   }
   phase.replay();
   for (std::size_t k = 0; k < kFileKinds.size(); ++k) {

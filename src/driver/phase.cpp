@@ -58,14 +58,16 @@ PartRunner partsOnThreads(unsigned threads) {
   runner.run = [threads](Console& console, std::size_t count,
                          const PartTask& task) {
     Phase phase(console, threads);
-    std::vector<char> goesOn(count, 1);
+    FirstEnd end;
     for (std::size_t i = 0; i < count; ++i) {
-      phase.add([&, i](Console& out) { goesOn[i] = task(i, out) ? 1 : 0; });
+      phase.add([&, i](Console& out) {
+        if (!task(i, out)) {
+          end.endAt(i);
+        }
+      });
     }
     phase.run();
-    const auto ended = std::find(goesOn.begin(), goesOn.end(), 0);
-    phase.replay(static_cast<std::size_t>(ended - goesOn.begin()) +
-                 (ended == goesOn.end() ? 0 : 1));
+    phase.replay(end.task() == FirstEnd::kNone ? count : end.task() + 1);
   };
   return runner;
 }

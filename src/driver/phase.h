@@ -7,8 +7,10 @@
 #include "modfile/line_parts.h"
 #include "platform/console.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace morvane {
@@ -46,6 +48,33 @@ private:
   std::vector<std::function<void(Console&)>> tasks_;
   std::vector<Console> consoles_;
   std::vector<char> finished_; // one flag per task, set when it returned
+};
+
+/// The first of a phase's tasks that ended the run, as its tasks on any
+/// thread find it. A task after it has nothing left to do; one before it
+/// still runs whole, as on one thread, even when it starts only after the
+/// later one has ended.
+class FirstEnd {
+public:
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+  /// Notes that task `task` ended the run.
+  void endAt(std::size_t task) {
+    std::size_t first = first_.load();
+    while (task < first && !first_.compare_exchange_weak(first, task)) {
+    }
+  }
+
+  /// True when a task before `task` ended the run.
+  [[nodiscard]] bool before(std::size_t task) const {
+    return first_.load() < task;
+  }
+
+  /// The first task that ended the run; kNone when none did.
+  [[nodiscard]] std::size_t task() const { return first_.load(); }
+
+private:
+  std::atomic<std::size_t> first_{kNone};
 };
 
 /// The parts of one file, loaded side by side on `threads` threads (the

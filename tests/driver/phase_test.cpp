@@ -2,8 +2,11 @@
 #include "driver/task_runner.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -97,6 +100,51 @@ TEST(Phase, ShowsOnlyTheTasksBeforeAnEnd) {
   phase.run();
   phase.replay(3);
   EXPECT_EQ(live.outText(), "012");
+}
+
+// A task that starts only after a later one ended the run still runs,
+// as it would have before it on one thread; the earliest end is the one
+// kept, whichever order the ends come in.
+TEST(FirstEnd, LetsTheTasksBeforeTheEarliestEndRun) {
+  Console live;
+  Phase phase(live, 2);
+  FirstEnd end;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool secondEnded = false;
+  phase.add([&](Console& out) {
+    std::unique_lock<std::mutex> held(lock);
+    changed.wait_for(held, std::chrono::seconds(10),
+                     [&] { return secondEnded; });
+    if (!end.before(0)) {
+      out.out("0");
+    }
+  });
+  phase.add([&](Console& out) {
+    out.out("1");
+    end.endAt(1);
+    const std::lock_guard<std::mutex> held(lock);
+    secondEnded = true;
+    changed.notify_all();
+  });
+  phase.add([&](Console& out) {
+    if (!end.before(2)) {
+      out.out("2");
+    }
+  });
+  phase.run();
+  EXPECT_TRUE(end.before(2));
+  ASSERT_EQ(end.task(), 1u);
+  phase.replay(end.task() + 1);
+  EXPECT_EQ(live.outText(), "01");
+
+  FirstEnd later;
+  EXPECT_EQ(later.task(), FirstEnd::kNone);
+  for (const std::size_t task : {5u, 3u, 4u}) {
+    later.endAt(task);
+  }
+  EXPECT_EQ(later.task(), 3u);
+  EXPECT_FALSE(later.before(3));
 }
 
 // Every part runs; the texts shown end with the part that ended the
