@@ -107,14 +107,22 @@ def signature(path):
 
 
 def convert(folder):
-    """A complete run; the module files it wrote, the constants module
-    among them."""
+    """A complete run: the module files it wrote, the constants module
+    among them; how long it took; and how long its writing took, from the
+    first temporary file seen to the end."""
+    reserved = folder / "reserved"
     began = time.monotonic()
-    status = start(folder).wait()
+    process = start(folder)
+    writing_began = None
+    while process.poll() is None:
+        if writing_began is None and any(reserved.glob("*.tmp")):
+            writing_began = time.monotonic()
+    ended = time.monotonic()
+    status = process.wait()
     assert status == 0, f"the conversion in {folder} exited {status}"
-    elapsed = time.monotonic() - began
-    return {m: (folder / "reserved" / m).read_bytes()
-            for m in MODULES + [CONSTANTS]}, elapsed
+    writing = ended - (writing_began or began)
+    return {m: (reserved / m).read_bytes()
+            for m in MODULES + [CONSTANTS]}, ended - began, writing
 
 
 def temporary_exists(path):
@@ -135,14 +143,14 @@ class KillWhileWriting(unittest.TestCase):
         old_files, new_files = modification("a", 3), modification("b", 3)
         lay_out(self.work / "a", old_files)
         lay_out(self.work / "b", new_files)
-        old, _ = convert(self.work / "a")
-        new, run_time = convert(self.work / "b")
+        old, _, _ = convert(self.work / "a")
+        new, run_time, writing_time = convert(self.work / "b")
         for m in MODULES:
             self.assertNotEqual(old[m], new[m], m)
 
         rng = random.Random(int(os.environ.get("MORVANE_KILL_SEED",
                                                time.time_ns())))
-        mixed = leftovers = 0
+        mixed = leftovers = inside = 0
         for trial in range(TRIALS):
             folder = self.work / f"trial{trial}"
             lay_out(folder, new_files)
@@ -166,10 +174,10 @@ class KillWhileWriting(unittest.TestCase):
                 while (process.poll() is None and not temporary_exists(path)
                        and signature(path) == before):
                     pass
-                # Up to a quarter of a whole run, about as long as writing
-                # the files takes, in a release build as in a sanitizer
-                # build many times slower.
-                time.sleep(rng.uniform(0, run_time / 4))
+                # Up to as long as writing took in a whole run, measured
+                # on this machine as it is loaded now and with this build,
+                # a release build or one many times slower.
+                time.sleep(rng.uniform(0, writing_time))
                 point = f"while {target} was written"
             process.send_signal(signal.SIGKILL)
             process.wait()
@@ -188,19 +196,25 @@ class KillWhileWriting(unittest.TestCase):
                     constants.read_bytes(), new[CONSTANTS],
                     f"trial {trial}, killed {point}: the constants module "
                     f"is not complete")
-            mixed += any(states) and not all(states)
-            leftovers += any(
+            side_by_side = any(states) and not all(states)
+            left_temporary = any(
                 p.suffix == ".tmp" for p in (folder / "reserved").iterdir())
+            mixed += side_by_side
+            leftovers += left_temporary
+            inside += side_by_side or left_temporary
             shutil.rmtree(folder)
         print(f"\n  {TRIALS} kills: {mixed} left old and new files side by "
-              f"side, {leftovers} left a temporary file behind",
-              file=sys.stderr)
+              f"side, {leftovers} left a temporary file behind, {inside} "
+              f"either", file=sys.stderr)
         # The kills must land inside the writing phase, or nothing was shown.
-        self.assertGreater(mixed, TRIALS // 4)
+        # Either trace says a kill did: files were renamed on both sides of
+        # it, or one was being written when it came. How often each shows
+        # depends on how the writing tasks overlap, so they count together.
+        self.assertGreater(inside, TRIALS // 4)
 
     def test_early_end_leaves_the_constants_module_as_it_was(self):
         files = modification("a", 1)
-        complete, _ = convert_in(self.work / "a", files)
+        complete, _, _ = convert_in(self.work / "a", files)
         del files["strings.txt"]  # the last file loaded: the run ends there
         for earlier in (True, False):
             with self.subTest(earlier=earlier):
