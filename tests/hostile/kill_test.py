@@ -13,6 +13,7 @@ never empty or partial. A run that ends early leaves it as it was, too.
 Usage: kill_test.py path/to/morvane
 """
 
+import itertools
 import os
 import random
 import shutil
@@ -33,6 +34,10 @@ MODULES = [
 ]
 CONSTANTS = "morvane_constant.py"
 TRIALS = 40
+# Kills that must land inside the writing. On a loaded machine fewer of
+# them do, so trials go on past TRIALS until enough have, up to MAX_TRIALS.
+INSIDE_NEEDED = 10
+MAX_TRIALS = 400
 
 
 def modification(tag, scale):
@@ -151,7 +156,10 @@ class KillWhileWriting(unittest.TestCase):
         rng = random.Random(int(os.environ.get("MORVANE_KILL_SEED",
                                                time.time_ns())))
         mixed = leftovers = inside = 0
-        for trial in range(TRIALS):
+        for trial in itertools.count():
+            if trial == MAX_TRIALS or (trial >= TRIALS
+                                       and inside >= INSIDE_NEEDED):
+                break
             folder = self.work / f"trial{trial}"
             lay_out(folder, new_files)
             (folder / "reserved").mkdir()
@@ -203,14 +211,14 @@ class KillWhileWriting(unittest.TestCase):
             leftovers += left_temporary
             inside += side_by_side or left_temporary
             shutil.rmtree(folder)
-        print(f"\n  {TRIALS} kills: {mixed} left old and new files side by "
+        print(f"\n  {trial} kills: {mixed} left old and new files side by "
               f"side, {leftovers} left a temporary file behind, {inside} "
               f"either", file=sys.stderr)
         # The kills must land inside the writing phase, or nothing was shown.
         # Either trace says a kill did: files were renamed on both sides of
         # it, or one was being written when it came. How often each shows
         # depends on how the writing tasks overlap, so they count together.
-        self.assertGreater(inside, TRIALS // 4)
+        self.assertGreaterEqual(inside, INSIDE_NEEDED)
 
     def test_early_end_leaves_the_constants_module_as_it_was(self):
         files = modification("a", 1)
