@@ -257,21 +257,28 @@ bool readHeaderLine(ListCursor& cursor) {
 // line.
 enum class Header { Absent, Present };
 
+// What a list file's first lines say: whether its header names version 2,
+// and its count line.
+struct ListHead {
+  bool older = false;
+  CountLine count;
+};
+
 // Reads a list file: its header line when it has one, its count line, then
-// the records, which `readRecords(cursor, warnings, older)` reads into `ids`
-// (`older`: the header names version 2). Warns at a count line that says
-// other than the records found.
+// the records, which `readRecords(cursor, warnings, head)` reads into `ids`.
+// Warns at a count line that says other than the records found.
 template <typename ReadRecords>
 void readCountedList(std::string_view text, Console& console,
                      std::string_view fileName, Header header, Tokens& ids,
                      ReadRecords readRecords) {
   ListCursor cursor(text);
   Warnings warnings(console, fileName);
-  const bool older = header == Header::Present && readHeaderLine(cursor);
-  const CountLine count = readCountLine(cursor, warnings);
+  ListHead head;
+  head.older = header == Header::Present && readHeaderLine(cursor);
+  head.count = readCountLine(cursor, warnings);
   const std::size_t before = ids.size();
-  readRecords(cursor, warnings, older);
-  checkCount(count, ids.size() - before, warnings);
+  readRecords(cursor, warnings, head);
+  checkCount(head.count, ids.size() - before, warnings);
 }
 
 // What a counted line of a record must hold, beyond beginning with a
@@ -315,7 +322,7 @@ void readCountedRecords(std::string_view text, Console& console,
                         FirstLineFits firstLineFits, LineCheck check) {
   readCountedList(
       text, console, fileName, header, ids,
-      [&](ListCursor& cursor, Warnings& warnings, bool) {
+      [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
         Tokens tokens;
         while (cursor.nextTokenLine(tokens)) {
           ids.push_back(tokens[0]);
@@ -409,7 +416,7 @@ void readVariables(std::string_view text, Console&, Tokens& ids) {
 void readItems(std::string_view text, Console& console, Tokens& ids) {
   readCountedList(
       text, console, kItemsFile, Header::Present, ids,
-      [&](ListCursor& cursor, Warnings& warnings, bool older) {
+      [&](ListCursor& cursor, Warnings& warnings, const ListHead& head) {
         Tokens tokens;
         while (cursor.nextTokenLine(tokens)) {
           ids.push_back(tokens[0]);
@@ -418,7 +425,7 @@ void readItems(std::string_view text, Console& console, Tokens& ids) {
               tokens.size() != 21 + 2 * std::uint64_t{meshes}) {
             warnings.at(cursor.lineNumber());
           }
-          if (!older) {
+          if (!head.older) {
             std::size_t factions = 0;
             if (!readCountAlone(cursor, warnings, tokens, factions)) {
               break;
@@ -470,7 +477,7 @@ void readMapIcons(std::string_view text, Console& console, Tokens& ids) {
 // One line per tableau: nine fields, then a block that ends the line.
 void readTableaus(std::string_view text, Console& console, Tokens& ids) {
   readCountedList(text, console, kTableausFile, Header::Absent, ids,
-                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                  [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
                     Tokens tokens;
                     while (cursor.nextTokenLine(tokens)) {
                       ids.push_back(tokens[0]);
@@ -486,7 +493,7 @@ void readLineRecords(std::string_view text, Console& console, Tokens& ids,
                      std::string_view fileName, Header header,
                      std::size_t expected) {
   readCountedList(text, console, fileName, header, ids,
-                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                  [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
                     Tokens tokens;
                     while (cursor.nextTokenLine(tokens)) {
                       ids.push_back(tokens[0]);
@@ -519,7 +526,7 @@ bool isPartyTemplateLine(std::span<const std::string_view> tokens) {
 
 void readPartyTemplates(std::string_view text, Console& console, Tokens& ids) {
   readCountedList(text, console, kPartyTemplatesFile, Header::Present, ids,
-                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                  [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
                     Tokens tokens;
                     while (cursor.nextTokenLine(tokens)) {
                       ids.push_back(tokens[0]);
@@ -536,7 +543,7 @@ void readPartyTemplates(std::string_view text, Console& console, Tokens& ids) {
 void readParties(std::string_view text, Console& console, Tokens& ids) {
   readCountedList(
       text, console, kPartiesFile, Header::Present, ids,
-      [&](ListCursor& cursor, Warnings& warnings, bool) {
+      [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
         Tokens tokens;
         while (cursor.nextTokenLine(tokens)) {
           ids.push_back(tokens.size() > 3 ? tokens[3] : std::string_view());
@@ -556,7 +563,7 @@ void readParties(std::string_view text, Console& console, Tokens& ids) {
 // chest count and chest troops; the outer terrain.
 void readScenes(std::string_view text, Console& console, Tokens& ids) {
   readCountedList(text, console, kScenesFile, Header::Present, ids,
-                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                  [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
                     Tokens tokens;
                     while (cursor.nextTokenLine(tokens)) {
                       ids.push_back(tokens[0]);
@@ -577,7 +584,7 @@ void readParticleSystems(std::string_view text, Console& console, Tokens& ids) {
   constexpr std::size_t kLaterLines[] = {4, 4, 4, 4, 4, 7, 2};
   readCountedList(
       text, console, kParticleSystemsFile, Header::Present, ids,
-      [&](ListCursor& cursor, Warnings& warnings, bool) {
+      [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
         Tokens tokens;
         while (cursor.nextTokenLine(tokens)) {
           ids.push_back(tokens[0]);
@@ -648,7 +655,7 @@ void readActions(std::string_view text, Console& console, Tokens& ids) {
 // a line of other than two tokens keeps its place without one.
 void readQuickStrings(std::string_view text, Console& console, Tokens& ids) {
   readCountedList(text, console, kQuickStringsFile, Header::Absent, ids,
-                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                  [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
                     Tokens tokens;
                     while (cursor.nextTokenLine(tokens)) {
                       if (tokens.size() == 2) {
@@ -662,44 +669,58 @@ void readQuickStrings(std::string_view text, Console& console, Tokens& ids) {
 }
 
 // As a stream: per faction the id, name, flags and color, which end their
-// line; the relations, which are the next line (one per faction); the rank
-// count R and R ranks, which the standard compiler writes at the start of
-// the next faction's line.
+// line; the relations, which are the next line, one per faction as the
+// count line says; the rank count R and R ranks, which the standard
+// compiler writes at the start of the next faction's line. The game takes
+// the relations as that many tokens of the stream, so a faction line with
+// more tokens, a relations line with another number of them, or a count
+// line without a count (warned at already) leaves open where the next
+// faction begins, and the reading ends there.
 void readFactions(std::string_view text, Console& console, Tokens& ids) {
-  readCountedList(text, console, kFactionsFile, Header::Present, ids,
-                  [&](ListCursor& cursor, Warnings& warnings, bool) {
-                    Tokens tokens;
-                    std::string_view token;
-                    while (cursor.nextToken(token)) {
-                      ids.push_back(token);
-                      bool whole = cursor.nextToken(token) &&
-                                   cursor.nextToken(token) &&
-                                   cursor.nextToken(token);
-                      if (whole) {
-                        std::string_view rest;
-                        if (cursor.nextLine(rest)) {
-                          splitTokens(rest, tokens);
-                          if (!tokens.empty()) {
-                            warnings.at(cursor.lineNumber());
-                          }
-                        }
-                        whole = cursor.nextTokenLine(tokens) &&
-                                cursor.nextToken(token);
-                      }
-                      std::size_t ranks = 0;
-                      if (whole && !readCount(token, ranks)) {
-                        warnings.at(cursor.lineNumber());
-                        break;
-                      }
-                      for (std::size_t i = 0; whole && i < ranks; ++i) {
-                        whole = cursor.nextToken(token);
-                      }
-                      if (!whole) {
-                        warnings.at(cursor.lineNumber());
-                        break;
-                      }
-                    }
-                  });
+  readCountedList(
+      text, console, kFactionsFile, Header::Present, ids,
+      [&](ListCursor& cursor, Warnings& warnings, const ListHead& head) {
+        const bool counted = head.count.readable && head.count.value >= 0;
+        Tokens tokens;
+        std::string_view token;
+        while (cursor.nextToken(token)) {
+          ids.push_back(token);
+          bool whole = cursor.nextToken(token) && cursor.nextToken(token) &&
+                       cursor.nextToken(token);
+          if (whole) {
+            std::string_view rest;
+            if (cursor.nextLine(rest)) {
+              splitTokens(rest, tokens);
+              if (!tokens.empty()) {
+                warnings.at(cursor.lineNumber());
+                break;
+              }
+            }
+            whole = cursor.nextTokenLine(tokens);
+            if (whole && (!counted ||
+                          tokens.size() !=
+                              static_cast<std::uint64_t>(head.count.value))) {
+              if (counted) {
+                warnings.at(cursor.lineNumber());
+              }
+              break;
+            }
+            whole = whole && cursor.nextToken(token);
+          }
+          std::size_t ranks = 0;
+          if (whole && !readCount(token, ranks)) {
+            warnings.at(cursor.lineNumber());
+            break;
+          }
+          for (std::size_t i = 0; whole && i < ranks; ++i) {
+            whole = cursor.nextToken(token);
+          }
+          if (!whole) {
+            warnings.at(cursor.lineNumber());
+            break;
+          }
+        }
+      });
 }
 
 // As a stream of four tokens per quest: id, name, flags, description. An
@@ -707,7 +728,7 @@ void readFactions(std::string_view text, Console& console, Tokens& ids) {
 // of other than four tokens, and the reading goes on at the next line.
 void readQuests(std::string_view text, Console& console, Tokens& ids) {
   readCountedList(text, console, kQuestsFile, Header::Present, ids,
-                  [&](ListCursor& cursor, Warnings& warnings, bool) {
+                  [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
                     std::string_view token;
                     while (cursor.nextToken(token)) {
                       if (!cursor.tokenBeganLine()) {

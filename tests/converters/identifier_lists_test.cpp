@@ -637,11 +637,26 @@ const std::vector<Case>& malformedCases() {
        "0.0 1.0 \n0 ",
        {"fac_a"},
        {"5", "2"}},
-      {"a faction line with tokens after its color",
+      // The game reads the relations as the count line's number of tokens:
+      // where a faction's lines hold another number, its end is open.
+      {"a faction line with tokens after its color stops the reading",
        "factions.txt",
-       "factionsfile version 1\n1\nfac_a A 0 1 2 \n1.0 \n0 ",
+       "factionsfile version 1\n2\nfac_a A 0 1 2 \n1.0 0.0 \n0 fac_b B 0 2 \n"
+       "0.0 1.0 \n0 ",
        {"fac_a"},
-       {"3"}},
+       {"3", "2"}},
+      {"a relations line of another count stops the reading",
+       "factions.txt",
+       "factionsfile version 1\n2\nfac_a A 0 1 \n1.0 \n0 fac_b B 0 2 \n"
+       "0.0 1.0 \n0 ",
+       {"fac_a"},
+       {"4", "2"}},
+      {"a count line without a count leaves only the first faction",
+       "factions.txt",
+       "factionsfile version 1\nx\nfac_a A 0 1 \n1.0 0.0 \n0 fac_b B 0 2 \n"
+       "0.0 1.0 \n0 ",
+       {"fac_a"},
+       {"2"}},
       {"party template slots that do not fill the line",
        "party_templates.txt",
        "partytemplatesfile version 1\n3\npt_a A 0 0 0 0 5 1 2 \n"
