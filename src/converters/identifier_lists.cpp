@@ -205,6 +205,13 @@ struct CountLine {
   std::size_t lineNumber = 0;
   bool readable = false; // its first token is an integer
   std::int64_t value = 0;
+
+  /// Whether it gives a count, one that is not negative.
+  bool counts() const { return readable && value >= 0; }
+  /// Whether it gives the count `found`.
+  bool says(std::size_t found) const {
+    return counts() && static_cast<std::uint64_t>(value) == found;
+  }
 };
 
 CountLine countLineOf(std::span<const std::string_view> tokens,
@@ -235,8 +242,7 @@ CountLine readCountLine(ListCursor& cursor, Warnings& warnings) {
 
 // Warns at a readable count line that says other than `found`.
 void checkCount(const CountLine& count, std::size_t found, Warnings& warnings) {
-  if (count.present && count.readable &&
-      (count.value < 0 || static_cast<std::uint64_t>(count.value) != found)) {
+  if (count.present && count.readable && !count.says(found)) {
     warnings.at(count.lineNumber);
   }
 }
@@ -680,7 +686,6 @@ void readFactions(std::string_view text, Console& console, Tokens& ids) {
   readCountedList(
       text, console, kFactionsFile, Header::Present, ids,
       [&](ListCursor& cursor, Warnings& warnings, const ListHead& head) {
-        const bool counted = head.count.readable && head.count.value >= 0;
         Tokens tokens;
         std::string_view token;
         while (cursor.nextToken(token)) {
@@ -697,10 +702,8 @@ void readFactions(std::string_view text, Console& console, Tokens& ids) {
               }
             }
             whole = cursor.nextTokenLine(tokens);
-            if (whole && (!counted ||
-                          tokens.size() !=
-                              static_cast<std::uint64_t>(head.count.value))) {
-              if (counted) {
+            if (whole && !head.count.says(tokens.size())) {
+              if (head.count.counts()) {
                 warnings.at(cursor.lineNumber());
               }
               break;
