@@ -14,6 +14,7 @@
 
 #include "modfile/byte_scan.h"
 #include "modfile/line_reader.h"
+#include "modfile/list_cursor.h"
 #include "modfile/module_text.h"
 #include "modfile/number_text.h"
 
@@ -22,8 +23,6 @@
 
 namespace morvane {
 namespace {
-
-using Tokens = std::vector<std::string_view>;
 
 constexpr std::string_view kVariablesFile = "variables.txt";
 constexpr std::string_view kItemsFile = "item_kinds1.txt";
@@ -43,233 +42,6 @@ constexpr std::string_view kQuickStringsFile = "quick_strings.txt";
 constexpr std::string_view kTableausFile = "tableau_materials.txt";
 constexpr std::string_view kActionsFile = "actions.txt";
 
-// Tokens end at blanks and CRs, and in a stream also at LFs; a tab is part
-// of a token.
-bool endsToken(char byte) {
-  return byte == ' ' || byte == '\r';
-}
-
-bool endsStreamToken(char byte) {
-  return endsToken(byte) || byte == '\n';
-}
-
-// Empties `tokens`, then fills it with the tokens of `line`.
-void splitTokens(std::string_view line, Tokens& tokens) {
-  tokens.clear();
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && endsToken(line[i])) {
-      ++i;
-    }
-    const std::size_t start = i;
-    while (i < line.size() && !endsToken(line[i])) {
-      ++i;
-    }
-    if (i > start) {
-      tokens.push_back(line.substr(start, i - start));
-    }
-  }
-}
-
-// Where the block whose count is token `start` ends, or npos when the
-// tokens end inside it or one of its counts cannot be read. Each operation
-// takes at least two tokens, so a huge count stops at the end of the list.
-std::size_t blockEnd(std::span<const std::string_view> tokens,
-                     std::size_t start) {
-  std::size_t operations = 0;
-  if (start >= tokens.size() || !readCount(tokens[start], operations)) {
-    return std::string_view::npos;
-  }
-  std::size_t position = start + 1;
-  for (std::size_t i = 0; i < operations; ++i) {
-    std::size_t operands = 0;
-    if (tokens.size() - position < 2 ||
-        !readCount(tokens[position + 1], operands) ||
-        operands > tokens.size() - position - 2) {
-      return std::string_view::npos;
-    }
-    position += 2 + operands;
-  }
-  return position;
-}
-
-// A text read by lines, by the tokens of its lines, or as one stream of
-// tokens, with the number of the line that each comes from. A leading
-// byte-order mark is no part of the text.
-class ListCursor {
-public:
-  explicit ListCursor(std::string_view text) : text_(text) {
-    if (text_.starts_with(kByteOrderMark)) {
-      first_ = position_ = kByteOrderMark.size();
-    }
-  }
-
-  /// Sets `line` to the rest of the current line, without its LF and the
-  /// CRs before it; false at the end of the text.
-  bool nextLine(std::string_view& line) {
-    if (!rawLine(line)) {
-      return false;
-    }
-    lineNumber_ = rawLineNumber_;
-    return true;
-  }
-
-  /// Fills `tokens` with the tokens of the next line that holds any, from
-  /// the current position on; false at the end of the text.
-  bool nextTokenLine(Tokens& tokens) {
-    std::string_view line;
-    for (;;) {
-      heldPosition_ = position_;
-      heldLine_ = currentLine_;
-      if (!rawLine(line)) {
-        return false;
-      }
-      splitTokens(line, tokens);
-      if (!tokens.empty()) {
-        lineNumber_ = rawLineNumber_;
-        return true;
-      }
-    }
-  }
-
-  /// Gives the line that nextTokenLine returned last once more.
-  void holdLine() {
-    position_ = heldPosition_;
-    currentLine_ = heldLine_;
-  }
-
-  /// Sets `token` to the next token of the stream, on whatever line;
-  /// false at the end of the text.
-  bool nextToken(std::string_view& token) {
-    while (position_ < text_.size() && endsStreamToken(text_[position_])) {
-      if (text_[position_] == '\n') {
-        ++currentLine_;
-      }
-      ++position_;
-    }
-    if (position_ >= text_.size()) {
-      return false;
-    }
-    const std::size_t start = position_;
-    while (position_ < text_.size() && !endsStreamToken(text_[position_])) {
-      ++position_;
-    }
-    token = text_.substr(start, position_ - start);
-    lineNumber_ = currentLine_;
-    std::size_t before = start;
-    while (before > first_ && endsToken(text_[before - 1])) {
-      --before;
-    }
-    beganLine_ = before == first_ || text_[before - 1] == '\n';
-    return true;
-  }
-
-  /// Whether the token that nextToken returned last is the first of its
-  /// line.
-  bool tokenBeganLine() const { return beganLine_; }
-
-  /// The 1-based number of the line that the last line, token line or
-  /// token came from; 0 before any.
-  std::size_t lineNumber() const { return lineNumber_; }
-
-private:
-  bool rawLine(std::string_view& line) {
-    if (position_ >= text_.size()) {
-      return false;
-    }
-    const std::size_t end = findByte(text_, position_, '\n');
-    line = text_.substr(position_, end - position_);
-    while (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
-    rawLineNumber_ = currentLine_;
-    ++currentLine_;
-    position_ = end < text_.size() ? end + 1 : text_.size();
-    return true;
-  }
-
-  std::string_view text_;
-  std::size_t first_ = 0;
-  std::size_t position_ = 0;
-  std::size_t currentLine_ = 1; // the line that holds position_
-  std::size_t rawLineNumber_ = 0;
-  std::size_t lineNumber_ = 0;
-  std::size_t heldPosition_ = 0;
-  std::size_t heldLine_ = 1;
-  bool beganLine_ = false;
-};
-
-// A count line: its first token, read as a 32-bit count.
-struct CountLine {
-  bool present = false; // false when the text ended before it
-  std::size_t lineNumber = 0;
-  bool readable = false; // its first token is an integer
-  std::int64_t value = 0;
-
-  /// Whether it gives a count, one that is not negative.
-  bool counts() const { return readable && value >= 0; }
-  /// Whether it gives the count `found`.
-  bool says(std::size_t found) const {
-    return counts() && static_cast<std::uint64_t>(value) == found;
-  }
-};
-
-CountLine countLineOf(std::span<const std::string_view> tokens,
-                      std::size_t lineNumber, Warnings& warnings) {
-  CountLine count;
-  count.present = true;
-  count.lineNumber = lineNumber;
-  if (!tokens.empty() && isInteger(tokens[0])) {
-    count.readable = true;
-    count.value = parseInt32(tokens[0]);
-  } else {
-    warnings.at(lineNumber);
-  }
-  return count;
-}
-
-// Reads the next line as a count line; a line that does not begin with an
-// integer is warned about at once.
-CountLine readCountLine(ListCursor& cursor, Warnings& warnings) {
-  std::string_view line;
-  if (!cursor.nextLine(line)) {
-    return CountLine();
-  }
-  Tokens tokens;
-  splitTokens(line, tokens);
-  return countLineOf(tokens, cursor.lineNumber(), warnings);
-}
-
-// Warns at a readable count line that says other than `found`.
-void checkCount(const CountLine& count, std::size_t found, Warnings& warnings) {
-  if (count.present && count.readable && !count.says(found)) {
-    warnings.at(count.lineNumber);
-  }
-}
-
-// Reads the first header line; true when it names version 2 (the older
-// generation of items and sounds): its last token is "2".
-bool readHeaderLine(ListCursor& cursor) {
-  std::string_view line;
-  if (!cursor.nextLine(line)) {
-    return false;
-  }
-  Tokens tokens;
-  splitTokens(line, tokens);
-  return !tokens.empty() && tokens.back() == "2";
-}
-
-// Whether a list file has a header line (its version) before its count
-// line.
-enum class Header { Absent, Present };
-
-// What a list file's first lines say: whether its header names version 2,
-// and its count line.
-struct ListHead {
-  bool older = false;
-  CountLine count;
-};
-
 // Reads a list file: its header line when it has one, its count line, then
 // the records, which `readRecords(cursor, warnings, head)` reads into `ids`.
 // Warns at a count line that says other than the records found.
@@ -279,42 +51,10 @@ void readCountedList(std::string_view text, Console& console,
                      ReadRecords readRecords) {
   ListCursor cursor(text);
   Warnings warnings(console, fileName);
-  ListHead head;
-  head.older = header == Header::Present && readHeaderLine(cursor);
-  head.count = readCountLine(cursor, warnings);
+  const ListHead head = readListHead(cursor, header, warnings);
   const std::size_t before = ids.size();
   readRecords(cursor, warnings, head);
   checkCount(head.count, ids.size() - before, warnings);
-}
-
-// What a counted line of a record must hold, beyond beginning with a
-// number; true when it does.
-using LineCheck = bool (*)(std::span<const std::string_view> tokens);
-
-// Reads the `count` lines that a record's count announces, each beginning
-// with a number (a trigger's interval, a sequence's duration). A line that
-// does not begin with one is no such line: the record has fewer than its
-// count says (the count's line, `countLine`, is warned about), and the line
-// is left for the next record. Returns false when the text ended first,
-// warned at the last line read.
-bool readCountedLines(ListCursor& cursor, std::size_t count,
-                      std::size_t countLine, LineCheck check,
-                      Warnings& warnings, Tokens& tokens) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!cursor.nextTokenLine(tokens)) {
-      warnings.at(cursor.lineNumber());
-      return false;
-    }
-    if (!isPlainNumber(tokens[0])) {
-      cursor.holdLine();
-      warnings.at(countLine);
-      return true;
-    }
-    if (!check(tokens)) {
-      warnings.at(cursor.lineNumber());
-    }
-  }
-  return true;
 }
 
 // A list of records whose first line (the id first, as many tokens as
@@ -341,63 +81,12 @@ void readCountedRecords(std::string_view text, Console& console,
             warnings.at(line);
             break;
           }
-          if (!readCountedLines(cursor, lines, line, check, warnings, tokens)) {
+          if (!readCountedLines(cursor, lines, line, check, warnings, tokens,
+                                [](auto, std::size_t) {})) {
             break;
           }
         }
       });
-}
-
-// A trigger line: the interval, then a block that ends the line.
-bool isTriggerLine(std::span<const std::string_view> tokens) {
-  return blockEnd(tokens, 1) == tokens.size();
-}
-
-// Reads a line that holds one count (an item's faction or trigger count).
-// Returns false, warned, when the text ended first or the count cannot be
-// read.
-bool readCountAlone(ListCursor& cursor, Warnings& warnings, Tokens& tokens,
-                    std::size_t& count) {
-  if (!cursor.nextTokenLine(tokens)) {
-    warnings.at(cursor.lineNumber());
-    return false;
-  }
-  if (!readCount(tokens[0], count)) {
-    warnings.at(cursor.lineNumber());
-    return false;
-  }
-  if (tokens.size() != 1) {
-    warnings.at(cursor.lineNumber());
-  }
-  return true;
-}
-
-// Reads the next line of a record, which must hold `expected` tokens.
-// Returns false, warned, when the text ended first.
-bool readRecordLine(ListCursor& cursor, std::size_t expected,
-                    Warnings& warnings, Tokens& tokens) {
-  if (!cursor.nextTokenLine(tokens)) {
-    warnings.at(cursor.lineNumber());
-    return false;
-  }
-  if (tokens.size() != expected) {
-    warnings.at(cursor.lineNumber());
-  }
-  return true;
-}
-
-// Reads the next line of a record that holds a count and that many tokens.
-// Returns false, warned, when the text ended first.
-bool readListLine(ListCursor& cursor, Warnings& warnings, Tokens& tokens) {
-  if (!cursor.nextTokenLine(tokens)) {
-    warnings.at(cursor.lineNumber());
-    return false;
-  }
-  std::size_t count = 0;
-  if (!readCount(tokens[0], count) || tokens.size() - 1 != count) {
-    warnings.at(cursor.lineNumber());
-  }
-  return true;
 }
 
 // --- the readers ----------------------------------------------------------
@@ -449,7 +138,8 @@ void readItems(std::string_view text, Console& console, Tokens& ids) {
           }
           const std::size_t triggerCountLine = cursor.lineNumber();
           if (!readCountedLines(cursor, triggers, triggerCountLine,
-                                isTriggerLine, warnings, tokens)) {
+                                isTriggerLine, warnings, tokens,
+                                [](auto, std::size_t) {})) {
             break;
           }
         }

@@ -118,6 +118,34 @@ void appendUnquoted(std::string& out, std::string_view token) {
   out.append(token.substr(position));
 }
 
+void appendFloat(std::string& out, std::string_view token) {
+  if (token.empty() || !isPlainNumber(token)) {
+    appendUnquoted(out, token);
+    return;
+  }
+  // from_chars takes no leading "+", and a "-" must stay on a zero.
+  const bool negative = token[0] == '-';
+  const std::string_view digits =
+      token[0] == '+' || negative ? token.substr(1) : token;
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) {
+    appendUnquoted(out, token); // too large for a double: written as read
+    return;
+  }
+  char text[32];
+  const auto written =
+      std::to_chars(text, text + sizeof text, negative ? -value : value);
+  const std::string_view shortest(text,
+                                  static_cast<std::size_t>(written.ptr - text));
+  out.append(shortest);
+  // Without a point or an exponent Python would read an integer.
+  if (shortest.find_first_of(".e") == std::string_view::npos) {
+    out.append(".0");
+  }
+}
+
 bool readCount(std::string_view token, std::size_t& count) {
   if (!isInteger(token)) {
     return false;

@@ -50,6 +50,13 @@ bool isPlainNumber(std::string_view token);
 /// else as a double-quoted literal, escaped, so no input becomes code.
 void appendUnquoted(std::string& out, std::string_view token);
 
+/// Appends a float token as the shortest Python float literal that parses
+/// to the same double (0.150000 gives 0.15, 24.000000 gives 24.0,
+/// -0.000000 gives -0.0), so that printing it with six decimals gives the
+/// token back whenever the token has six decimals. Any other token, and a
+/// number too large for a double, goes through appendUnquoted.
+void appendFloat(std::string& out, std::string_view token);
+
 /// Reads the token at the front of `text`, which ends at the first blank, as
 /// parseInt64 reads it, and drops the token and that blank from `text`.
 inline std::int64_t takeInt64(std::string_view& text) {

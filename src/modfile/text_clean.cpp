@@ -98,6 +98,12 @@ std::string_view cleanLine(std::string_view line, std::string& scratch) {
   return scratch;
 }
 
+void appendQuoted(std::string& out, std::string_view text) {
+  out.push_back('"');
+  appendEscaped(out, text);
+  out.push_back('"');
+}
+
 std::string_view dropLeadingBytes(std::string_view cleaned, std::size_t count) {
   std::size_t position = 0;
   for (std::size_t dropped = 0; dropped < count; ++dropped) {

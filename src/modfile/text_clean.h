@@ -19,6 +19,10 @@ std::string_view cleanLine(std::string_view line, std::string& scratch);
 /// can stand inside a double-quoted Python literal.
 void appendEscaped(std::string& out, std::string_view text);
 
+/// Appends `text` as a double-quoted Python literal, escaped as
+/// appendEscaped escapes it.
+void appendQuoted(std::string& out, std::string_view text);
+
 /// Removes the first `count` bytes of the line as read from a cleaned text:
 /// an escape that cleanLine wrote counts as the one byte it stands for and is
 /// removed or kept whole. A shorter text becomes empty.

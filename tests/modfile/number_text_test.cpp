@@ -175,5 +175,28 @@ TEST(AppendUnquoted, WritesNumbersWithoutLeadingZerosAndQuotesTheRest) {
   }
 }
 
+TEST(AppendFloat, WritesTheShortestLiteralOfTheSameDouble) {
+  constexpr UnquotedCase kCases[] = {
+      {"0.150000", "0.15"},     {"24.000000", "24.0"},
+      {"-0.600000", "-0.6"},    {"-0.000000", "-0.0"},
+      {"0.000000", "0.0"},      {"+2.5", "2.5"},
+      {"007.250000", "7.25"},   {"3.", "3.0"},
+      {"2.967061", "2.967061"}, {"100000000.000000", "1e+08"},
+      {"0.0000001", "1e-07"},   {"", "0"},
+      {"1e5", "\"1e5\""},       {"nan", "\"nan\""},
+  };
+  for (const UnquotedCase& c : kCases) {
+    SCOPED_TRACE(c.token);
+    std::string out = "(";
+    appendFloat(out, c.token);
+    EXPECT_EQ(out, concat({"(", c.written}));
+  }
+  // A number beyond the doubles is written as read.
+  const std::string huge = "1" + std::string(400, '0') + ".0";
+  std::string out;
+  appendFloat(out, huge);
+  EXPECT_EQ(out, huge);
+}
+
 } // namespace
 } // namespace morvane

@@ -58,6 +58,12 @@ TEST(AppendEscaped, AppendsWithoutTrimming) {
   EXPECT_EQ(out, "(\" a\\\"b\\\\c\\x01\t\\x7f\xe4 ");
 }
 
+TEST(AppendQuoted, QuotesTheEscapedText) {
+  std::string out = "(";
+  appendQuoted(out, "a\"b\\c\r");
+  EXPECT_EQ(out, "(\"a\\\"b\\\\c\\x0d\"");
+}
+
 struct DropCase {
   std::string_view cleaned;
   std::size_t count;

@@ -1,0 +1,243 @@
+// The one cursor over a module text file's lines and tokens, and the frame
+// that every counted list file shares (header line, count line, count
+// check); covered by tests/modfile/list_cursor_test.cpp and the readers'
+// tests.
+//
+// A token is a run of bytes without a blank (and, in a stream, without an
+// LF); a CR inside a line is part of its token, since only the CRs before a
+// line's LF belong to the line end. A line that holds nothing but blanks and
+// CRs is blank: it is no record and no part of one. nextTokenLine passes
+// over blank lines, and where a reader asks, warns at each one that the
+// layout does not put there, once a line with tokens follows it (blank
+// lines at the end of a file are no fault).
+#ifndef MODFILE_LIST_CURSOR_H_
+#define MODFILE_LIST_CURSOR_H_
+
+#include "modfile/module_text.h"
+#include "modfile/number_text.h"
+#include "platform/console.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+using Tokens = std::vector<std::string_view>;
+
+/// Empties `tokens`, then fills it with the blank-separated tokens of
+/// `line`, as views into it.
+void splitTokens(std::string_view line, Tokens& tokens);
+
+/// Walks the blank-separated tokens of a line one at a time, storing none:
+/// a record that keeps a list of any length keeps the list's text and walks
+/// it again when it is written.
+class TokenWalker {
+public:
+  explicit TokenWalker(std::string_view line) : rest_(line) {}
+
+  /// Sets `token` to the next token; false when the line holds no more.
+  bool next(std::string_view& token);
+
+  /// The text after the tokens taken so far, from its next token on.
+  std::string_view rest();
+
+private:
+  std::string_view rest_;
+};
+
+/// How many blank-separated tokens `line` holds.
+std::size_t countTokens(std::string_view line);
+
+/// A text read by lines, by the tokens of its lines, or as one stream of
+/// tokens, with the number of the line that each comes from. A leading
+/// byte-order mark is no part of the text.
+class ListCursor {
+public:
+  explicit ListCursor(std::string_view text);
+
+  /// Sets `line` to the rest of the current line, without its LF and the
+  /// CRs before it; false at the end of the text.
+  bool nextLine(std::string_view& line);
+
+  /// Sets `line` to the next line that is not blank, from the current
+  /// position on, without its LF and the CRs before it; false at the end
+  /// of the text.
+  bool nextFilledLine(std::string_view& line);
+
+  /// The same, warning at each blank line passed over after the first
+  /// `layoutBlanks` of them (the blank lines that the layout puts there),
+  /// when a line that is not blank follows.
+  bool nextFilledLine(std::string_view& line, Warnings& warnings,
+                      std::size_t layoutBlanks = 0);
+
+  /// Fills `tokens` with the tokens of the next line that is not blank,
+  /// from the current position on; false at the end of the text.
+  bool nextTokenLine(Tokens& tokens);
+
+  /// The same, warning at each blank line passed over after the first
+  /// `layoutBlanks` of them (the blank lines that the layout puts there),
+  /// when a line with tokens follows.
+  bool nextTokenLine(Tokens& tokens, Warnings& warnings,
+                     std::size_t layoutBlanks = 0);
+
+  /// Gives the line that nextTokenLine returned last once more.
+  void holdLine();
+
+  /// Sets `token` to the next token of the stream, on whatever line;
+  /// false at the end of the text.
+  bool nextToken(std::string_view& token);
+
+  /// Whether the token that nextToken returned last is the first of its
+  /// line.
+  bool tokenBeganLine() const { return beganLine_; }
+
+  /// The 1-based number of the line that the last line, token line or
+  /// token came from; 0 before any.
+  std::size_t lineNumber() const { return lineNumber_; }
+
+  /// Whether the whole text has been read.
+  bool atEnd() const { return position_ >= text_.size(); }
+
+private:
+  bool rawLine(std::string_view& line);
+  // Where the run of CRs at `position` ends.
+  std::size_t crRunEnd(std::size_t position) const;
+  // Whether the run of CRs at `position` is a line end.
+  bool crRunEndsLine(std::size_t position) const;
+
+  std::string_view text_;
+  std::size_t first_ = 0;
+  std::size_t position_ = 0;
+  std::size_t currentLine_ = 1; // the line that holds position_
+  std::size_t rawLineNumber_ = 0;
+  std::size_t lineNumber_ = 0;
+  std::size_t heldPosition_ = 0;
+  std::size_t heldLine_ = 1;
+  bool beganLine_ = false;
+};
+
+/// A count line: its first token, read as a 32-bit count.
+struct CountLine {
+  bool present = false; // false when the text ended before it
+  std::size_t lineNumber = 0;
+  bool readable = false; // its first token is an integer
+  std::int64_t value = 0;
+
+  /// Whether it gives a count, one that is not negative.
+  bool counts() const { return readable && value >= 0; }
+  /// Whether it gives the count `found`.
+  bool says(std::size_t found) const {
+    return counts() && static_cast<std::uint64_t>(value) == found;
+  }
+};
+
+/// The count line whose tokens are `tokens`; warned at once when its first
+/// token is no integer.
+CountLine countLineOf(std::span<const std::string_view> tokens,
+                      std::size_t lineNumber, Warnings& warnings);
+
+/// Reads the next line as a count line.
+CountLine readCountLine(ListCursor& cursor, Warnings& warnings);
+
+/// Warns at a readable count line that says other than `found`: the records
+/// found are the ones kept.
+void checkCount(const CountLine& count, std::size_t found, Warnings& warnings);
+
+/// Reads the first header line; true when it names version 2 (the older
+/// generation of items and sounds): its last token is "2".
+bool readHeaderLine(ListCursor& cursor);
+
+/// Whether a list file has a header line (its version) before its count
+/// line.
+enum class Header : unsigned char { Absent, Present };
+
+/// Whether a line holds nothing but blanks and CRs.
+bool isBlankLine(std::string_view line);
+
+/// What a list file's first lines say: whether its header names version 2,
+/// and its count line.
+struct ListHead {
+  bool older = false;
+  CountLine count;
+};
+
+/// Reads the header line when the file has one, then the count line.
+ListHead readListHead(ListCursor& cursor, Header header, Warnings& warnings);
+
+/// Where the block whose count is token `start` ends, or npos when the
+/// tokens end inside it or one of its counts cannot be read. Each operation
+/// takes at least two tokens, so a huge count stops at the end of the list.
+std::size_t blockEnd(std::span<const std::string_view> tokens,
+                     std::size_t start);
+
+/// What a counted line of a record must hold, beyond beginning with a
+/// number; true when it does.
+using LineCheck = bool (*)(std::span<const std::string_view> tokens);
+
+/// Reads the `count` lines that a record's count announces, each beginning
+/// with a number (a trigger's interval, a sequence's duration), handing
+/// each to `take(tokens, lineNumber)`. A line that does not begin with one
+/// is no such line: the record has fewer than its count says (the count's
+/// line, `countLine`, is warned about), and the line is left for the next
+/// record. A line that `check` rejects is warned about and still taken.
+/// A blank line between counted lines is warned about. Returns false when
+/// the text ended first, warned at the last line read.
+template <typename Take>
+bool readCountedLines(ListCursor& cursor, std::size_t count,
+                      std::size_t countLine, LineCheck check,
+                      Warnings& warnings, Tokens& tokens, Take&& take);
+
+/// A trigger line: the interval, then a block that ends the line.
+bool isTriggerLine(std::span<const std::string_view> tokens);
+
+/// Reads a line that holds one count (an item's faction or trigger count).
+/// Returns false, warned, when the text ended first or the count cannot be
+/// read.
+bool readCountAlone(ListCursor& cursor, Warnings& warnings, Tokens& tokens,
+                    std::size_t& count);
+
+/// Reads the next line of a record, which must hold `expected` tokens.
+/// Returns false, warned, when the text ended first.
+bool readRecordLine(ListCursor& cursor, std::size_t expected,
+                    Warnings& warnings, Tokens& tokens);
+
+/// Reads the next line of a record that holds a count and that many tokens.
+/// Returns false, warned, when the text ended first.
+bool readListLine(ListCursor& cursor, Warnings& warnings, Tokens& tokens);
+
+// --- template definitions --------------------------------------------------
+
+template <typename Take>
+bool readCountedLines(ListCursor& cursor, std::size_t count,
+                      std::size_t countLine, LineCheck check,
+                      Warnings& warnings, Tokens& tokens, Take&& take) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t firstLine = cursor.lineNumber() + 1;
+    if (!cursor.nextTokenLine(tokens)) {
+      warnings.at(cursor.lineNumber());
+      return false;
+    }
+    if (!isPlainNumber(tokens[0])) {
+      // The record ended early; blank lines before what follows it are the
+      // layout's.
+      cursor.holdLine();
+      warnings.at(countLine);
+      return true;
+    }
+    for (std::size_t line = firstLine; line < cursor.lineNumber(); ++line) {
+      warnings.at(line); // a blank line inside the record
+    }
+    if (!check(tokens)) {
+      warnings.at(cursor.lineNumber());
+    }
+    take(std::span<const std::string_view>(tokens), cursor.lineNumber());
+  }
+  return true;
+}
+
+} // namespace morvane
+
+#endif // MODFILE_LIST_CURSOR_H_
