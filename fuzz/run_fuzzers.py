@@ -24,28 +24,17 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parent.parent
 FUZZ = REPO / "fuzz"
 CONVERTERS = REPO / "src" / "converters"
+sys.path.insert(0, str(REPO / "tests" / "support"))
+import file_kinds  # noqa: E402  (the kinds as file_kinds.def declares them)
 
 
 def kinds_table():
     """Each kind's name with the module text file it reads, in the order of
-    the kinds table (src/converters/file_kinds.cpp), and whether only the
+    the kinds table (src/converters/file_kinds.def), and whether only the
     all-files mode reads it. The kinds that every run reads come first, in
     loading order, the order in which the whole-run target cuts its input."""
-    constants = {}
-    for header in CONVERTERS.glob("*.h"):
-        for name, file_name in re.findall(
-                r'inline constexpr std::string_view (k\w+File) =\s*"([^"]+)";',
-                header.read_text()):
-            constants[name] = file_name
-    rows = (CONVERTERS / "file_kinds.cpp").read_text().split("{.id = ")[1:]
-    kinds = []
-    for row in rows:
-        kind, constant = re.search(
-            r'\.name = "(\w+)",\s*\.inputName = (k\w+File),', row).groups()
-        kinds.append((kind, constants[constant],
-                      ".allFilesOnly = true" in row))
-    assert kinds, "no rows found in the kinds table"
-    return kinds
+    return [(kind.name, kind.input, kind.runs == "AllFiles")
+            for kind in file_kinds.KINDS]
 
 
 def list_files_table():

@@ -1,11 +1,13 @@
 // The table of file kinds: each kind's steps bound to its list of the run's
-// records.
+// records by small binders, one row a kind.
 #include "converters/file_kinds.h"
 
 #include <cassert>
 
 namespace morvane {
 namespace {
+
+using Lists = ModuleSet;
 
 // The records of `range` in a list.
 template <typename Record>
@@ -26,242 +28,182 @@ NameList namesOf(const std::vector<Record>& records, Field Record::*field) {
   return list;
 }
 
+// The steps of a kind whose steps take its list alone.
+template <auto List, auto Load>
+LoadStatus loadList(std::string_view text, Console& console, ModuleSet& records,
+                    const PartRunner&) {
+  return Load(text, console, records.*List);
+}
+
+// The same for a kind whose records load in parts.
+template <auto List, auto Load>
+LoadStatus loadListInParts(std::string_view text, Console& console,
+                           ModuleSet& records, const PartRunner& parts) {
+  return Load(text, console, records.*List, parts);
+}
+
+template <auto List> std::size_t countList(const ModuleSet& records) {
+  return (records.*List).size();
+}
+
+template <auto List, auto Decode>
+void decodeList(ModuleSet& records, Decoder& decoder, Range range) {
+  Decode(partOf(records.*List, range), decoder);
+}
+
+template <auto List, auto Write>
+bool writeList(OutputFolder& folder, const ModuleSet& records,
+               Console& console) {
+  return Write(folder, records.*List, console);
+}
+
+// The names of a list's records, by position, for the decoder.
+template <auto List, auto Field, OperandTag Tag>
+void addNamesOf(const ModuleSet& records, NameLists& names) {
+  listOf(names, Tag) = namesOf(records.*List, Field);
+}
+
+// The bare names of the list file of `tag`, by index.
+std::span<const std::string_view> bareNamesOf(const ModuleSet& records,
+                                              OperandTag tag) {
+  return listOf(records.identifiers, tag).bareNames;
+}
+
+LoadStatus loadTroops(std::string_view text, Console& console,
+                      ModuleSet& records, const PartRunner&) {
+  return loadTroopsText(text, console, records.troops, records.troopTexts);
+}
+
+bool writeTroopsFile(OutputFolder& folder, const ModuleSet& records,
+                     Console& console) {
+  const TroopNames names = {bareNamesOf(records, OperandTag::Faction),
+                            bareNamesOf(records, OperandTag::Item)};
+  return writeTroops(folder, records.troops, names, console);
+}
+
+bool writePresentationsFile(OutputFolder& folder, const ModuleSet& records,
+                            Console& console) {
+  return writePresentations(folder, records.presentations,
+                            bareNamesOf(records, OperandTag::Mesh), console);
+}
+
+bool writeItemsFile(OutputFolder& folder, const ModuleSet& records,
+                    Console& console) {
+  return writeItems(folder, records.items,
+                    bareNamesOf(records, OperandTag::Faction), console);
+}
+
+bool writeMapIconsFile(OutputFolder& folder, const ModuleSet& records,
+                       Console& console) {
+  return writeMapIcons(folder, records.mapIcons,
+                       bareNamesOf(records, OperandTag::Sound), console);
+}
+
+// A row with the name and runs of its kind's line; a row whose input file
+// is not its line's stops the compiling of the table.
+constexpr FileKind row(FileKind kind) {
+  const FileKindLine& line = kFileKindLines[static_cast<std::size_t>(kind.id)];
+  if (kind.inputName != line.inputName) {
+    throw "a row's input file is not its kind's line's";
+  }
+  kind.name = line.name;
+  kind.allFilesOnly = line.runs == KindRuns::AllFiles;
+  return kind;
+}
+
 } // namespace
 
+using enum FileKindId;
+
 // clang-format off
-const std::array<FileKind, kFileKindCount> kFileKinds = {{
-    {.id = FileKindId::Troops,
-     .name = "troops",
-     .inputName = kTroopsFile,
-     .frame = &kTroopsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadTroopsText(text, console, records.troops, records.troopTexts);
-     },
-     .count = [](const ModuleSet& records) { return records.troops.size(); },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       const TroopNames names = {
-           listOf(records.identifiers, OperandTag::Faction).bareNames,
-           listOf(records.identifiers, OperandTag::Item).bareNames};
-       return writeTroops(folder, records.troops, names, console);
-     },
-     .addNames = [](const ModuleSet& records, NameLists& names) {
-       listOf(names, OperandTag::Troop) = namesOf(records.troops, &TroopRecord::id);
-     },
-     .keepsInput = true
-    },
-    {.id = FileKindId::Dialogs,
-     .name = "dialogs",
-     .inputName = kDialogsFile,
-     .frame = &kDialogsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner& parts) {
-       return loadDialogsText(text, console, records.dialogs, parts);
-     },
-     .count = [](const ModuleSet& records) { return records.dialogs.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeDialogs(partOf(records.dialogs, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeDialogs(folder, records.dialogs, console);
-     }
-    },
-    {.id = FileKindId::Scripts,
-     .name = "scripts",
-     .inputName = kScriptsFile,
-     .frame = &kScriptsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner& parts) {
-       return loadScriptsText(text, console, records.scripts, parts);
-     },
-     .count = [](const ModuleSet& records) { return records.scripts.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeScripts(partOf(records.scripts, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeScripts(folder, records.scripts, console);
-     },
-     .addNames = [](const ModuleSet& records, NameLists& names) {
-       listOf(names, OperandTag::Script) = namesOf(records.scripts, &ScriptRecord::name);
-     }
-    },
-    {.id = FileKindId::Triggers,
-     .name = "triggers",
-     .inputName = kTriggersFile,
-     .frame = &kTriggersFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadTriggersText(text, console, records.triggers);
-     },
-     .count = [](const ModuleSet& records) { return records.triggers.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeTriggers(partOf(records.triggers, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeTriggers(folder, records.triggers, console);
-     }
-    },
-    {.id = FileKindId::MissionTemplates,
-     .name = "mission_templates",
-     .inputName = kMissionTemplatesFile,
-     .frame = &kMissionTemplatesFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadMissionTemplatesText(text, console, records.missionTemplates);
-     },
-     .count = [](const ModuleSet& records) { return records.missionTemplates.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeMissionTemplates(partOf(records.missionTemplates, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeMissionTemplates(folder, records.missionTemplates, console);
-     },
-     .addNames = [](const ModuleSet& records, NameLists& names) {
-       listOf(names, OperandTag::MissionTemplate) = namesOf(records.missionTemplates, &MissionTemplateRecord::name);
-     }
-    },
-    {.id = FileKindId::GameMenus,
-     .name = "game_menus",
-     .inputName = kGameMenusFile,
-     .frame = &kGameMenusFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadGameMenusText(text, console, records.gameMenus);
-     },
-     .count = [](const ModuleSet& records) { return records.gameMenus.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeGameMenus(partOf(records.gameMenus, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeGameMenus(folder, records.gameMenus, console);
-     },
-     .addNames = [](const ModuleSet& records, NameLists& names) {
-       listOf(names, OperandTag::GameMenu) = namesOf(records.gameMenus, &GameMenuRecord::id);
-     }
-    },
-    {.id = FileKindId::Strings,
-     .name = "strings",
-     .inputName = kStringsFile,
-     .frame = &kStringsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadStringsText(text, console, records.strings);
-     },
-     .count = [](const ModuleSet& records) { return records.strings.size(); },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeStrings(folder, records.strings, console);
-     },
-     .addNames = [](const ModuleSet& records, NameLists& names) {
-       listOf(names, OperandTag::String) = namesOf(records.strings, &StringRecord::id);
-     }
-    },
-    {.id = FileKindId::SimpleTriggers,
-     .name = "simple_triggers",
-     .inputName = kSimpleTriggersFile,
-     .frame = &kSimpleTriggersFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadSimpleTriggersText(text, console, records.simpleTriggers);
-     },
-     .count = [](const ModuleSet& records) { return records.simpleTriggers.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeTriggerList(partOf(records.simpleTriggers, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeSimpleTriggers(folder, records.simpleTriggers, console);
-     },
-     .allFilesOnly = true
-    },
-    {.id = FileKindId::Presentations,
-     .name = "presentations",
-     .inputName = kPresentationsFile,
-     .frame = &kPresentationsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadPresentationsText(text, console, records.presentations);
-     },
-     .count = [](const ModuleSet& records) { return records.presentations.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodePresentations(partOf(records.presentations, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writePresentations(folder, records.presentations,
-                                 listOf(records.identifiers, OperandTag::Mesh).bareNames, console);
-     },
-     .allFilesOnly = true
-    },
-    {.id = FileKindId::SceneProps,
-     .name = "scene_props",
-     .inputName = kScenePropsFile,
-     .frame = &kScenePropsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadScenePropsText(text, console, records.sceneProps);
-     },
-     .count = [](const ModuleSet& records) { return records.sceneProps.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeSceneProps(partOf(records.sceneProps, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeSceneProps(folder, records.sceneProps, console);
-     },
-     .allFilesOnly = true
-    },
-    {.id = FileKindId::Items,
-     .name = "items",
-     .inputName = kItemsFile,
-     .frame = &kItemsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadItemsText(text, console, records.items);
-     },
-     .count = [](const ModuleSet& records) { return records.items.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeItems(partOf(records.items, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeItems(folder, records.items,
-                         listOf(records.identifiers, OperandTag::Faction).bareNames, console);
-     },
-     .allFilesOnly = true
-    },
-    {.id = FileKindId::TableauMaterials,
-     .name = "tableau_materials",
-     .inputName = kTableauMaterialsFile,
-     .frame = &kTableauMaterialsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadTableauMaterialsText(text, console, records.tableauMaterials);
-     },
-     .count = [](const ModuleSet& records) { return records.tableauMaterials.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeTableauMaterials(partOf(records.tableauMaterials, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeTableauMaterials(folder, records.tableauMaterials, console);
-     },
-     .allFilesOnly = true
-    },
-    {.id = FileKindId::MapIcons,
-     .name = "map_icons",
-     .inputName = kMapIconsFile,
-     .frame = &kMapIconsFrame,
-     .load = [](std::string_view text, Console& console, ModuleSet& records,
-               const PartRunner&) {
-       return loadMapIconsText(text, console, records.mapIcons);
-     },
-     .count = [](const ModuleSet& records) { return records.mapIcons.size(); },
-     .decode = [](ModuleSet& records, Decoder& decoder, Range range) {
-       decodeMapIcons(partOf(records.mapIcons, range), decoder);
-     },
-     .write = [](OutputFolder& folder, const ModuleSet& records, Console& console) {
-       return writeMapIcons(folder, records.mapIcons,
-                            listOf(records.identifiers, OperandTag::Sound).bareNames, console);
-     },
-     .allFilesOnly = true
-    },
+constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
+    row({.id = Troops, .inputName = kTroopsFile, .frame = &kTroopsFrame,
+         .load = loadTroops,
+         .count = countList<&Lists::troops>,
+         .write = writeTroopsFile,
+         .addNames = addNamesOf<&Lists::troops, &TroopRecord::id, OperandTag::Troop>,
+         .keepsInput = true}),
+    row({.id = Dialogs, .inputName = kDialogsFile, .frame = &kDialogsFrame,
+         .load = loadListInParts<&Lists::dialogs, loadDialogsText>,
+         .count = countList<&Lists::dialogs>,
+         .decode = decodeList<&Lists::dialogs, decodeDialogs>,
+         .write = writeList<&Lists::dialogs, writeDialogs>}),
+    row({.id = Scripts, .inputName = kScriptsFile, .frame = &kScriptsFrame,
+         .load = loadListInParts<&Lists::scripts, loadScriptsText>,
+         .count = countList<&Lists::scripts>,
+         .decode = decodeList<&Lists::scripts, decodeScripts>,
+         .write = writeList<&Lists::scripts, writeScripts>,
+         .addNames = addNamesOf<&Lists::scripts, &ScriptRecord::name, OperandTag::Script>}),
+    row({.id = Triggers, .inputName = kTriggersFile, .frame = &kTriggersFrame,
+         .load = loadList<&Lists::triggers, loadTriggersText>,
+         .count = countList<&Lists::triggers>,
+         .decode = decodeList<&Lists::triggers, decodeTriggers>,
+         .write = writeList<&Lists::triggers, writeTriggers>}),
+    row({.id = MissionTemplates, .inputName = kMissionTemplatesFile,
+         .frame = &kMissionTemplatesFrame,
+         .load = loadList<&Lists::missionTemplates, loadMissionTemplatesText>,
+         .count = countList<&Lists::missionTemplates>,
+         .decode = decodeList<&Lists::missionTemplates, decodeMissionTemplates>,
+         .write = writeList<&Lists::missionTemplates, writeMissionTemplates>,
+         .addNames = addNamesOf<&Lists::missionTemplates, &MissionTemplateRecord::name, OperandTag::MissionTemplate>}),
+    row({.id = GameMenus, .inputName = kGameMenusFile, .frame = &kGameMenusFrame,
+         .load = loadList<&Lists::gameMenus, loadGameMenusText>,
+         .count = countList<&Lists::gameMenus>,
+         .decode = decodeList<&Lists::gameMenus, decodeGameMenus>,
+         .write = writeList<&Lists::gameMenus, writeGameMenus>,
+         .addNames = addNamesOf<&Lists::gameMenus, &GameMenuRecord::id, OperandTag::GameMenu>}),
+    row({.id = Strings, .inputName = kStringsFile, .frame = &kStringsFrame,
+         .load = loadList<&Lists::strings, loadStringsText>,
+         .count = countList<&Lists::strings>,
+         .write = writeList<&Lists::strings, writeStrings>,
+         .addNames = addNamesOf<&Lists::strings, &StringRecord::id, OperandTag::String>}),
+    row({.id = SimpleTriggers, .inputName = kSimpleTriggersFile,
+         .frame = &kSimpleTriggersFrame,
+         .load = loadList<&Lists::simpleTriggers, loadSimpleTriggersText>,
+         .count = countList<&Lists::simpleTriggers>,
+         .decode = decodeList<&Lists::simpleTriggers, decodeTriggerList>,
+         .write = writeList<&Lists::simpleTriggers, writeSimpleTriggers>}),
+    row({.id = Presentations, .inputName = kPresentationsFile,
+         .frame = &kPresentationsFrame,
+         .load = loadList<&Lists::presentations, loadPresentationsText>,
+         .count = countList<&Lists::presentations>,
+         .decode = decodeList<&Lists::presentations, decodePresentations>,
+         .write = writePresentationsFile}),
+    row({.id = SceneProps, .inputName = kScenePropsFile,
+         .frame = &kScenePropsFrame,
+         .load = loadList<&Lists::sceneProps, loadScenePropsText>,
+         .count = countList<&Lists::sceneProps>,
+         .decode = decodeList<&Lists::sceneProps, decodeSceneProps>,
+         .write = writeList<&Lists::sceneProps, writeSceneProps>}),
+    row({.id = Items, .inputName = kItemsFile, .frame = &kItemsFrame,
+         .load = loadList<&Lists::items, loadItemsText>,
+         .count = countList<&Lists::items>,
+         .decode = decodeList<&Lists::items, decodeItems>,
+         .write = writeItemsFile}),
+    row({.id = TableauMaterials, .inputName = kTableauMaterialsFile,
+         .frame = &kTableauMaterialsFrame,
+         .load = loadList<&Lists::tableauMaterials, loadTableauMaterialsText>,
+         .count = countList<&Lists::tableauMaterials>,
+         .decode = decodeList<&Lists::tableauMaterials, decodeTableauMaterials>,
+         .write = writeList<&Lists::tableauMaterials, writeTableauMaterials>}),
+    row({.id = MapIcons, .inputName = kMapIconsFile, .frame = &kMapIconsFrame,
+         .load = loadList<&Lists::mapIcons, loadMapIconsText>,
+         .count = countList<&Lists::mapIcons>,
+         .decode = decodeList<&Lists::mapIcons, decodeMapIcons>,
+         .write = writeMapIconsFile}),
 }};
 // clang-format on
+
+// Each row stands at its kind's place.
+constexpr bool rowsInLineOrder() {
+  for (std::size_t i = 0; i < kFileKindCount; ++i) {
+    if (kFileKinds[i].id != static_cast<FileKindId>(i)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(rowsInLineOrder(), "kFileKinds lists the kinds in their order");
 
 const FileKind& fileKind(FileKindId id) {
   const FileKind& kind = kFileKinds[static_cast<std::size_t>(id)];

@@ -1,7 +1,7 @@
 // The module text file kinds that a run converts, one row each, and the
 // run's records; covered by tests/converters/file_kinds_test.cpp and the
-// end-to-end tests. Adding a kind takes a field of ModuleSet, a row of
-// kFileKinds and the kind's own converter files.
+// end-to-end tests. Adding a kind takes its line in file_kinds.def, its row
+// of kFileKinds and the kind's own converter files.
 #ifndef CONVERTERS_FILE_KINDS_H_
 #define CONVERTERS_FILE_KINDS_H_
 
@@ -33,25 +33,25 @@
 namespace morvane {
 
 /// How many file kinds there are.
-inline constexpr std::size_t kFileKindCount = 13;
+inline constexpr std::size_t kFileKindCount = 0
+#define MORVANE_FILE_KIND(Id, name, Record, list, input, module, runs) +1
+#include "converters/file_kinds.def"
+#undef MORVANE_FILE_KIND
+    ;
 
 /// Every record of a run, one list per file kind, each in file order: a
 /// record's position is the number by which operands name it. Lists are
 /// filled by loading, changed by their kind's decoding, read by writing.
+/// Not copyable, not movable: records view the texts it keeps.
 struct ModuleSet {
-  std::vector<TroopRecord> troops;
-  std::vector<DialogRecord> dialogs;
-  std::vector<ScriptRecord> scripts;
-  std::vector<TriggerRecord> triggers;
-  std::vector<MissionTemplateRecord> missionTemplates;
-  std::vector<GameMenuRecord> gameMenus;
-  std::vector<StringRecord> strings;
-  std::vector<SimpleTriggerRecord> simpleTriggers;
-  std::vector<PresentationRecord> presentations;
-  std::vector<ScenePropRecord> sceneProps;
-  std::vector<ItemRecord> items;
-  std::vector<TableauMaterialRecord> tableauMaterials;
-  std::vector<MapIconRecord> mapIcons;
+  ModuleSet() = default;
+  ModuleSet(const ModuleSet&) = delete;
+  ModuleSet& operator=(const ModuleSet&) = delete;
+
+#define MORVANE_FILE_KIND(Id, name, Record, list, input, module, runs)         \
+  std::vector<Record> list;
+#include "converters/file_kinds.def"
+#undef MORVANE_FILE_KIND
   /// The list files' ids, read only in the names mode.
   IdentifierLists identifiers;
   /// Each kind's input file as read, by FileKindId: what its module file
@@ -64,20 +64,30 @@ struct ModuleSet {
 };
 
 enum class FileKindId : unsigned char {
-  Troops,
-  Dialogs,
-  Scripts,
-  Triggers,
-  MissionTemplates,
-  GameMenus,
-  Strings,
-  SimpleTriggers,
-  Presentations,
-  SceneProps,
-  Items,
-  TableauMaterials,
-  MapIcons,
+#define MORVANE_FILE_KIND(Id, name, Record, list, input, module, runs) Id,
+#include "converters/file_kinds.def"
+#undef MORVANE_FILE_KIND
 };
+
+/// Which runs convert a kind: every run, or only the all-files mode.
+enum class KindRuns : unsigned char { Every, AllFiles };
+
+/// A kind as its line in file_kinds.def declares it.
+struct FileKindLine {
+  FileKindId id = FileKindId::Troops;
+  std::string_view name;
+  std::string_view inputName;
+  std::string_view moduleName;
+  KindRuns runs = KindRuns::Every;
+};
+
+/// The lines of file_kinds.def, in their order.
+inline constexpr std::array<FileKindLine, kFileKindCount> kFileKindLines = {{
+#define MORVANE_FILE_KIND(Id, name, Record, list, input, module, runs)         \
+  {FileKindId::Id, #name, input, module, KindRuns::runs},
+#include "converters/file_kinds.def"
+#undef MORVANE_FILE_KIND
+}};
 
 /// The records from `first` up to `last` of a list.
 struct Range {
@@ -86,10 +96,11 @@ struct Range {
 };
 
 /// One module text file kind: where it is read from and written to, and its
-/// steps over its list of a ModuleSet.
+/// steps over its list of a ModuleSet. A row names the kind's id, input
+/// file and steps; its name and its runs come from the kind's line.
 struct FileKind {
   FileKindId id = FileKindId::Troops;
-  std::string_view name;      // the kind's name in fuzz targets: "scripts"
+  std::string_view name = {}; // the kind's name in fuzz targets: "scripts"
   std::string_view inputName; // the module text file: "scripts.txt"
   const ModuleFrame* frame = nullptr;
   /// Loads the kind's records from its file's text; a kind whose records
@@ -115,7 +126,8 @@ struct FileKind {
 };
 
 /// Every kind: the seven that every run converts, then those that only the
-/// all-files mode reads, in the order in which it converts them.
+/// all-files mode reads, in the order in which it converts them; a row for
+/// each line of file_kinds.def, in its order.
 extern const std::array<FileKind, kFileKindCount> kFileKinds;
 
 /// The row of `id`.

@@ -18,8 +18,12 @@
 namespace morvane {
 
 /// The records of one list file, in file order, and what the names mode
-/// writes for each.
+/// writes for each. Not copyable, not movable: its ids view its text.
 struct IdentifierList {
+  IdentifierList() = default;
+  IdentifierList(const IdentifierList&) = delete;
+  IdentifierList& operator=(const IdentifierList&) = delete;
+
   bool present = false;
   std::string text;                  // the file's text, which `ids` view
   std::vector<std::string_view> ids; // each record's id as read

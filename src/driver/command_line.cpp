@@ -1,6 +1,7 @@
 // The command line's options, one row each, and its texts.
 #include "driver/command_line.h"
 
+#include "converters/file_kinds.h"
 #include "modfile/messages.h"
 
 #include <array>
@@ -147,12 +148,35 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   return commandLine;
 }
 
+namespace {
+
+// The input files of the kinds that only the all-files mode converts, in
+// the order it converts them.
+void printAllFilesInputs(Console& console) {
+  bool first = true;
+  for (const FileKind& kind : kFileKinds) {
+    if (!kind.allFilesOnly) {
+      continue;
+    }
+    if (!first) {
+      console.out(kListSeparator);
+    }
+    console.out(kind.inputName);
+    first = false;
+  }
+}
+
+} // namespace
+
 void printHelp(Console& console) {
   for (const ConsoleText* line :
        {&kUsage, &kHelpSummary, &kHelpOptions, &kHelpNames, &kHelpAll,
         &kHelpJobs, &kHelpHelp, &kHelpVersion, &kHelpEndOfOptions,
         &kHelpKeyWait}) {
     console.out(*line);
+    if (line == &kHelpAll) {
+      printAllFilesInputs(console);
+    }
     console.out("\n");
   }
 }

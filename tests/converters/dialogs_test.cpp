@@ -257,7 +257,7 @@ TEST_F(Dialogs, VersionTwoLineWithoutItsVoiceOverIsWarned) {
   for (const std::string_view header :
        {"dialogsfile version 2", "dialogsfile version 11", "other"}) {
     SCOPED_TRACE(header);
-    records = ModuleSet();
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(load(concat({header, "\n1\ndlga_a:b 4095 0 0 Text 0 0 \n"})),
               LoadStatus::Loaded);

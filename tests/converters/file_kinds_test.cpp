@@ -50,10 +50,20 @@ TEST(FileKinds, ListEachKindOnceWithItsFiles) {
   EXPECT_EQ(fileKindNamed("conversation"), nullptr);
 }
 
+TEST(FileKinds, FollowTheirLinesInTheKindsList) {
+  for (const FileKindLine& line : kFileKindLines) {
+    SCOPED_TRACE(line.name);
+    const FileKind& kind = fileKind(line.id);
+    EXPECT_EQ(kind.name, line.name);
+    EXPECT_EQ(kind.inputName, line.inputName);
+    EXPECT_EQ(kind.frame->fileName, line.moduleName);
+    EXPECT_EQ(kind.allFilesOnly, line.runs == KindRuns::AllFiles);
+  }
+}
+
 TEST(FileKinds, LoadEveryPrefixOfTheSampleFiles) {
   for (const KindCase& c : kKinds) {
-    const ModuleSet whole = loadEveryPrefix(c.id, sampleFile(c.inputName));
-    EXPECT_GT(fileKind(c.id).count(whole), 0u)
+    EXPECT_GT(loadEveryPrefix(c.id, sampleFile(c.inputName)), 0u)
         << c.inputName << " loaded no record";
   }
 }

@@ -103,7 +103,7 @@ TEST_F(GameMenus, LastOptionKeepsItsClosingTextWithoutTrailingBlank) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.optionsLine);
-    records = {};
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(
         load(concat({"h1\nh2\nmenu_m 0 M none 0\n", c.optionsLine, "\n"})),
@@ -156,7 +156,7 @@ TEST_F(GameMenus, EmptyOptionEndsTheRun) {
   for (const std::string_view optionsLine :
        {"   ", " mno_ ", " mno_a 0 A 0 .  mno_  "}) {
     SCOPED_TRACE(optionsLine);
-    records = {};
+    resetRecords(records);
     console = Console();
     EXPECT_EQ(load(concat({"h1\nh2\nmenu_m 0 M none 0\n", optionsLine,
                            "\nmenu_n 0 N none 0\n"})),

@@ -189,7 +189,7 @@ TEST_F(ItemsConverter, TakesVersion2OnlyFromAHeaderEndingIn2) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.header);
-    records = {};
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(load(concat({c.header, "\n1\n",
                            c.version2 ? version2Body : version3Body})),
@@ -334,7 +334,7 @@ const MalformedCase kMalformedCases[] = {
 TEST_F(ItemsConverter, WarnsOnceAtEachMalformedLineAndKeepsTheRecords) {
   for (const MalformedCase& c : kMalformedCases) {
     SCOPED_TRACE(c.what);
-    records = {};
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(load(c.text), LoadStatus::Loaded);
     EXPECT_EQ(console.outText(), loadingText(c.warned));
@@ -352,7 +352,7 @@ TEST_F(ItemsConverter, FindsTheItemsThatTheListReaderFinds) {
   }
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    records = {};
+    resetRecords(records);
     ASSERT_EQ(load(text), LoadStatus::Loaded);
     Console listConsole;
     std::vector<std::string_view> listIds;
@@ -373,7 +373,7 @@ TEST_F(ItemsConverter, LoadsNoRecordFromAFileTooShortForItsHeader) {
       {"", 1}, {"itemsfile version 3", 2}, {"itemsfile version 3\n", 2}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
-    records = {};
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(load(c.text), LoadStatus::Loaded);
     EXPECT_TRUE(records.items.empty());

@@ -124,7 +124,7 @@ TEST_F(MapIcons, MalformedLinesAreWarnedAndKeptInPlace) {
                     kClosing}));
 
   console = Console();
-  records = ModuleSet();
+  resetRecords(records);
   load("map_icons_file version 1");
   EXPECT_TRUE(records.mapIcons.empty());
   EXPECT_EQ(console.outText(), loaded(concat({warning("2"), doneLine()})));

@@ -156,7 +156,7 @@ TEST_F(MissionTemplates, FileEndingInsideATemplateEndsTheRun) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
-    records = {};
+    resetRecords(records);
     console = Console();
     EXPECT_EQ(load(c.text), LoadStatus::Ended);
     EXPECT_EQ(console.outText(), loaded(c.message));
@@ -187,7 +187,7 @@ TEST_F(MissionTemplates, EntryKeepsItsFiveValuesAndTheTokensAfterToken5) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.entry);
-    records = {};
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(load(concat({"h1\nh2\nmst_a a 0 0\nA\n-\n1 ", c.entry, "\n0\n"})),
               LoadStatus::Loaded);
@@ -222,7 +222,7 @@ TEST_F(MissionTemplates, MalformedBodiesAreWarnedAndKept) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.body);
-    records = {};
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(load(concat({"h1\nh2\n", c.body, "mst_z z 0 0\nZ\n-\n0 0\n"})),
               LoadStatus::Loaded);

@@ -185,7 +185,7 @@ TEST_F(Presentations, TextShorterThanItsHeaderLoadsNoRecords) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     console = Console();
-    records = ModuleSet();
+    resetRecords(records);
     load(c.text);
     EXPECT_TRUE(records.presentations.empty());
     EXPECT_EQ(console.outText(),

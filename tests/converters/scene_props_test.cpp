@@ -116,7 +116,7 @@ TEST_F(SceneProps, HitPointsMustBeThoseOfTheFlags) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.flags << " " << c.hitPoints);
     console = Console();
-    records = ModuleSet();
+    resetRecords(records);
     load(concat({"scene_propsfile version 1\n 1\nspr_p ", c.flags, " ",
                  c.hitPoints, " m 0 0\n\n\n"}));
     EXPECT_EQ(console.outText(),

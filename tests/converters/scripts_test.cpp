@@ -100,7 +100,7 @@ TEST_F(ScriptsConverter, WritesScriptsThatNameScriptsAndStrings) {
 TEST_F(ScriptsConverter, StopsAtABlankLineSoLaterScriptsAreOutOfRange) {
   for (const std::string_view blank : {"", "   "}) {
     SCOPED_TRACE(testing::Message() << "blank line of " << blank.size());
-    records = {};
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(load(concat({"h\nh\n"
                            "first -1\n"
@@ -129,7 +129,7 @@ TEST_F(ScriptsConverter, DropsANameLineAtTheEndOfTheFile) {
   for (const std::string_view text :
        {"h\nh\nfirst -1\n0\nlast -1\n", "h\nh\nfirst -1\n0\nlast -1"}) {
     SCOPED_TRACE(text);
-    records = {};
+    resetRecords(records);
     console = Console();
     EXPECT_EQ(load(text), LoadStatus::Loaded);
     EXPECT_EQ(scriptNames(), std::vector<std::string>{"first"});

@@ -74,7 +74,7 @@ TEST_F(StringsConverter, DeclaresTheEncodingOfNonAsciiTexts) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    records = {};
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(load(concat({"h\nh\nstr_greet ", c.text, "\n"})),
               LoadStatus::Loaded);
@@ -91,7 +91,7 @@ TEST_F(StringsConverter, DeclaresTheEncodingOfNonAsciiTexts) {
 TEST_F(StringsConverter, WritesAnEmptyListForAFileWithoutStrings) {
   for (const std::string_view text : {"", "one line", "one line\n", "h\nh\n"}) {
     SCOPED_TRACE(text);
-    records = {};
+    resetRecords(records);
     console = Console();
     ASSERT_EQ(load(text), LoadStatus::Loaded);
     EXPECT_EQ(written(), "strings = [\r\n]");

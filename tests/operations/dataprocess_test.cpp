@@ -17,9 +17,9 @@
 namespace morvane {
 namespace {
 
-// Two strings, four troops, one mission template, one menu, three scripts.
-ModuleSet sampleRecords() {
-  ModuleSet records;
+// Fills `records` with two strings, four troops, one mission template, one
+// menu, three scripts.
+void fillSampleRecords(ModuleSet& records) {
   for (const char* id : {"hello", "bye"}) {
     StringRecord record;
     record.id = id;
@@ -41,10 +41,15 @@ ModuleSet sampleRecords() {
     record.name = name;
     records.scripts.push_back(record);
   }
-  return records;
 }
 
-// A decoder with the names of sampleRecords(), reporting on `console`.
+// Records filled by fillSampleRecords.
+struct SampleRecords {
+  SampleRecords() { fillSampleRecords(records); }
+  ModuleSet records;
+};
+
+// A decoder with the names of the sample records, reporting on `console`.
 class DecodeOperation : public testing::Test {
 protected:
   /// The elements of the statement that `operation` decodes to.
@@ -61,8 +66,8 @@ protected:
     return operationsOf(out).at(0);
   }
 
-  const ModuleSet records = sampleRecords();
-  const NameLists names = buildNameLists(records);
+  const SampleRecords sample;
+  const NameLists names = buildNameLists(sample.records);
   Console console;
   Decoder decoder{names, console};
 };
@@ -274,7 +279,8 @@ TEST_F(DecodeBlock, LaysOutTheStatementsThatAppendBlockCopies) {
 // In the names mode, a name that a module build would turn into another
 // index, and an index past a list that reports none, keep the numbered form.
 TEST(DecodeOperandWithNames, WritesNamesOnlyWhereABuildGivesTheIndexBack) {
-  ModuleSet records = sampleRecords();
+  ModuleSet records;
+  fillSampleRecords(records);
   records.scripts[2].name = "Game_Start"; // the build would find script 0
   NameLists names = buildNameLists(records, true);
   NameList& items = listOf(names, OperandTag::Item);

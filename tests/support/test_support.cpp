@@ -19,10 +19,9 @@ void decodeKind(FileKindId id, ModuleSet& records, Console& console) {
   }
 }
 
-ModuleSet loadEveryPrefix(FileKindId id, std::string_view text) {
+std::size_t loadEveryPrefix(FileKindId id, std::string_view text) {
   const FileKind& kind = fileKind(id);
   std::size_t before = 0;
-  ModuleSet whole;
   for (std::size_t size = 0; size <= text.size(); ++size) {
     SCOPED_TRACE(testing::Message() << kind.name << " prefix of " << size);
     // Exactly the prefix's bytes, with nothing after them.
@@ -40,11 +39,13 @@ ModuleSet loadEveryPrefix(FileKindId id, std::string_view text) {
     const std::size_t count = kind.count(records);
     EXPECT_GE(count + 1, before);
     before = count;
-    if (size == text.size()) {
-      whole = std::move(records);
-    }
   }
-  return whole;
+  return before;
+}
+
+void resetRecords(ModuleSet& records) {
+  std::destroy_at(&records);
+  std::construct_at(&records);
 }
 
 std::string sampleFile(std::string_view name) {

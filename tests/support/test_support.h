@@ -23,8 +23,12 @@ void decodeKind(FileKindId id, ModuleSet& records, Console& console);
 /// to the whole, each held in storage of exactly its size so that the
 /// sanitizers catch a read past its end; records a failure when a load
 /// reads past an end or a record list ends up shorter than for a shorter
-/// prefix. Returns the records of the whole text.
-ModuleSet loadEveryPrefix(FileKindId id, std::string_view text);
+/// prefix. Returns how many records the whole text holds.
+std::size_t loadEveryPrefix(FileKindId id, std::string_view text);
+
+/// Makes `records` an empty ModuleSet again, as a test that loads a second
+/// text into the same fixture needs (a ModuleSet cannot be assigned).
+void resetRecords(ModuleSet& records);
 
 /// The bytes of the sample modification's file `name`.
 std::string sampleFile(std::string_view name);
