@@ -25,15 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ModuleSet records;
   // Records loaded before an early end are complete ones, so they are
   // decoded and written as well.
-  const LoadStatus status = kind->load(text, console, records, {});
-  // Loaded in parts, one after the other, the kind gives the same records,
-  // so the same count and console text.
+  const LoadStatus status = kind->load(text, console, records, 1);
+  // Loaded in parts side by side, the kind gives the same records, so the
+  // same count and console text.
   {
-    PartRunner inParts;
-    inParts.parts = 1 + size % 5;
+    const unsigned threads = 2 + size % 3;
     Console partsConsole;
     ModuleSet partsRecords;
-    if (kind->load(text, partsConsole, partsRecords, inParts) != status ||
+    if (kind->load(text, partsConsole, partsRecords, threads) != status ||
         kind->count(partsRecords) != kind->count(records) ||
         partsConsole.outText() != console.outText()) {
       fuzz::finding("loading in parts differs from loading whole");

@@ -147,7 +147,7 @@ std::string partnerExpression(std::uint32_t word) {
 
 LoadStatus loadDialogsText(std::string_view text, Console& console,
                            std::vector<DialogRecord>& dialogs,
-                           const PartRunner& runner) {
+                           unsigned threads) {
   printLoading(console, kDialogsFile);
   LineReader header(text);
   if (!skipHeaderLines(header)) {
@@ -155,45 +155,35 @@ LoadStatus loadDialogsText(std::string_view text, Console& console,
     return LoadStatus::Ended;
   }
   const bool withVoiceOver = formatVersion(text) != "1";
-  // A dialog is one line, so the lines after the header load in parts,
-  // each into its own places of the list.
-  const std::vector<LinePart> parts =
-      cutIntoLineParts(header.rest(), header.lineNumber(), 1, runner.parts);
-  const RecordPlaces places = placeRecords(parts, dialogs.size(), 1);
-  dialogs.resize(places.total);
-  std::vector<std::size_t> partEnd(places.starts);
-  runParts(runner, console, parts.size(), [&](std::size_t i, Console& out) {
-    LineReader lines(parts[i].text, parts[i].linesBefore);
-    std::string scratch;
-    std::vector<std::string_view> tokens;
-    std::vector<std::string_view> pieces;
-    std::string_view line;
-    std::size_t at = places.starts[i];
-    while (lines.next(line)) {
-      const std::string_view cleaned = cleanLine(line, scratch);
-      if (cleaned.empty()) {
-        partEnd[i] = at;
-        return false; // the dialogs end here, without "完成"
-      }
-      splitAt(cleaned, " ", tokens);
-      DialogRecord& record = dialogs[at++];
-      if (!readDialog(tokens, pieces, withVoiceOver, record)) {
-        warnMalformedLine(out, kDialogsFile, lines.lineNumber());
-      }
-      if (hasVoiceOver(record)) {
-        out.out(kVoiceOverNotice);
-        out.out("\n");
-      }
-    }
-    partEnd[i] = at;
-    return true;
-  });
-  const std::size_t end = loadedEnd(parts, places, partEnd, 1);
-  if (end != places.total) {
-    dialogs.resize(end);
-    return LoadStatus::Loaded; // ended at a blank line, without "完成"
+  // A dialog is one line, so the lines after the header load in parts.
+  const bool whole = loadLinesInParts(
+      header.rest(), header.lineNumber(), 1, threads, console, dialogs,
+      [&](LineReader& lines, std::span<DialogRecord> places, Console& out) {
+        std::string scratch;
+        std::vector<std::string_view> tokens;
+        std::vector<std::string_view> pieces;
+        std::string_view line;
+        std::size_t at = 0;
+        while (lines.next(line)) {
+          const std::string_view cleaned = cleanLine(line, scratch);
+          if (cleaned.empty()) {
+            break; // the dialogs end here, without "完成"
+          }
+          splitAt(cleaned, " ", tokens);
+          DialogRecord& record = places[at++];
+          if (!readDialog(tokens, pieces, withVoiceOver, record)) {
+            warnMalformedLine(out, kDialogsFile, lines.lineNumber());
+          }
+          if (hasVoiceOver(record)) {
+            out.out(kVoiceOverNotice);
+            out.out("\n");
+          }
+        }
+        return at;
+      });
+  if (whole) {
+    printDone(console);
   }
-  printDone(console);
   return LoadStatus::Loaded;
 }
 

@@ -36,13 +36,13 @@ struct DialogRecord {
   bool operator==(const DialogRecord&) const = default;
 };
 
-/// Loads the text of a dialogs file into `dialogs`, in the parts that
-/// `runner` gives; Ended when it is too short for its header lines. A blank
-/// line ends the dialogs without "完成".
+/// Loads the text of a dialogs file into `dialogs`, in parts side by side
+/// on `threads` threads; Ended when it is too short for its header lines. A
+/// blank line ends the dialogs without "完成".
 [[nodiscard]] LoadStatus loadDialogsText(std::string_view text,
                                          Console& console,
                                          std::vector<DialogRecord>& dialogs,
-                                         const PartRunner& runner = {});
+                                         unsigned threads = 1);
 
 /// The dialog-state expression of a partner word's low 32 bits, such as
 /// anyone|plyr or 7|other(3).

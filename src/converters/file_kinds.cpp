@@ -31,15 +31,15 @@ NameList namesOf(const std::vector<Record>& records, Field Record::*field) {
 // The steps of a kind whose steps take its list alone.
 template <auto List, auto Load>
 LoadStatus loadList(std::string_view text, Console& console, ModuleSet& records,
-                    const PartRunner&) {
+                    unsigned) {
   return Load(text, console, records.*List);
 }
 
 // The same for a kind whose records load in parts.
 template <auto List, auto Load>
 LoadStatus loadListInParts(std::string_view text, Console& console,
-                           ModuleSet& records, const PartRunner& parts) {
-  return Load(text, console, records.*List, parts);
+                           ModuleSet& records, unsigned threads) {
+  return Load(text, console, records.*List, threads);
 }
 
 template <auto List> std::size_t countList(const ModuleSet& records) {
@@ -70,7 +70,7 @@ std::span<const std::string_view> bareNamesOf(const ModuleSet& records,
 }
 
 LoadStatus loadTroops(std::string_view text, Console& console,
-                      ModuleSet& records, const PartRunner&) {
+                      ModuleSet& records, unsigned) {
   return loadTroopsText(text, console, records.troops, records.troopTexts);
 }
 

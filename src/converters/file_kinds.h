@@ -104,9 +104,9 @@ struct FileKind {
   std::string_view inputName; // the module text file: "scripts.txt"
   const ModuleFrame* frame = nullptr;
   /// Loads the kind's records from its file's text; a kind whose records
-  /// can be read in parts runs them as `parts` says.
+  /// can be read in parts reads them side by side on `threads` threads.
   LoadStatus (*load)(std::string_view text, Console& console,
-                     ModuleSet& records, const PartRunner& parts) = nullptr;
+                     ModuleSet& records, unsigned threads) = nullptr;
   /// How many records the kind's list holds.
   std::size_t (*count)(const ModuleSet& records) = nullptr;
   /// Decodes the records of `range` of the kind's list, which decoding may

@@ -40,7 +40,7 @@ void appendScript(std::string& out, const ScriptRecord& record) {
 
 LoadStatus loadScriptsText(std::string_view text, Console& console,
                            std::vector<ScriptRecord>& scripts,
-                           const PartRunner& runner) {
+                           unsigned threads) {
   printLoading(console, kScriptsFile);
   LineReader header(text);
   if (!skipHeaderLines(header)) {
@@ -48,41 +48,30 @@ LoadStatus loadScriptsText(std::string_view text, Console& console,
     return LoadStatus::Ended;
   }
   // Each script is a name line and a block line, so the lines after the
-  // header load in parts, each into its own places of the list.
-  const std::vector<LinePart> parts =
-      cutIntoLineParts(header.rest(), header.lineNumber(), 2, runner.parts);
-  // A last name line alone is dropped.
-  const RecordPlaces places = placeRecords(parts, scripts.size(), 2);
-  scripts.resize(places.total);
-  std::vector<std::size_t> partEnd(places.starts);
-  runParts(runner, console, parts.size(), [&](std::size_t i, Console& out) {
-    LineReader lines(parts[i].text, parts[i].linesBefore);
-    std::string scratch;
-    std::vector<std::string_view> tokens;
-    std::string_view line;
-    std::size_t at = places.starts[i];
-    while (lines.next(line)) {
-      // A blank line where a name line is due ends the scripts.
-      const std::string_view nameLine = cleanLine(line, scratch);
-      if (nameLine.empty()) {
-        partEnd[i] = at;
-        return false;
-      }
-      if (!lines.next(line)) {
-        break;
-      }
-      ScriptRecord& record = scripts[at++];
-      splitAt(nameLine, " ", tokens);
-      record.name = tokens[0];
-      splitAt(cleanLine(line, scratch), " ", tokens);
-      if (!readBlock(tokens, record.block).wellFormed) {
-        warnMalformedLine(out, kScriptsFile, lines.lineNumber());
-      }
-    }
-    partEnd[i] = at;
-    return true;
-  });
-  scripts.resize(loadedEnd(parts, places, partEnd, 2));
+  // header load in parts; a last name line alone is dropped.
+  (void)loadLinesInParts(
+      header.rest(), header.lineNumber(), 2, threads, console, scripts,
+      [](LineReader& lines, std::span<ScriptRecord> places, Console& out) {
+        std::string scratch;
+        std::vector<std::string_view> tokens;
+        std::string_view line;
+        std::size_t at = 0;
+        while (lines.next(line)) {
+          // A blank line where a name line is due ends the scripts.
+          const std::string_view nameLine = cleanLine(line, scratch);
+          if (nameLine.empty() || !lines.next(line)) {
+            break;
+          }
+          ScriptRecord& record = places[at++];
+          splitAt(nameLine, " ", tokens);
+          record.name = tokens[0];
+          splitAt(cleanLine(line, scratch), " ", tokens);
+          if (!readBlock(tokens, record.block).wellFormed) {
+            warnMalformedLine(out, kScriptsFile, lines.lineNumber());
+          }
+        }
+        return at;
+      });
   printDone(console);
   return LoadStatus::Loaded;
 }

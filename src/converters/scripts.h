@@ -30,12 +30,12 @@ struct ScriptRecord {
   bool operator==(const ScriptRecord&) const = default;
 };
 
-/// Loads the text of a scripts file into `scripts`, in the parts that
-/// `runner` gives; Ended when it is too short for its header lines.
+/// Loads the text of a scripts file into `scripts`, in parts side by side
+/// on `threads` threads; Ended when it is too short for its header lines.
 [[nodiscard]] LoadStatus loadScriptsText(std::string_view text,
                                          Console& console,
                                          std::vector<ScriptRecord>& scripts,
-                                         const PartRunner& runner = {});
+                                         unsigned threads = 1);
 
 /// Decodes every script's block.
 void decodeScripts(std::span<ScriptRecord> scripts, Decoder& decoder);

@@ -4,16 +4,17 @@
 #include "converters/file_kinds.h"
 #include "converters/identifier_lists.h"
 #include "converters/names_mode.h"
-#include "driver/phase.h"
 #include "modfile/constants_module.h"
 #include "modfile/messages.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "modfile/phase.h"
 #include "operations/dataprocess.h"
 #include "platform/files.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,38 +77,29 @@ struct Loaded {
 };
 
 // Loads the seven in their order, then, as the options say, the all-files
-// kinds in table order and the list files, each a task of its own. A file
-// buffer goes with each task; with one thread they share one, whose pages
-// serve every file. A kind whose records view its text reads into a buffer
-// that the records object keeps.
+// kinds in table order and the list files, each a task of its own. Each
+// worker has a file buffer, whose pages serve every file it reads; a kind
+// whose records view its text reads into a buffer that the records object
+// keeps. Each of the seven may end the run; the tasks after it then have
+// nothing to do.
 Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
                ModuleSet& records, Console& console) {
-  Phase phase(console, options.threads);
-  std::string sharedBuffer;
-  const bool shared = options.threads <= 1;
-  // Each of the seven may end the run; what comes after them has nothing
-  // to do once one has.
-  FirstEnd end;
-  constexpr std::size_t kAfterTheSeven = std::size(kLoadingOrder);
-  const PartRunner parts = partsOnThreads(options.threads);
-  for (std::size_t i = 0; i < std::size(kLoadingOrder); ++i) {
-    phase.add([&, i](Console& out) {
-      if (end.before(i)) {
-        return; // after an early end nothing more is read
-      }
-      std::string own;
-      const FileKind& kind = fileKind(kLoadingOrder[i]);
-      std::string& buffer = kind.keepsInput ? keptInput(kind, records)
-                            : shared        ? sharedBuffer
-                                            : own;
+  std::vector<PhaseTask> tasks;
+  std::vector<std::string> buffers; // one a worker, made once tasks are known
+  const auto bufferFor = [&](const FileKind& kind,
+                             std::size_t worker) -> std::string& {
+    return kind.keepsInput ? keptInput(kind, records) : buffers[worker];
+  };
+  for (const FileKindId id : kLoadingOrder) {
+    tasks.emplace_back([&, id](std::size_t worker, Console& out) {
+      const FileKind& kind = fileKind(id);
+      std::string& buffer = bufferFor(kind, worker);
       if (!readModuleText(inputs, kind.inputName, buffer, out)) {
-        end.endAt(i);
-        return;
+        return true;
       }
       noteEncoding(kind, buffer, records);
-      if (kind.load(buffer, out, records, parts) == LoadStatus::Ended) {
-        end.endAt(i);
-      }
+      return kind.load(buffer, out, records, options.threads) ==
+             LoadStatus::Ended;
     });
   }
   std::vector<char> present(kFileKinds.size(), 0);
@@ -116,48 +108,39 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
       if (!kFileKinds[k].allFilesOnly) {
         continue;
       }
-      phase.add([&, k](Console& out) {
-        if (end.before(kAfterTheSeven)) {
-          return;
-        }
-        std::string own;
+      tasks.emplace_back([&, k](std::size_t worker, Console& out) {
         const FileKind& kind = kFileKinds[k];
-        std::string& buffer = kind.keepsInput ? keptInput(kind, records)
-                              : shared        ? sharedBuffer
-                                              : own;
+        std::string& buffer = bufferFor(kind, worker);
         if (!inputs.read(kind.inputName, buffer)) {
           printSkipped(out, kind.inputName);
-          return;
+          return false;
         }
         // These files never end the run: whatever they hold is read.
         noteEncoding(kind, buffer, records);
-        (void)kind.load(buffer, out, records, parts);
+        (void)kind.load(buffer, out, records, options.threads);
         present[k] = 1;
+        return false;
       });
     }
   }
   if (options.names) {
     for (const ListFile& file : kListFiles) {
-      phase.add([&](Console& out) {
-        if (end.before(kAfterTheSeven)) {
-          return;
-        }
+      tasks.emplace_back([&](std::size_t, Console& out) {
         // A file that a converter reads too was warned about there.
         const bool quiet = options.allFiles && isAllFilesInput(file.fileName);
         loadIdentifierList(
             inputs, file, out, quiet,
             records.identifiers[static_cast<std::size_t>(file.tag)]);
+        return false;
       });
     }
   }
-  phase.run();
+  buffers.resize(workerCount(options.threads, tasks.size()));
   Loaded loaded;
-  if (end.task() != FirstEnd::kNone) {
-    phase.replay(end.task() + 1); // what one thread showed before its end
-    loaded.ended = true;
+  loaded.ended = runPhase(console, options.threads, tasks) < tasks.size();
+  if (loaded.ended) {
     return loaded;
   }
-  phase.replay();
   for (std::size_t k = 0; k < kFileKinds.size(); ++k) {
     if (present[k] != 0) {
       loaded.allFilesKinds.push_back(&kFileKinds[k]);
@@ -167,6 +150,8 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
 }
 
 // Each kind's list in parts, decoded side by side; with one thread whole.
+// Each worker has a decoder of its own, whose scratch serves every part it
+// decodes.
 void decodeAll(ModuleSet& records, const RunOptions& options,
                std::span<const FileKind* const> allFilesKinds,
                Console& console) {
@@ -176,28 +161,34 @@ void decodeAll(ModuleSet& records, const RunOptions& options,
     kinds.push_back(&fileKind(id));
   }
   kinds.insert(kinds.end(), allFilesKinds.begin(), allFilesKinds.end());
-  Phase phase(console, options.threads);
   const std::size_t parts = options.threads <= 1 ? 1 : 8 * options.threads;
+  std::vector<std::unique_ptr<Decoder>> decoders; // one a worker
+  std::vector<PhaseTask> tasks;
   for (const FileKind* kind : kinds) {
+    if (kind->decode == nullptr) {
+      continue; // the kind writes its records as they were read
+    }
     const std::size_t count = kind->count(records);
     const std::size_t step = std::max<std::size_t>(kSmallestDecodingPart,
                                                    (count + parts - 1) / parts);
     for (std::size_t first = 0; first < count || first == 0; first += step) {
       const Range range{first, std::min(count, first + step)};
-      if (kind->decode == nullptr) {
-        break; // the kind writes its records as they were read
-      }
-      phase.add([&, kind, range](Console& out) {
-        Decoder decoder(names, out);
+      tasks.emplace_back([&, kind, range](std::size_t worker, Console& out) {
+        Decoder& decoder = *decoders[worker];
+        decoder.reportTo(out);
         kind->decode(records, decoder, range);
+        return false;
       });
     }
   }
-  phase.run();
-  phase.replay();
+  for (std::size_t i = 0; i < workerCount(options.threads, tasks.size()); ++i) {
+    decoders.push_back(std::make_unique<Decoder>(names, console));
+  }
+  (void)runPhase(console, options.threads, tasks);
 }
 
-// Every module file is a task of its own, also after one has failed.
+// Every module file is a task of its own, also after one has failed. Each
+// worker builds the files it writes in an output buffer of its own.
 bool writeAll(const ModuleSet& records, const RunOptions& options,
               std::span<const FileKind* const> allFilesKinds,
               OutputFolder& folder, Console& console) {
@@ -223,20 +214,20 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
       return writeVariablesCopy(out, records.identifiers, c);
     });
   }
-  Phase phase(console, options.threads);
+  std::vector<OutputFolder> folders;
+  for (std::size_t i = 0; i < workerCount(options.threads, writers.size());
+       ++i) {
+    folders.push_back({folder.path, folder.shownPath, {}, {}});
+  }
   std::vector<char> written(writers.size(), 0);
+  std::vector<PhaseTask> tasks;
   for (std::size_t i = 0; i < writers.size(); ++i) {
-    phase.add([&, i](Console& out) {
-      if (options.threads <= 1) {
-        written[i] = writers[i](folder, out) ? 1 : 0;
-        return;
-      }
-      OutputFolder own{folder.path, folder.shownPath, {}, {}};
-      written[i] = writers[i](own, out) ? 1 : 0;
+    tasks.emplace_back([&, i](std::size_t worker, Console& out) {
+      written[i] = writers[i](folders[worker], out) ? 1 : 0;
+      return false;
     });
   }
-  phase.run();
-  phase.replay();
+  (void)runPhase(console, options.threads, tasks);
   return std::all_of(written.begin(), written.end(),
                      [](char ok) { return ok != 0; });
 }

@@ -1,9 +1,9 @@
 // The program's entry point: the command line, then the run it asks for.
 #include "driver/command_line.h"
 #include "driver/conversion.h"
-#include "driver/task_runner.h"
 #include "modfile/input_files.h"
 #include "modfile/messages.h"
+#include "modfile/phase.h"
 #include "platform/allocator.h"
 #include "platform/console.h"
 

@@ -91,14 +91,4 @@ std::size_t loadedEnd(std::span<const LinePart> parts,
   return places.total;
 }
 
-void runParts(const PartRunner& runner, Console& console, std::size_t count,
-              const PartTask& task) {
-  if (runner.run && count > 1) {
-    runner.run(console, count, task);
-    return;
-  }
-  for (std::size_t i = 0; i < count && task(i, console); ++i) {
-  }
-}
-
 } // namespace morvane

@@ -3,10 +3,11 @@
 #ifndef MODFILE_LINE_PARTS_H_
 #define MODFILE_LINE_PARTS_H_
 
+#include "modfile/line_reader.h"
+#include "modfile/phase.h"
 #include "platform/console.h"
 
 #include <cstddef>
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -51,26 +52,46 @@ std::size_t loadedEnd(std::span<const LinePart> parts,
                       std::span<const std::size_t> ends,
                       std::size_t linesPerRecord);
 
-/// A part's task: loads part `index`, printing on `console`; false when
-/// the file's records end in that part, so that later parts do not count.
-using PartTask = std::function<bool(std::size_t index, Console& console)>;
-
-/// How a loader runs the parts of its text.
-struct PartRunner {
-  /// How many parts a text is cut into.
-  std::size_t parts = 1;
-  /// Runs task(i, ...) for every i below `count`, side by side, each on a
-  /// console of its own, then prints on `console` the texts of the parts up
-  /// to the first whose task returned false, that one included. When
-  /// empty, runParts runs the tasks in order on `console` instead.
-  std::function<void(Console& console, std::size_t count, const PartTask& task)>
-      run;
-};
-
-/// Runs the tasks of `count` parts as `runner` says: with no runner in
-/// order on `console`, stopping after the first that returns false.
-void runParts(const PartRunner& runner, Console& console, std::size_t count,
-              const PartTask& task);
+/// Loads records of `linesPerRecord` lines each from `text`, the lines of a
+/// file after its first `linesBefore`, appending them to `records`. The
+/// lines are cut into parts of whole records, as many as `threads`, loaded
+/// side by side as a phase of their own (runPhase): a loading task that
+/// loads in parts thus runs up to `threads` more threads while it does.
+/// `loadPart(lines, places, console)` reads the lines of one part through
+/// `lines` into `places`, that part's records in order, and returns how
+/// many it filled; a part that fills fewer ends the records there, and the
+/// parts after it count for nothing (neither their records nor their
+/// texts). Returns true when every part filled all its places.
+template <typename Record, typename LoadPart>
+bool loadLinesInParts(std::string_view text, std::size_t linesBefore,
+                      std::size_t linesPerRecord, unsigned threads,
+                      Console& console, std::vector<Record>& records,
+                      LoadPart&& loadPart) {
+  const std::vector<LinePart> parts =
+      cutIntoLineParts(text, linesBefore, linesPerRecord, threads);
+  // A last record short of its lines is none.
+  const RecordPlaces places =
+      placeRecords(parts, records.size(), linesPerRecord);
+  records.resize(places.total);
+  std::vector<std::size_t> ends(places.starts);
+  std::vector<PhaseTask> tasks;
+  tasks.reserve(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    tasks.emplace_back([&, i](std::size_t, Console& out) {
+      LineReader lines(parts[i].text, parts[i].linesBefore);
+      const std::size_t capacity = parts[i].lineCount / linesPerRecord;
+      const std::size_t filled = loadPart(
+          lines, std::span<Record>(records).subspan(places.starts[i], capacity),
+          out);
+      ends[i] = places.starts[i] + filled;
+      return filled < capacity;
+    });
+  }
+  (void)runPhase(console, threads, tasks);
+  const std::size_t end = loadedEnd(parts, places, ends, linesPerRecord);
+  records.resize(end);
+  return end == places.total;
+}
 
 } // namespace morvane
 

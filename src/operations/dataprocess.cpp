@@ -58,23 +58,23 @@ void appendValue(TextBuilder& out, std::int64_t value) {
 } // namespace
 
 void Decoder::reportIndexOutOfRange(int reportLine, std::int64_t index) {
-  console_.out(kIndexOutOfRange);
-  console_.out("\n");
+  console_->out(kIndexOutOfRange);
+  console_->out("\n");
   std::string number;
-  console_.err(kSubscriptError);
-  console_.err("\n");
-  console_.err(kSubscriptLine);
+  console_->err(kSubscriptError);
+  console_->err("\n");
+  console_->err(kSubscriptLine);
   appendDecimal(number, reportLine);
-  console_.err(number);
-  console_.err("\n");
-  console_.err(kSubscriptFile);
-  console_.err("\n");
-  console_.err(kSubscriptValue);
+  console_->err(number);
+  console_->err("\n");
+  console_->err(kSubscriptFile);
+  console_->err("\n");
+  console_->err(kSubscriptValue);
   number.clear();
   appendDecimal(number, index);
   number.push_back('\n');
-  console_.err(number);
-  console_.waitForKey();
+  console_->err(number);
+  console_->waitForKey();
 }
 
 void Decoder::appendOpcode(TextBuilder& out, std::int64_t value) {
@@ -84,8 +84,8 @@ void Decoder::appendOpcode(TextBuilder& out, std::int64_t value) {
   if (name.empty()) {
     std::string number;
     appendDecimal(number, value);
-    console_.out(kUnknownOpcode);
-    console_.out(number);
+    console_->out(kUnknownOpcode);
+    console_->out(number);
     appendValue(out, value);
     return;
   }

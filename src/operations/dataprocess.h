@@ -37,9 +37,13 @@ inline constexpr std::uint32_t kOpcodeMask = 0x3fffffffu;
 class Decoder {
 public:
   Decoder(const NameLists& names, Console& console)
-      : names_(names), console_(console) {}
+      : names_(names), console_(&console) {}
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
+
+  /// Reports on `console` from now on: a worker's decoder keeps its scratch
+  /// from task to task, each task printing on its own console.
+  void reportTo(Console& console) { console_ = &console; }
 
   /// Appends the decoded opcode word: its name with "neg|" and
   /// "this_or_next|" as its flags say, or, for a number without a name, the
@@ -68,7 +72,7 @@ private:
   void reportIndexOutOfRange(int reportLine, std::int64_t index);
 
   const NameLists& names_;
-  Console& console_;
+  Console* console_;
   TextBuilder opcode_;  // the opcode's text, which decides the statement's tabs
   TextBuilder decoded_; // a block's statements before the block takes them
 };

@@ -295,9 +295,8 @@ TEST(WithoutUniquenessSuffix, CutsOnlyAFinalDotAndDigits) {
 // without "完成", in any part.
 TEST(LoadDialogsText, LoadsTheSameInParts) {
   const auto load = [](std::string_view text, Console& console,
-                       std::vector<DialogRecord>& dialogs,
-                       const PartRunner& runner) {
-    return loadDialogsText(text, console, dialogs, runner);
+                       std::vector<DialogRecord>& dialogs, unsigned threads) {
+    return loadDialogsText(text, console, dialogs, threads);
   };
   const std::string_view dialogs =
       "dlga_start:talk 69631 0 0 Hello 0 1 2133 2 72057594037927937 5 "

@@ -192,9 +192,8 @@ TEST_F(ScriptsConverter, WarnsOfMalformedBlocksAndKeepsTheirScripts) {
 // name line alone is dropped.
 TEST(LoadScriptsText, LoadsTheSameInParts) {
   const auto load = [](std::string_view text, Console& console,
-                       std::vector<ScriptRecord>& scripts,
-                       const PartRunner& runner) {
-    return loadScriptsText(text, console, scripts, runner);
+                       std::vector<ScriptRecord>& scripts, unsigned threads) {
+    return loadScriptsText(text, console, scripts, threads);
   };
   const std::string_view scripts = "a -1\r\n"
                                    "1 31 2 1 1\r\n"

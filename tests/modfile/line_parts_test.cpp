@@ -90,18 +90,47 @@ TEST(CutIntoLineParts, SharesTheBytesOut) {
   EXPECT_EQ(parts[3].linesBefore, 752u);
 }
 
-TEST(RunParts, WithoutARunnerRunsInOrderUpToThePartThatEndsTheRecords) {
-  PartRunner runner;
-  runner.parts = 5;
-  std::vector<std::size_t> order;
-  Console console;
-  runParts(runner, console, 5, [&](std::size_t i, Console& out) {
-    order.push_back(i);
-    out.out(std::to_string(i));
-    return i != 2;
-  });
-  EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2}));
-  EXPECT_EQ(console.outText(), "012");
+// Parts of two-line records on threads: every part loads into its own
+// places, and a part that fills fewer ends the records there, its texts
+// the last shown.
+TEST(LoadLinesInParts, LoadsEachPartIntoItsPlacesUpToThePartThatEnds) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    text += std::to_string(i) + "\nx\n";
+  }
+  for (const unsigned threads : {1u, 4u}) {
+    for (const int ending : {-1, 25}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, end " << ending);
+      std::vector<int> records = {-7};
+      Console console;
+      const bool whole = loadLinesInParts(
+          text, 3, 2, threads, console, records,
+          [&](LineReader& lines, std::span<int> places, Console& out) {
+            std::size_t at = 0;
+            std::string_view line;
+            while (lines.next(line) && lines.next(line)) {
+              const int value = (static_cast<int>(lines.lineNumber()) - 5) / 2;
+              if (value == ending) {
+                break;
+              }
+              out.out(std::to_string(value));
+              out.out(",");
+              places[at++] = value;
+            }
+            return at;
+          });
+      const int count = ending < 0 ? 40 : ending;
+      std::vector<int> expected = {-7};
+      std::string shown;
+      for (int i = 0; i < count; ++i) {
+        expected.push_back(i);
+        shown += std::to_string(i) + ",";
+      }
+      EXPECT_EQ(whole, ending < 0);
+      EXPECT_EQ(records, expected);
+      EXPECT_EQ(console.outText(), shown);
+    }
+  }
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 // A check for loaders that read their lines in parts: every prefix of a
-// text loads to the same records, console texts and status whole, in parts
-// one after the other, and in parts on threads.
+// text loads to the same records, console texts and status whole and in
+// parts on threads.
 #ifndef SUPPORT_PART_LOADING_H_
 #define SUPPORT_PART_LOADING_H_
 
-#include "driver/phase.h"
 #include "modfile/line_parts.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -16,17 +15,10 @@
 
 namespace morvane {
 
-/// `load(text, console, records, runner)` is a loader of records that are
+/// `load(text, console, records, threads)` is a loader of records that are
 /// runs of lines.
 template <typename Record, typename Load>
 void expectSameLoadingInParts(std::string_view text, Load load) {
-  std::vector<PartRunner> runners;
-  for (const std::size_t parts : {2, 3, 5, 16}) {
-    PartRunner inOrder;
-    inOrder.parts = parts;
-    runners.push_back(inOrder);
-  }
-  runners.push_back(partsOnThreads(3));
   for (std::size_t size = 0; size <= text.size(); ++size) {
     SCOPED_TRACE(testing::Message() << "prefix of " << size);
     // Exactly the prefix's bytes, with nothing after them.
@@ -35,12 +27,12 @@ void expectSameLoadingInParts(std::string_view text, Load load) {
     const std::string_view prefix(bytes.get(), size);
     Console wholeConsole;
     std::vector<Record> whole;
-    const LoadStatus status = load(prefix, wholeConsole, whole, PartRunner{});
-    for (std::size_t r = 0; r < runners.size(); ++r) {
-      SCOPED_TRACE(testing::Message() << "runner " << r);
+    const LoadStatus status = load(prefix, wholeConsole, whole, 1u);
+    for (const unsigned threads : {2u, 3u, 5u, 16u}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads");
       Console console;
       std::vector<Record> inParts;
-      EXPECT_EQ(load(prefix, console, inParts, runners[r]), status);
+      EXPECT_EQ(load(prefix, console, inParts, threads), status);
       EXPECT_EQ(inParts, whole);
       EXPECT_EQ(console.outText(), wholeConsole.outText());
       EXPECT_EQ(console.errText(), wholeConsole.errText());

@@ -29,7 +29,7 @@ std::size_t loadEveryPrefix(FileKindId id, std::string_view text) {
     std::copy_n(text.data(), size, bytes.get());
     ModuleSet records;
     Console console;
-    (void)kind.load(std::string_view(bytes.get(), size), console, records, {});
+    (void)kind.load(std::string_view(bytes.get(), size), console, records, 1);
     if (kind.decode != nullptr) {
       decodeKind(id, records, console);
     }
