@@ -253,14 +253,15 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
 
 bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
                  const TroopNames& names, Console& console) {
-  std::vector<std::string_view> items;
-  TroopExpressions expressions;
   return writeModuleFile(
       folder, kTroopsFrame, console, troops.size(),
-      [&](std::string& out, std::size_t i) {
+      [&, expressions = TroopExpressions(),
+       items = std::vector<std::string_view>()](std::string& out,
+                                                std::size_t i) mutable {
         appendTroop(out, troops[i], names, expressions, items);
       },
-      {troops.size(), [&](std::string& out, std::size_t i) {
+      {troops.size(), [&, expressions = TroopExpressions()](
+                          std::string& out, std::size_t i) mutable {
          appendUpgradeLine(out, troops[i], troops, expressions);
        }});
 }

@@ -214,10 +214,16 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
       return writeVariablesCopy(out, records.identifiers, c);
     });
   }
-  std::vector<OutputFolder> folders;
-  for (std::size_t i = 0; i < workerCount(options.threads, writers.size());
-       ++i) {
-    folders.push_back({folder.path, folder.shownPath, {}, {}});
+  // A worker that finds no file left gives its thread to a file still being
+  // built, whose records are then built in ranges side by side.
+  ThreadBudget budget(options.threads);
+  std::vector<OutputFolder> folders(
+      workerCount(options.threads, writers.size()));
+  for (OutputFolder& own : folders) {
+    own.path = folder.path;
+    own.shownPath = folder.shownPath;
+    own.budget = &budget;
+    own.threads = options.threads;
   }
   std::vector<char> written(writers.size(), 0);
   std::vector<PhaseTask> tasks;
@@ -227,7 +233,7 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
       return false;
     });
   }
-  (void)runPhase(console, options.threads, tasks);
+  (void)runPhase(console, options.threads, tasks, &budget);
   return std::all_of(written.begin(), written.end(),
                      [](char ok) { return ok != 0; });
 }

@@ -17,29 +17,106 @@ void printWriteFailed(Console& console, const std::filesystem::path& path) {
 
 namespace {
 
-// Builds a module file's text in `buffer` and hands it to `emit` in pieces
-// that each end after a record or a tail item, the last with `last` set.
-void buildModuleText(
-    std::string& buffer, const ModuleFrame& frame, std::size_t recordCount,
-    const ItemAppender& appendRecord, const ModuleTail& tail,
-    const std::function<void(std::string_view piece, bool last)>& emit) {
-  buffer.clear();
-  buffer.append(frame.imports).append(frame.opening);
-  const auto emitFull = [&] {
+// Hands on a module file's text in pieces; the last one with `last` set.
+using PieceSink = std::function<void(std::string_view piece, bool last)>;
+
+// Records a range built side by side aims to hold the text of: big enough
+// that a batch's threads pay off, small enough that a batch's ranges stay a
+// few megabytes.
+constexpr std::size_t kRangeBytes = std::size_t{1} << 20;
+// Fewer records than this are built in order.
+constexpr std::size_t kFewestRecordsInRanges = 256;
+
+// Appends the records from `first` up to `last`, each after the banner,
+// handing on the buffer whenever it holds a piece.
+void appendRecords(std::string& buffer, const ModuleFrame& frame,
+                   const ItemAppender& appendRecord, std::size_t first,
+                   std::size_t last, const PieceSink& emit) {
+  for (std::size_t i = first; i < last; ++i) {
+    buffer.append(frame.banner);
+    appendRecord(buffer, i);
     if (buffer.size() >= kModulePieceSize) {
       emit(buffer, false);
       buffer.clear();
     }
-  };
-  for (std::size_t i = 0; i < recordCount; ++i) {
-    buffer.append(frame.banner);
-    appendRecord(buffer, i);
-    emitFull();
+  }
+}
+
+// Builds the records in batches of ranges side by side, each range in a
+// buffer of its own, on the threads the budget has spare when the batch
+// begins, and hands each range on in order. The head of the file, already
+// in `buffer`, goes before the first.
+void appendRecordsInRanges(OutputFolder& folder, const ModuleFrame& frame,
+                           Console& console, std::size_t recordCount,
+                           const ItemAppender& appendRecord,
+                           const PieceSink& emit) {
+  std::vector<std::string>& ranges = folder.rangeBuffers;
+  std::vector<ItemAppender> appenders;
+  std::size_t perRange = 64; // grows or shrinks toward kRangeBytes
+  std::size_t next = 0;
+  while (next < recordCount) {
+    const unsigned extra = folder.budget->take(folder.threads - 1);
+    const std::size_t batch = std::min<std::size_t>(
+        extra + 1, (recordCount - next + perRange - 1) / perRange);
+    ranges.resize(std::max(ranges.size(), batch));
+    while (appenders.size() < batch) {
+      appenders.push_back(appendRecord); // each range calls its own copy
+    }
+    std::vector<PhaseTask> tasks;
+    for (std::size_t r = 0; r < batch; ++r) {
+      const std::size_t first = next + r * perRange;
+      const std::size_t last = std::min(recordCount, first + perRange);
+      tasks.emplace_back([&, r, first, last](std::size_t, Console&) {
+        ranges[r].clear();
+        for (std::size_t i = first; i < last; ++i) {
+          ranges[r].append(frame.banner);
+          appenders[r](ranges[r], i);
+        }
+        return false;
+      });
+    }
+    (void)runPhase(console, static_cast<unsigned>(batch), tasks);
+    folder.budget->giveBack(extra);
+    std::size_t bytes = 0;
+    if (!folder.buffer.empty()) {
+      emit(folder.buffer, false);
+      folder.buffer.clear();
+    }
+    for (std::size_t r = 0; r < batch; ++r) {
+      emit(ranges[r], false);
+      bytes += ranges[r].size();
+    }
+    next = std::min(recordCount, next + batch * perRange);
+    const std::size_t perRecord = std::max<std::size_t>(
+        1, bytes / std::max<std::size_t>(1, batch * perRange));
+    perRange = std::max<std::size_t>(1, kRangeBytes / perRecord);
+  }
+}
+
+// Builds a module file's text in the folder's buffers and hands it to
+// `emit` in pieces that each end after a record or a tail item, the last
+// with `last` set.
+void buildModuleText(OutputFolder& folder, const ModuleFrame& frame,
+                     Console& console, std::size_t recordCount,
+                     const ItemAppender& appendRecord, const ModuleTail& tail,
+                     const PieceSink& emit) {
+  std::string& buffer = folder.buffer;
+  buffer.clear();
+  buffer.append(frame.imports).append(frame.opening);
+  if (folder.budget != nullptr && folder.threads > 1 &&
+      recordCount >= kFewestRecordsInRanges) {
+    appendRecordsInRanges(folder, frame, console, recordCount, appendRecord,
+                          emit);
+  } else {
+    appendRecords(buffer, frame, appendRecord, 0, recordCount, emit);
   }
   buffer.append(frame.closing);
   for (std::size_t i = 0; i < tail.count; ++i) {
     tail.append(buffer, i);
-    emitFull();
+    if (buffer.size() >= kModulePieceSize) {
+      emit(buffer, false);
+      buffer.clear();
+    }
   }
   emit(buffer, true);
   buffer.clear();
@@ -71,12 +148,13 @@ bool writeModuleFile(OutputFolder& folder, const ModuleFrame& frame,
     }
     file.write(piece);
   };
-  buildModuleText(folder.buffer, frame, recordCount, appendRecord, tail, emit);
+  buildModuleText(folder, frame, console, recordCount, appendRecord, tail,
+                  emit);
   if (file.ok() && scan.encoding() != *line) {
     // The text is not what its line said: written again, with its own.
     file.restart();
     file.write(encodingLine(scan.encoding()));
-    buildModuleText(folder.buffer, frame, recordCount, appendRecord, tail,
+    buildModuleText(folder, frame, console, recordCount, appendRecord, tail,
                     [&](std::string_view piece, bool) { file.write(piece); });
   }
   if (!file.commit()) {

@@ -4,6 +4,7 @@
 #ifndef MODFILE_MODULE_FRAME_H_
 #define MODFILE_MODULE_FRAME_H_
 
+#include "modfile/phase.h"
 #include "modfile/source_encoding.h"
 #include "platform/console.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -32,8 +34,8 @@ struct ModuleFrame {
   "#**************************************************\r\n" middle "\r\n"      \
   "#**************************************************\r\n"
 
-/// The folder that module files are written into, and the buffer that each
-/// is built in, piece by piece. The buffer keeps its storage from file to
+/// The folder that module files are written into, and the buffers that each
+/// is built in, piece by piece. The buffers keep their storage from file to
 /// file written through the same folder (with one thread, every file):
 /// fresh memory costs a page fault a page.
 struct OutputFolder {
@@ -44,6 +46,12 @@ struct OutputFolder {
   /// encoding), for its encoding line, which is written before the text is
   /// known whole; none: the first piece of the text decides.
   std::optional<SourceEncoding> expectedEncoding;
+  /// With a budget, a file of many records is built in ranges of records
+  /// side by side, on up to `threads` threads taken from the budget as they
+  /// are spare, into `rangeBuffers`; without one, in order on the caller's.
+  ThreadBudget* budget = nullptr;
+  unsigned threads = 1;
+  std::vector<std::string> rangeBuffers = {};
 
   /// The path by which messages name the file `fileName` of the folder.
   std::filesystem::path shown(std::string_view fileName) const {
@@ -52,6 +60,10 @@ struct OutputFolder {
 };
 
 /// Appends the text of item `index` (a record, or a line after the list).
+/// An appender is copied for each range of records built side by side, and
+/// the copies are called at once: scratch that it keeps between calls lives
+/// in the appender itself (an init-capture), never in a variable that the
+/// copies would share.
 using ItemAppender = std::function<void(std::string& out, std::size_t index)>;
 
 /// The text that follows a module file's records: `count` items appended by

@@ -22,14 +22,26 @@ void keepFirst(std::atomic<std::size_t>& first, std::size_t task) {
 
 } // namespace
 
+unsigned ThreadBudget::take(unsigned most) {
+  unsigned spare = spare_.load();
+  unsigned taken = 0;
+  do {
+    taken = std::min(spare, most);
+  } while (taken > 0 && !spare_.compare_exchange_weak(spare, spare - taken));
+  return taken;
+}
+
 std::size_t workerCount(unsigned threads, std::size_t taskCount) {
   return std::max<std::size_t>(1, std::min<std::size_t>(threads, taskCount));
 }
 
 std::size_t runPhase(Console& live, unsigned threads,
-                     std::span<const PhaseTask> tasks) {
+                     std::span<const PhaseTask> tasks, ThreadBudget* budget) {
   const std::size_t count = tasks.size();
-  const std::size_t workers = workerCount(threads, count);
+  std::size_t workers = workerCount(threads, count);
+  if (budget != nullptr && workers > 1) {
+    workers = 1 + budget->take(static_cast<unsigned>(workers - 1));
+  }
   if (workers <= 1) {
     for (std::size_t i = 0; i < count; ++i) {
       if (tasks[i](0, live)) {
@@ -67,13 +79,23 @@ std::size_t runPhase(Console& live, unsigned threads,
       }
     }
   };
+  const auto helper = [&](std::size_t worker) {
+    work(worker);
+    if (budget != nullptr) {
+      budget->giveBack(1); // for a task still running to take
+    }
+  };
   std::vector<std::thread> pool;
   pool.reserve(workers - 1);
   for (std::size_t worker = 1; worker < workers; ++worker) {
     try {
-      pool.emplace_back(work, worker);
+      pool.emplace_back(helper, worker);
     } catch (const std::system_error&) {
-      break; // no more threads to be had: the ones running do the rest
+      // No more threads to be had: the ones running do the rest.
+      if (budget != nullptr) {
+        budget->giveBack(static_cast<unsigned>(workers - worker));
+      }
+      break;
     }
   }
   work(0);

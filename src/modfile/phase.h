@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -22,6 +23,28 @@ using PhaseTask = std::function<bool(std::size_t worker, Console& console)>;
 /// the range of the worker index that its tasks are given.
 std::size_t workerCount(unsigned threads, std::size_t taskCount);
 
+/// The threads that a run may have at once, shared by a phase and the
+/// phases that its tasks run: a phase takes the spare ones when it starts,
+/// and each of its threads is given back once it finds no task left, for a
+/// task still running to take.
+class ThreadBudget {
+public:
+  /// A budget of `threads` threads, the calling one among them.
+  explicit ThreadBudget(unsigned threads)
+      : spare_(threads > 1 ? threads - 1 : 0) {}
+  ThreadBudget(const ThreadBudget&) = delete;
+  ThreadBudget& operator=(const ThreadBudget&) = delete;
+
+  /// Takes up to `most` of the spare threads; returns how many it took.
+  unsigned take(unsigned most);
+
+  /// Gives `count` threads back.
+  void giveBack(unsigned count) { spare_.fetch_add(count); }
+
+private:
+  std::atomic<unsigned> spare_;
+};
+
 /// Runs the tasks up to the first that ends the run, on `threads` threads
 /// (the calling one among them) and shows their texts on `live` as one
 /// thread would have shown them: each task's in turn, its key waits where
@@ -33,9 +56,12 @@ std::size_t workerCount(unsigned threads, std::size_t taskCount);
 /// of the first task that ended the run, or the number of tasks. When a
 /// task throws (running out of memory), no further task is started, the
 /// texts of the tasks before it and its own are shown, and the exception
-/// goes on once the running tasks have ended.
+/// goes on once the running tasks have ended. With a `budget`, the threads
+/// beyond the calling one come from it, and each goes back to it when it
+/// has no more tasks.
 std::size_t runPhase(Console& live, unsigned threads,
-                     std::span<const PhaseTask> tasks);
+                     std::span<const PhaseTask> tasks,
+                     ThreadBudget* budget = nullptr);
 
 /// The number of threads to use when none is asked for: every hardware
 /// thread, at least one.

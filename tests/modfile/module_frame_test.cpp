@@ -151,27 +151,36 @@ TEST(WriteModuleFile, WritesALargeFileInPiecesWithTheLineItsTextNeeds) {
       {SourceEncoding::Utf8, count, 0, ""},
       {SourceEncoding::Latin1, 3, '\x7f', ""},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.highRecord << " " << c.line);
-    TempFolder folder;
-    Console console;
-    OutputFolder output = outputFolder(folder.path());
-    output.expectedEncoding = c.expected;
-    ASSERT_TRUE(writeModuleFile(output, kStringsFrame, console, count,
-                                [&](std::string& out, std::size_t i) {
-                                  out.append(
-                                      pieceRecord(i, c.highRecord, c.highByte));
-                                }));
-    std::string expected(c.line);
-    expected.append("strings = [\r\n");
-    for (std::size_t i = 0; i < count; ++i) {
-      expected.append(pieceRecord(i, c.highRecord, c.highByte));
+  // In order on one thread, and in ranges built side by side on four.
+  for (const unsigned threads : {1u, 4u})
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(testing::Message()
+                   << threads << " threads, " << c.highRecord << " " << c.line);
+      TempFolder folder;
+      Console console;
+      OutputFolder output = outputFolder(folder.path());
+      ThreadBudget budget(threads);
+      output.budget = &budget;
+      output.threads = threads;
+      output.expectedEncoding = c.expected;
+      // Scratch kept in the appender: each range calls a copy of its own.
+      ASSERT_TRUE(writeModuleFile(output, kStringsFrame, console, count,
+                                  [&, scratch = std::string()](
+                                      std::string& out, std::size_t i) mutable {
+                                    scratch = pieceRecord(i, c.highRecord,
+                                                          c.highByte);
+                                    out.append(scratch);
+                                  }));
+      std::string expected(c.line);
+      expected.append("strings = [\r\n");
+      for (std::size_t i = 0; i < count; ++i) {
+        expected.append(pieceRecord(i, c.highRecord, c.highByte));
+      }
+      expected.append("]");
+      EXPECT_EQ(fileBytes(folder.path() / "module_strings.py"), expected);
+      EXPECT_EQ(folder.entries(), std::set<std::string>{"module_strings.py"});
+      EXPECT_LE(output.buffer.capacity(), 2 * kModulePieceSize);
     }
-    expected.append("]");
-    EXPECT_EQ(fileBytes(folder.path() / "module_strings.py"), expected);
-    EXPECT_EQ(folder.entries(), std::set<std::string>{"module_strings.py"});
-    EXPECT_LE(output.buffer.capacity(), 2 * kModulePieceSize);
-  }
 }
 
 TEST(WriteModuleFile, ReportsTheWriteErrorInPlaceOfDone) {
