@@ -10,7 +10,7 @@
 #include "converters/items.h"
 
 #include "converters/names_mode.h"
-#include "modfile/line_reader.h"
+#include "modfile/list_cursor.h"
 #include "modfile/module_text.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
@@ -37,8 +37,6 @@ const ModuleFrame kItemsFrame = {
 
 namespace {
 
-using Tokens = std::vector<std::string_view>;
-
 constexpr std::string_view kIdPrefix = "itm_";
 
 // The tokens of a first line before the meshes, and the fields after them.
@@ -56,65 +54,10 @@ constexpr std::size_t kFirstDamageField = 11;
 constexpr std::string_view kDamageTypes[] = {"cut", "pierce", "blunt"};
 
 // The lines of an items file, cleaned and split at blanks.
-class ItemLines {
-public:
-  explicit ItemLines(std::string_view text) : lines_(text) {}
+using ItemLines = CleanedLineCursor;
 
-  /// Reads one line as it stands (a header line); false at the end.
-  bool nextRawLine(std::string_view& line) {
-    if (!lines_.next(line)) {
-      return false;
-    }
-    lineNumber_ = lines_.lineNumber();
-    return true;
-  }
-
-  /// Fills `tokens` with the tokens of the next line that holds any; false
-  /// at the end of the text. The tokens are valid until the next call.
-  bool nextTokenLine(Tokens& tokens) {
-    held_ = lines_;
-    heldNumber_ = lineNumber_;
-    std::string_view line;
-    while (lines_.next(line)) {
-      const std::string_view cleaned = cleanLine(line, scratch_);
-      if (!cleaned.empty()) {
-        splitAt(cleaned, " ", tokens);
-        lineNumber_ = lines_.lineNumber();
-        return true;
-      }
-    }
-    return false;
-  }
-
-  /// Gives the line that nextTokenLine returned last once more.
-  void holdLine() {
-    lines_ = held_;
-    lineNumber_ = heldNumber_;
-  }
-
-  /// Takes the next line when it holds nothing but blanks; otherwise takes
-  /// nothing and returns false.
-  bool takeEmptyLine() {
-    LineReader ahead = lines_;
-    std::string_view line;
-    if (ahead.next(line) && line.find_first_not_of(' ') == line.npos) {
-      lines_ = ahead;
-      return true;
-    }
-    return false;
-  }
-
-  /// The 1-based number of the last header line or line of tokens read; 0
-  /// before any.
-  std::size_t lineNumber() const { return lineNumber_; }
-
-private:
-  LineReader lines_;
-  LineReader held_{std::string_view()};
-  std::size_t lineNumber_ = 0;
-  std::size_t heldNumber_ = 0;
-  std::string scratch_;
-};
+// An item ends with one blank line.
+constexpr std::size_t kBlankLinesAfterAnItem = 1;
 
 // Fills `record` from the tokens of its first line, each field in its place
 // by the layout (missing ones empty); false when the line is malformed.
@@ -163,7 +106,7 @@ enum class ItemEnd : unsigned char { Next, Last };
 // whether the line holds more than the count, warned as well.
 bool readCountLine(ItemLines& lines, Warnings& warnings, Tokens& tokens,
                    std::size_t& count, bool& extra) {
-  if (!lines.nextTokenLine(tokens)) {
+  if (!lines.nextTokenLine(tokens, warnings)) {
     warnings.at(lines.lineNumber());
     return false;
   }
@@ -187,10 +130,10 @@ bool readFactions(ItemLines& lines, Warnings& warnings, Tokens& tokens,
     return false;
   }
   if (count == 0) {
-    record.hasFactions = lines.takeEmptyLine();
+    record.hasFactions = lines.takeBlankLine();
     return true;
   }
-  if (!lines.nextTokenLine(tokens)) {
+  if (!lines.nextTokenLine(tokens, warnings)) {
     warnings.at(lines.lineNumber());
     return false;
   }
@@ -215,16 +158,21 @@ bool readTriggers(ItemLines& lines, Warnings& warnings, Tokens& tokens,
   }
   const std::size_t countLine = lines.lineNumber();
   for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t before = lines.lineNumber();
     if (!lines.nextTokenLine(tokens)) {
       warnings.at(lines.lineNumber());
       return false;
     }
     if (!isPlainNumber(tokens[0])) {
+      // The item ended early; blank lines before the next are the layout's.
       lines.holdLine();
       if (!extra) {
         warnings.at(countLine);
       }
       return true;
+    }
+    for (std::size_t line = before + 1; line < lines.lineNumber(); ++line) {
+      warnings.at(line); // a blank line inside the trigger list
     }
     SimpleTriggerRecord trigger;
     if (!readTrigger(tokens, trigger)) {
@@ -336,7 +284,8 @@ LoadStatus loadItemsText(std::string_view text, Console& console,
   const std::size_t countLineNumber = lines.lineNumber();
   const bool version2 = formatVersion(text) == "2";
   Tokens tokens;
-  while (lines.nextTokenLine(tokens)) {
+  while (lines.nextTokenLine(tokens, warnings,
+                             items.empty() ? 0 : kBlankLinesAfterAnItem)) {
     ItemRecord record;
     const ItemEnd end = readItem(lines, version2, warnings, tokens, record);
     items.push_back(std::move(record));

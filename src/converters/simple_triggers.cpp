@@ -3,6 +3,7 @@
 // records are lines of the same form.
 #include "converters/simple_triggers.h"
 
+#include "modfile/list_cursor.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
@@ -97,23 +98,25 @@ void decodeTriggerList(std::span<SimpleTriggerRecord> triggers,
 LoadStatus loadSimpleTriggersText(std::string_view text, Console& console,
                                   std::vector<SimpleTriggerRecord>& triggers) {
   printLoading(console, kSimpleTriggersFile);
-  LineReader lines(text);
+  CleanedLineCursor lines(text);
+  Warnings warnings(console, kSimpleTriggersFile);
   std::string_view header;
   std::string_view countLine;
-  if (!lines.next(header) || !lines.next(countLine)) {
-    warnMalformedLine(console, kSimpleTriggersFile, lines.lineNumber() + 1);
+  if (!lines.nextRawLine(header) || !lines.nextRawLine(countLine)) {
+    warnings.at(lines.lineNumber() + 1);
     printDone(console);
     return LoadStatus::Loaded;
   }
   const std::size_t countLineNumber = lines.lineNumber();
-  readTokenLines(lines, [&](std::span<const std::string_view> tokens,
-                            std::size_t lineNumber) {
+  // One trigger a line; a blank line between them is warned about.
+  Tokens tokens;
+  while (lines.nextTokenLine(tokens, warnings)) {
     SimpleTriggerRecord record;
     if (!readSimpleTrigger(tokens, record)) {
-      warnMalformedLine(console, kSimpleTriggersFile, lineNumber);
+      warnings.at(lines.lineNumber());
     }
     triggers.push_back(std::move(record));
-  });
+  }
   checkRecordCount(console, kSimpleTriggersFile, countLine, countLineNumber,
                    triggers.size());
   printDone(console);

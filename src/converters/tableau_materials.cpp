@@ -2,6 +2,7 @@
 // its nine fields and its block.
 #include "converters/tableau_materials.h"
 
+#include "modfile/list_cursor.h"
 #include "modfile/module_text.h"
 #include "modfile/number_text.h"
 #include "modfile/split_at.h"
@@ -90,21 +91,23 @@ LoadStatus
 loadTableauMaterialsText(std::string_view text, Console& console,
                          std::vector<TableauMaterialRecord>& tableaus) {
   printLoading(console, kTableauMaterialsFile);
-  LineReader lines(withoutByteOrderMark(text));
+  CleanedLineCursor lines(text);
+  Warnings warnings(console, kTableauMaterialsFile);
   std::string_view countLine;
-  if (!lines.next(countLine)) {
-    warnMalformedLine(console, kTableauMaterialsFile, 1);
+  if (!lines.nextRawLine(countLine)) {
+    warnings.at(1);
     printDone(console);
     return LoadStatus::Loaded;
   }
-  readTokenLines(lines, [&](std::span<const std::string_view> tokens,
-                            std::size_t lineNumber) {
+  // One tableau a line; a blank line between them is warned about.
+  Tokens tokens;
+  while (lines.nextTokenLine(tokens, warnings)) {
     TableauMaterialRecord record;
     if (!readTableau(tokens, record)) {
-      warnMalformedLine(console, kTableauMaterialsFile, lineNumber);
+      warnings.at(lines.lineNumber());
     }
     tableaus.push_back(std::move(record));
-  });
+  }
   checkRecordCount(console, kTableauMaterialsFile, countLine, 1,
                    tableaus.size());
   printDone(console);

@@ -10,40 +10,19 @@
 #include <cstdint>
 
 namespace morvane {
-namespace {
 
-// Whether a line as read begins with a number, as a trigger line begins
-// with its interval; a blank line does not.
-bool beginsWithNumber(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(' ');
-  if (start == std::string_view::npos) {
-    return false;
-  }
-  const std::size_t end = line.find(' ', start);
-  return isPlainNumber(line.substr(start, end - start));
-}
-
-// How many of the lines after the current one, up to `most`, are trigger
-// lines, counting from the first and stopping at the first that is not.
-std::size_t triggerLinesAhead(LineReader ahead, std::size_t most) {
-  std::size_t found = 0;
-  std::string_view line;
-  while (found < most && ahead.next(line) && beginsWithNumber(line)) {
-    ++found;
-  }
-  return found;
-}
-
-} // namespace
+// The layout ends each record with two blank lines.
+constexpr std::size_t kBlankLinesAfterARecord = 2;
 
 TriggerRecordReader::TriggerRecordReader(std::string_view text,
                                          Console& console,
                                          std::string_view fileName)
-    : lines_(text), console_(console), fileName_(fileName) {
+    : lines_(text), console_(console), fileName_(fileName),
+      warnings_(console, fileName) {
   std::string_view header;
-  if (!lines_.next(header) || !lines_.next(countLine_)) {
-    warnMalformedLine(console_, fileName_, lines_.lineNumber() + 1);
-    lines_ = LineReader(std::string_view()); // no record follows
+  if (!lines_.nextRawLine(header) || !lines_.nextRawLine(countLine_)) {
+    warnings_.at(lines_.lineNumber() + 1);
+    lines_ = CleanedLineCursor(std::string_view()); // no record follows
     return;
   }
   hasCountLine_ = true;
@@ -52,20 +31,16 @@ TriggerRecordReader::TriggerRecordReader(std::string_view text,
 
 bool TriggerRecordReader::nextRecord(
     std::span<const std::string_view>& fields) {
-  std::string_view line;
-  while (lines_.next(line)) {
-    const std::string_view cleaned = cleanLine(line, scratch_);
-    if (cleaned.empty()) {
-      continue;
-    }
-    splitAt(cleaned, " ", tokens_);
-    firstLineNumber_ = lines_.lineNumber();
-    const std::size_t beforeCount =
-        tokens_.size() >= 2 ? tokens_.size() - 1 : tokens_.size();
-    fields = std::span<const std::string_view>(tokens_).first(beforeCount);
-    return true;
+  if (!lines_.nextTokenLine(tokens_, warnings_,
+                            records_ > 0 ? kBlankLinesAfterARecord : 0)) {
+    return false;
   }
-  return false;
+  ++records_;
+  firstLineNumber_ = lines_.lineNumber();
+  const std::size_t beforeCount =
+      tokens_.size() >= 2 ? tokens_.size() - 1 : tokens_.size();
+  fields = std::span<const std::string_view>(tokens_).first(beforeCount);
+  return true;
 }
 
 void TriggerRecordReader::readTriggers(
@@ -76,18 +51,36 @@ void TriggerRecordReader::readTriggers(
   if (tokens_.size() < 2 || !readCount(tokens_.back(), count)) {
     wellFormed = false;
   }
-  const std::size_t lines = triggerLinesAhead(lines_, count);
-  if (lines < count) {
-    wellFormed = false;
+  // The record's fields are copied out by now: their storage serves the
+  // trigger lines. A trigger line's faults and the blank lines inside the
+  // list are warned about after the first line's.
+  triggerWarnings_.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t before = lines_.lineNumber();
+    if (!lines_.nextTokenLine(tokens_)) {
+      wellFormed = false;
+      break;
+    }
+    if (!isPlainNumber(tokens_[0])) {
+      lines_.holdLine(); // the next record's first line
+      wellFormed = false;
+      break;
+    }
+    for (std::size_t line = before + 1; line < lines_.lineNumber(); ++line) {
+      triggerWarnings_.push_back(line);
+    }
+    SimpleTriggerRecord trigger;
+    if (!readSimpleTrigger(tokens_, trigger)) {
+      triggerWarnings_.push_back(lines_.lineNumber());
+    }
+    triggers.push_back(std::move(trigger));
   }
   if (!wellFormed) {
-    warnMalformedLine(console_, fileName_, firstLineNumber_);
+    warnings_.at(firstLineNumber_);
   }
-  // Every line to be read is there, so the text cannot end first. The
-  // record's fields are copied out by now: the first line's scratch texts
-  // serve the trigger lines.
-  (void)readTriggerList(lines_, static_cast<std::int32_t>(lines), console_,
-                        fileName_, triggers, scratch_, tokens_);
+  for (const std::size_t line : triggerWarnings_) {
+    warnings_.at(line);
+  }
 }
 
 void TriggerRecordReader::checkCount(std::size_t found) {

@@ -6,7 +6,8 @@
 #define CONVERTERS_TRIGGER_RECORDS_H_
 
 #include "converters/simple_triggers.h"
-#include "modfile/line_reader.h"
+#include "modfile/list_cursor.h"
+#include "modfile/module_text.h"
 #include "platform/console.h"
 
 #include <cstddef>
@@ -17,11 +18,13 @@
 
 namespace morvane {
 
-/// Walks the records of one such file, line by line. Blank lines between
-/// records are skipped; the trigger list of a record takes the lines that
-/// its count announces, but never a blank line or one that does not begin
-/// with a number (a trigger line begins with its interval): a count that
-/// says more than the lines that follow cannot take the next record.
+/// Walks the records of one such file, line by line. A blank line is no
+/// record and no trigger line: it is warned about and skipped, but for the
+/// two that end each record in the layout and those after the last record.
+/// The trigger list of a record takes the lines that its count announces,
+/// but never one that does not begin with a number (a trigger line begins
+/// with its interval): a count that says more than the lines that follow
+/// cannot take the next record.
 class TriggerRecordReader {
 public:
   /// Reads the header and count lines of `text`, the text of `fileName`. A
@@ -48,15 +51,17 @@ public:
   void checkCount(std::size_t found);
 
 private:
-  LineReader lines_;
+  CleanedLineCursor lines_;
   Console& console_;
   std::string_view fileName_;
+  Warnings warnings_;
   bool hasCountLine_ = false;
   std::string_view countLine_;
   std::size_t countLineNumber_ = 0;
-  std::string scratch_;
-  std::vector<std::string_view> tokens_;
+  std::size_t records_ = 0; // read so far
+  Tokens tokens_;
   std::size_t firstLineNumber_ = 0; // of the record that nextRecord gave
+  std::vector<std::size_t> triggerWarnings_; // lines, warned after the first
 };
 
 /// Appends a field that holds an index into a list file, where 0 stands

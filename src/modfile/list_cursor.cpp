@@ -3,6 +3,8 @@
 
 #include "modfile/byte_scan.h"
 #include "modfile/number_text.h"
+#include "modfile/split_at.h"
+#include "modfile/text_clean.h"
 
 #include <algorithm>
 
@@ -92,9 +94,9 @@ bool ListCursor::nextFilledLine(std::string_view& line, Warnings& warnings,
     return false;
   }
   // The lines passed over are the blank ones before the line returned.
-  for (std::size_t blank = firstLine + layoutBlanks; blank < lineNumber_;
-       ++blank) {
-    warnings.at(blank);
+  const std::size_t blanks = lineNumber_ - firstLine;
+  for (std::size_t i = layoutBlanks; i < blanks; ++i) {
+    warnings.at(firstLine + i);
   }
   return true;
 }
@@ -116,6 +118,18 @@ bool ListCursor::nextTokenLine(Tokens& tokens, Warnings& warnings,
   }
   splitTokens(line, tokens);
   return true;
+}
+
+bool ListCursor::takeBlankLine() {
+  const std::size_t position = position_;
+  const std::size_t currentLine = currentLine_;
+  std::string_view line;
+  if (rawLine(line) && isBlankLine(line)) {
+    return true; // a layout's line: lineNumber() still names the last filled
+  }
+  position_ = position;
+  currentLine_ = currentLine;
+  return false;
 }
 
 void ListCursor::holdLine() {
@@ -192,6 +206,25 @@ bool ListCursor::rawLine(std::string_view& line) {
   rawLineNumber_ = currentLine_;
   ++currentLine_;
   position_ = end < text_.size() ? end + 1 : text_.size();
+  return true;
+}
+
+bool CleanedLineCursor::nextTokenLine(Tokens& tokens) {
+  std::string_view line;
+  if (!cursor_.nextFilledLine(line)) {
+    return false;
+  }
+  splitAt(cleanLine(line, scratch_), " ", tokens);
+  return true;
+}
+
+bool CleanedLineCursor::nextTokenLine(Tokens& tokens, Warnings& warnings,
+                                      std::size_t layoutBlanks) {
+  std::string_view line;
+  if (!cursor_.nextFilledLine(line, warnings, layoutBlanks)) {
+    return false;
+  }
+  splitAt(cleanLine(line, scratch_), " ", tokens);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -83,8 +84,13 @@ public:
   bool nextTokenLine(Tokens& tokens, Warnings& warnings,
                      std::size_t layoutBlanks = 0);
 
-  /// Gives the line that nextTokenLine returned last once more.
+  /// Gives the line that nextTokenLine or nextFilledLine returned last
+  /// once more.
   void holdLine();
+
+  /// Takes the next line when it is blank (a layout's empty line); takes
+  /// nothing and returns false otherwise.
+  bool takeBlankLine();
 
   /// Sets `token` to the next token of the stream, on whatever line;
   /// false at the end of the text.
@@ -117,6 +123,42 @@ private:
   std::size_t heldPosition_ = 0;
   std::size_t heldLine_ = 1;
   bool beganLine_ = false;
+};
+
+/// The same cursor for readers whose records keep their lines cleaned
+/// (cleanLine) and split at blanks, as the converters of files that hold
+/// operation blocks do.
+class CleanedLineCursor {
+public:
+  explicit CleanedLineCursor(std::string_view text) : cursor_(text) {}
+
+  /// Reads one line as it stands (a header line); false at the end.
+  bool nextRawLine(std::string_view& line) { return cursor_.nextLine(line); }
+
+  /// Fills `tokens` with the cleaned tokens of the next line that is not
+  /// blank; false at the end of the text. The tokens are valid until the
+  /// next call.
+  bool nextTokenLine(Tokens& tokens);
+
+  /// The same, warning at the blank lines passed over after the first
+  /// `layoutBlanks` of them; false at the end of the text. The tokens are
+  /// valid until the next call.
+  bool nextTokenLine(Tokens& tokens, Warnings& warnings,
+                     std::size_t layoutBlanks = 0);
+
+  /// Gives the line that nextTokenLine returned last once more.
+  void holdLine() { cursor_.holdLine(); }
+
+  /// Takes the next line when it is blank; takes nothing and returns false
+  /// otherwise.
+  bool takeBlankLine() { return cursor_.takeBlankLine(); }
+
+  /// The 1-based number of the last line read; 0 before any.
+  std::size_t lineNumber() const { return cursor_.lineNumber(); }
+
+private:
+  ListCursor cursor_;
+  std::string scratch_;
 };
 
 /// A count line: its first token, read as a 32-bit count.

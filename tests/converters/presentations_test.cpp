@@ -64,7 +64,8 @@ protected:
 
 TEST_F(Presentations, ConvertsEachRecordWithItsTriggers) {
   // The count line's leading blank, an extra blank line before the second
-  // record, a record without triggers, one with two.
+  // record (warned: the layout has two), a record without triggers, one
+  // with two.
   load("presentationsfile version 1\n"
        " 3\n"
        "prsnt_credits 1 2 1\n"
@@ -100,7 +101,8 @@ TEST_F(Presentations, ConvertsEachRecordWithItsTriggers) {
                                "\t[]),\r\n"
                                "]),\r\n",
                                kClosing}));
-  EXPECT_EQ(console.outText(), loaded(concat({doneLine(), kWritten})));
+  EXPECT_EQ(console.outText(),
+            loaded(concat({warning("7"), doneLine(), kWritten})));
 }
 
 TEST_F(Presentations, WritesIdsWithoutThePrefixAndNumbersAsUnquotedTokens) {

@@ -55,9 +55,9 @@ protected:
 };
 
 TEST_F(SimpleTriggers, ConvertsEachLineToOneTrigger) {
-  // A call of script 1, an event code with an empty block, a blank line,
-  // nested tries, and an interval with leading zeros whose line lost its
-  // trailing blank.
+  // A call of script 1, an event code with an empty block, a blank line
+  // (warned: no layout puts one there), nested tries, and an interval with
+  // leading zeros whose line lost its trailing blank.
   records.scripts.emplace_back().name = "game_start";
   records.scripts.emplace_back().name = "update_market_prices";
   ASSERT_EQ(load("simple_triggers_file version 1\n"
@@ -71,7 +71,9 @@ TEST_F(SimpleTriggers, ConvertsEachLineToOneTrigger) {
                  "007.5  0\n"),
             LoadStatus::Loaded);
   ASSERT_EQ(triggers().size(), 4u);
-  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  EXPECT_EQ(
+      console.outText(),
+      loaded(concat({warningLine("simple_triggers.txt", "5"), doneLine()})));
   decode();
 
   const std::string expected =
@@ -94,7 +96,9 @@ TEST_F(SimpleTriggers, ConvertsEachLineToOneTrigger) {
               "\t]),\r\n",
               "(7.5,\r\n\t[]),\r\n", kFrame.closing});
   EXPECT_EQ(written({"script_update_market_prices", ":local_0"}), expected);
-  EXPECT_EQ(console.outText(), loaded(concat({doneLine(), kWritten})));
+  EXPECT_EQ(console.outText(),
+            loaded(concat({warningLine("simple_triggers.txt", "5"), doneLine(),
+                           kWritten})));
 }
 
 TEST_F(SimpleTriggers, HeaderLinesOnlyGiveTheBareFrame) {

@@ -54,7 +54,8 @@ protected:
 };
 
 TEST_F(TableauMaterials, ConvertsEachLineToOneTableau) {
-  // Script 1 for the call; CR LF and CR CR LF line ends, a blank line, two
+  // Script 1 for the call; CR LF and CR CR LF line ends, a blank line
+  // (warned: no layout puts one there), two
   // blanks before a block's count, an id without its prefix, and a
   // reference to the second tableau.
   records.scripts.emplace_back().name = "game_start";
@@ -69,7 +70,9 @@ TEST_F(TableauMaterials, ConvertsEachLineToOneTableau) {
            "1980 3 1729382256910270465 1 0 1984 0\r\n"),
       LoadStatus::Loaded);
   ASSERT_EQ(tableaus().size(), 3u);
-  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  EXPECT_EQ(
+      console.outText(),
+      loaded(concat({warningLine("tableau_materials.txt", "3"), doneLine()})));
   decode();
 
   const std::string expected = concat(
@@ -87,7 +90,9 @@ TEST_F(TableauMaterials, ConvertsEachLineToOneTableau) {
        "\t]),\r\n",
        kFrame.closing});
   EXPECT_EQ(written({"troop_note", "party_window", "flag_square"}), expected);
-  EXPECT_EQ(console.outText(), loaded(concat({doneLine(), kWritten})));
+  EXPECT_EQ(console.outText(),
+            loaded(concat({warningLine("tableau_materials.txt", "3"),
+                           doneLine(), kWritten})));
 }
 
 TEST_F(TableauMaterials, CountLineOnlyGivesTheBareFrame) {

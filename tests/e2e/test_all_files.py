@@ -396,8 +396,9 @@ SAMPLE_FILES = {
                "\t\t(try_end),",
                "\t]),")
         + CLOSE),
+    # Line 7 is a blank line more than the two that end a record.
     "presentations.txt": SampleFile(
-        [],
+        [7],
         PRESENTATIONS_START
         + crlf('("game_credits",1,1,[',
                "(-60.000000,",
