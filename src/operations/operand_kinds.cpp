@@ -130,10 +130,6 @@ std::span<const PositionKind> spanOf(const PositionKinds& positions) {
   return {positions.kinds.data(), positions.count};
 }
 
-// A word with a tag is at least 2^56 = 72057594037927936, 17 digits: a
-// shorter token, whatever its sign and leading zeros, reads as tag 0.
-constexpr std::size_t kShortestTaggedWord = 17;
-
 } // namespace
 
 std::span<const PositionKind> operandKinds(std::uint32_t opcode) {
@@ -157,16 +153,14 @@ std::span<const PositionKind> scriptParameterKinds(std::string_view script) {
 
 bool hasObjectTag(const OperationBlock& block) {
   assert(!block.decoded && "blocks are scanned before they are decoded");
-  OperationCursor cursor(block.text);
-  Operation operation;
-  while (cursor.next(operation)) {
-    std::string_view operands = operation.operands;
-    while (!operands.empty()) {
-      const std::string_view token = takeElement(operands);
-      if (token.size() < kShortestTaggedWord) {
-        continue;
-      }
-      const std::int64_t value = parseInt64(token);
+  // Read as decodeOperation reads it: the opcode word, the operand count,
+  // then each operand.
+  std::string_view text = block.text;
+  while (!text.empty()) {
+    (void)takeElement(text);
+    const std::int32_t operandCount = parseInt32(takeElement(text));
+    for (std::int32_t i = 0; i < operandCount && !text.empty(); ++i) {
+      const std::int64_t value = takeInt64(text);
       if (value >= 0 &&
           isObjectTag((static_cast<std::uint64_t>(value) >> kTagShift) &
                       kTagMask)) {
