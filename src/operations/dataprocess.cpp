@@ -1,12 +1,15 @@
 // Operand and opcode decoding, with the reports for unknown opcodes and
-// record indexes outside their lists.
+// record indexes outside their lists, and the naming of plain numbers by
+// their operand position.
 #include "operations/dataprocess.h"
 
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
 #include "operations/opcode_table.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -137,12 +140,56 @@ void Decoder::appendOperand(TextBuilder& out, std::int64_t value) {
   out.commit(text);
 }
 
+bool Decoder::appendBareName(TextBuilder& out, PositionKind kind,
+                             std::int64_t value) {
+  // Only a plain number: negative words and tagged ones keep their forms.
+  if (kind.tag == OperandTag::Plain || value < 0 ||
+      (static_cast<std::uint64_t>(value) >> kTagShift) != 0 ||
+      (value == 0 && kind.zeroMeansNone)) {
+    return false;
+  }
+  const auto tag = static_cast<std::size_t>(kind.tag);
+  const std::vector<std::string_view>& bareNames = names_[tag].bareNames;
+  const auto index = static_cast<std::uint64_t>(value);
+  if (index >= bareNames.size() || bareNames[index].empty()) {
+    return false;
+  }
+  const std::string_view name = bareNames[index];
+  out.commit(copyText(out.room(name.size()), name));
+  bareNamedTags_.set(tag);
+  return true;
+}
+
+void Decoder::appendOperandsByPosition(std::string_view& operands,
+                                       std::int32_t operandCount,
+                                       std::uint32_t opcode, TextBuilder& out) {
+  std::span<const PositionKind> kinds = operandKinds(opcode);
+  for (std::int32_t position = 0; position < operandCount; ++position) {
+    out.commit(copyText(out.room(1), ","));
+    const std::int64_t value = takeInt64(operands);
+    if (!appendBareName(out, kindAt(kinds, static_cast<std::size_t>(position)),
+                        value)) {
+      appendOperand(out, value);
+    }
+    // The script that call_script names gives the kinds of the operands
+    // after it, its parameters.
+    if (opcode == kCallScript && position == 0) {
+      const std::vector<std::span<const PositionKind>>& scripts =
+          positional_->scriptParameters;
+      kinds = value >= 0 && static_cast<std::uint64_t>(value) < scripts.size()
+                  ? scripts[static_cast<std::size_t>(value)]
+                  : std::span<const PositionKind>();
+    }
+  }
+}
+
 void Decoder::decodeOperation(std::string_view& operations, TryNesting& nesting,
                               TextBuilder& out) {
   // The opcode's text decides the statement's tabs, so it is decoded into a
   // scratch text of its own first.
   opcode_.clear();
-  appendOpcode(opcode_, takeInt64(operations));
+  const std::int64_t opcodeWord = takeInt64(operations);
+  appendOpcode(opcode_, opcodeWord);
   appendStatementStart(out, nesting, opcode_.text());
   // Nearly every operand count is one digit and a blank.
   std::int32_t operandCount = 0;
@@ -153,9 +200,15 @@ void Decoder::decodeOperation(std::string_view& operations, TryNesting& nesting,
   } else {
     operandCount = parseInt32(takeElement(operations));
   }
-  for (std::int32_t i = operandCount; i > 0; --i) {
-    out.commit(copyText(out.room(1), ","));
-    appendOperand(out, takeInt64(operations));
+  if (positional_ != nullptr) {
+    const auto low =
+        static_cast<std::uint32_t>(static_cast<std::uint64_t>(opcodeWord));
+    appendOperandsByPosition(operations, operandCount, low & kOpcodeMask, out);
+  } else {
+    for (std::int32_t i = operandCount; i > 0; --i) {
+      out.commit(copyText(out.room(1), ","));
+      appendOperand(out, takeInt64(operations));
+    }
   }
   appendStatementEnd(out);
 }

@@ -5,9 +5,11 @@
 
 #include "modfile/text_builder.h"
 #include "operations/name_lists.h"
+#include "operations/operand_kinds.h"
 #include "operations/operation_block.h"
 #include "platform/console.h"
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -36,8 +38,12 @@ inline constexpr std::uint32_t kOpcodeMask = 0x3fffffffu;
 /// has its own; it keeps its scratch texts from block to block.
 class Decoder {
 public:
-  Decoder(const NameLists& names, Console& console)
-      : names_(names), console_(&console) {}
+  /// With `positional`, a plain number at an operand position that takes one
+  /// kind of record is written as that record's bare name where its list
+  /// has one; without, every operand is decoded by its tag alone.
+  Decoder(const NameLists& names, Console& console,
+          const PositionalNaming* positional = nullptr)
+      : names_(names), console_(&console), positional_(positional) {}
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
@@ -59,7 +65,7 @@ public:
   /// Decodes the operation at the front of `operations`, a block's text, and
   /// drops it from there: appends to `out` its statement as appendBlock lays
   /// it out, with the tabs of `nesting`, the opcode word as a name and each
-  /// operand as its text.
+  /// operand as its text, or with positional naming as its bare name.
   void decodeOperation(std::string_view& operations, TryNesting& nesting,
                        TextBuilder& out);
 
@@ -68,11 +74,21 @@ public:
   /// its numbers as read.
   void decodeBlock(OperationBlock& block);
 
+  /// The tags of the lists whose bare names this decoder has written, so
+  /// that the module files it decoded for import their ID files.
+  const std::bitset<kTagCount>& bareNamedTags() const { return bareNamedTags_; }
+
 private:
   void reportIndexOutOfRange(int reportLine, std::int64_t index);
+  void appendOperandsByPosition(std::string_view& operands,
+                                std::int32_t operandCount, std::uint32_t opcode,
+                                TextBuilder& out);
+  bool appendBareName(TextBuilder& out, PositionKind kind, std::int64_t value);
 
   const NameLists& names_;
   Console* console_;
+  const PositionalNaming* positional_; // null: positional naming is off
+  std::bitset<kTagCount> bareNamedTags_;
   TextBuilder opcode_;  // the opcode's text, which decides the statement's tabs
   TextBuilder decoded_; // a block's statements before the block takes them
 };

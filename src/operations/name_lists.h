@@ -68,6 +68,10 @@ struct NameList {
   /// the numbered form because a module build would not turn it back into
   /// its index.
   std::vector<bool> numbered;
+  /// For positional naming: each record's ID constant ("trp_player") by
+  /// index, which every module build turns into the plain index; empty where
+  /// the plain number must be written.
+  std::vector<std::string_view> bareNames;
 };
 
 /// One list per tag, built once after loading.

@@ -9,6 +9,8 @@
 #include "support/expected_console.h"
 #include "support/test_support.h"
 
+#include <algorithm>
+#include <bitset>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -49,21 +51,26 @@ struct SampleRecords {
   ModuleSet records;
 };
 
+// The elements of the statement that `decoder` decodes `operation` to.
+Elements decodedBy(Decoder& decoder, const Elements& operation) {
+  const OperationBlock source = makeBlock(1, {operation});
+  std::string_view operations = source.text;
+  TryNesting nesting;
+  TextBuilder text;
+  decoder.decodeOperation(operations, nesting, text);
+  EXPECT_EQ(operations, "");
+  OperationBlock out;
+  out.text = text.text();
+  out.decoded = true;
+  return operationsOf(out).at(0);
+}
+
 // A decoder with the names of the sample records, reporting on `console`.
 class DecodeOperation : public testing::Test {
 protected:
   /// The elements of the statement that `operation` decodes to.
   Elements decoded(const Elements& operation) {
-    const OperationBlock source = makeBlock(1, {operation});
-    std::string_view operations = source.text;
-    TryNesting nesting;
-    TextBuilder text;
-    decoder.decodeOperation(operations, nesting, text);
-    EXPECT_EQ(operations, "");
-    OperationBlock out;
-    out.text = text.text();
-    out.decoded = true;
-    return operationsOf(out).at(0);
+    return decodedBy(decoder, operation);
   }
 
   const SampleRecords sample;
@@ -317,6 +324,158 @@ TEST(DecodeOperandWithNames, WritesNamesOnlyWhereABuildGivesTheIndexBack) {
   EXPECT_EQ(out.text(), "936748722493063171");
   EXPECT_EQ(console.outText(), outOfRangeLine());
   EXPECT_EQ(console.errText(), subscriptErrorText("597", "3"));
+}
+
+// Hand-made lists for positional naming: four troops, the second without a
+// bare name (its id is repeated), two quests, two map icons, two scripts,
+// two items, and a menu with a bare name that must never be written; no
+// parties.
+NameLists positionalNames() {
+  NameLists names;
+  NameList& troops = listOf(names, OperandTag::Troop);
+  troops.filled = true;
+  troops.names = {"player", "guard", "archer", "knight"};
+  troops.bareNames = {"trp_player", "", "trp_archer", "trp_knight"};
+  listOf(names, OperandTag::Quest).bareNames = {"qst_rescue", "qst_deliver"};
+  listOf(names, OperandTag::MapIcon).bareNames = {"icon_flag", "icon_town"};
+  NameList& scripts = listOf(names, OperandTag::Script);
+  scripts.filled = true;
+  scripts.names = {"abort_quest", "game_start"};
+  scripts.bareNames = {"script_abort_quest", "script_game_start"};
+  listOf(names, OperandTag::Item).bareNames = {"itm_no_item", "itm_sword"};
+  NameList& menus = listOf(names, OperandTag::GameMenu);
+  menus.filled = true;
+  menus.names = {"start"};
+  menus.bareNames = {"menu_start"};
+  return names;
+}
+
+class DecodeByPosition : public testing::Test {
+protected:
+  Elements decoded(const Elements& operation) {
+    return decodedBy(decoder, operation);
+  }
+
+  NameLists names = positionalNames();
+  PositionalNaming naming =
+      buildPositionalNaming(listOf(names, OperandTag::Script));
+  Console console;
+  Decoder decoder{names, console, &naming};
+};
+
+struct PositionCase {
+  Elements operation;
+  Elements statement;
+};
+
+TEST_F(DecodeByPosition, WritesAPlainIndexAtATypedPositionAsItsBareName) {
+  const PositionCase kCases[] = {
+      // troop_set_slot: a troop, then a slot and a value, which stay.
+      {{"500", "0", "2", "2"}, {"troop_set_slot", "trp_player", "2", "2"}},
+      {{"500", "3", "0", "1"}, {"troop_set_slot", "trp_knight", "0", "1"}},
+      {{"500", "002", "2", "2"}, {"troop_set_slot", "trp_archer", "2", "2"}},
+      // Variables, negatives and tagged words keep their forms.
+      {{"500", "72057594037927936", "2", "2"},
+       {"troop_set_slot", "reg0", "2", "2"}},
+      {{"500", "1224979098644774916", "2", "2"},
+       {"troop_set_slot", "\":local_4\"", "2", "2"}},
+      {{"500", "-1", "2", "2"}, {"troop_set_slot", "-1", "2", "2"}},
+      {{"500", "360287970189639682", "2", "2"},
+       {"troop_set_slot", "\"trp_archer\"", "2", "2"}},
+      // Past the list, also where the low 32 bits would be inside it.
+      {{"500", "4", "2", "2"}, {"troop_set_slot", "4", "2", "2"}},
+      {{"500", "4294967296", "2", "2"},
+       {"troop_set_slot", "4294967296", "2", "2"}},
+      // A record without a bare name, as a repeated id.
+      {{"500", "1", "2", "2"}, {"troop_set_slot", "1", "2", "2"}},
+      // The flags do not change the kinds.
+      {{"2147484188", "2", "1", "0"},
+       {"neg|troop_slot_eq", "trp_archer", "1", "0"}},
+      {{"507", "1", "3", "4"}, {"item_set_slot", "itm_sword", "3", "4"}},
+      // Untyped positions; a party list without bare names.
+      {{"2133", "0", "3"}, {"assign", "0", "3"}},
+      {{"1610", "0", "3", "1"}, {"party_add_members", "0", "trp_knight", "1"}},
+      // 0 is no icon at a party's banner and extra icon, an icon elsewhere.
+      {{"1677", "0", "0"}, {"party_set_banner_icon", "0", "0"}},
+      {{"1677", "0", "1"}, {"party_set_banner_icon", "0", "icon_town"}},
+      {{"1682", "0", "0"}, {"party_set_extra_icon", "0", "0"}},
+      {{"1676", "0", "0"}, {"party_set_icon", "0", "icon_flag"}},
+      // call_script: the script, then the parameters by that script's kinds.
+      {{"1", "0", "1"}, {"call_script", "script_abort_quest", "qst_deliver"}},
+      {{"1", "0", "1", "1"},
+       {"call_script", "script_abort_quest", "qst_deliver", "1"}},
+      {{"1", "0"}, {"call_script", "script_abort_quest"}},
+      {{"1", "1", "1"}, {"call_script", "script_game_start", "1"}},
+      {{"1", "72057594037927936", "1"}, {"call_script", "reg0", "1"}},
+      {{"1", "2", "1"}, {"call_script", "2", "1"}},
+      {{"1", "-1", "1"}, {"call_script", "-1", "1"}},
+      // Menus stay numbers; a tagged one keeps its quoted name.
+      {{"2060", "0"}, {"jump_to_menu", "0"}},
+      {{"2060", "864691128455135232"}, {"jump_to_menu", "\"mnu_start\""}},
+  };
+  for (const PositionCase& c : kCases) {
+    SCOPED_TRACE(c.operation.at(0) + " " + c.operation.at(1));
+    EXPECT_EQ(decoded(c.operation), c.statement);
+  }
+  EXPECT_EQ(console.allText(), "");
+  // An operation that the opcode table lacks is reported and named by its
+  // number, and its operands still by their positions.
+  EXPECT_EQ(decoded({"2751", "0", "5"}), (Elements{"2751", "trp_player", "5"}));
+  EXPECT_EQ(console.outText(), concat({kUnknownOpcodeText, "2751"}));
+}
+
+TEST_F(DecodeByPosition, NotesTheListsWhoseBareNamesItWrote) {
+  std::bitset<kTagCount> named;
+  for (const Elements& numbersOnly :
+       {Elements{"500", "1", "2", "2"}, Elements{"2060", "0"},
+        Elements{"1677", "0", "0"}, Elements{"1", "2", "1"}}) {
+    decoded(numbersOnly);
+  }
+  EXPECT_EQ(decoder.bareNamedTags(), named);
+  decoded({"500", "0", "2", "2"});
+  named.set(static_cast<std::size_t>(OperandTag::Troop));
+  EXPECT_EQ(decoder.bareNamedTags(), named);
+  decoded({"1", "0", "1"});
+  named.set(static_cast<std::size_t>(OperandTag::Script));
+  named.set(static_cast<std::size_t>(OperandTag::Quest));
+  EXPECT_EQ(decoder.bareNamedTags(), named);
+}
+
+// The blocks of a run, decoded with positional naming only when none of
+// them holds an object-tagged operand, each written as appendBlock writes it.
+std::vector<std::string> decodeRun(std::vector<OperationBlock> blocks,
+                                   const NameLists& names,
+                                   const PositionalNaming& naming) {
+  const bool untagged =
+      std::none_of(blocks.begin(), blocks.end(),
+                   [](const OperationBlock& b) { return hasObjectTag(b); });
+  Console console;
+  Decoder decoder(names, console, untagged ? &naming : nullptr);
+  std::vector<std::string> written;
+  for (OperationBlock& block : blocks) {
+    decoder.decodeBlock(block);
+    written.emplace_back();
+    appendBlock(written.back(), block);
+  }
+  return written;
+}
+
+TEST_F(DecodeByPosition, OneObjectTagInAnyBlockKeepsEveryNumber) {
+  const std::vector<Elements> first = {{"500", "0", "2", "2"}, {"1", "0", "1"}};
+  EXPECT_EQ(decodeRun({makeBlock(2, first), makeBlock(1, {{"2133", "3", "0"}})},
+                      names, naming),
+            (std::vector<std::string>{
+                "\r\n\t[\r\n\t\t(troop_set_slot,trp_player,2,2),\r\n"
+                "\t\t(call_script,script_abort_quest,qst_deliver),\r\n\t]",
+                "\r\n\t[\r\n\t\t(assign,3,0),\r\n\t]"}));
+  // A quest's tag in the last operand of the last block: QUEST+0.
+  EXPECT_EQ(
+      decodeRun({makeBlock(2, first),
+                 makeBlock(1, {{"2133", "3", "504403158265495552"}})},
+                names, naming),
+      (std::vector<std::string>{"\r\n\t[\r\n\t\t(troop_set_slot,0,2,2),\r\n"
+                                "\t\t(call_script,0,1),\r\n\t]",
+                                "\r\n\t[\r\n\t\t(assign,3,QUEST+0),\r\n\t]"}));
 }
 
 } // namespace
