@@ -1,8 +1,6 @@
-// What the converters of the data-only files whose records are lines share:
-// a line's fixed fields read without a list of its tokens, the checks of
-// what a field holds, and the counted list of one-line records; covered by
-// the tests of the skills, meshes, postfx, info pages, music and sounds
-// converters.
+// Fixed fields of record lines, read with no list of the line's tokens, the
+// checks of what a field holds, and lists of one-line records; covered by
+// the tests of the converters that use them (skills_test.cpp and others).
 #ifndef CONVERTERS_LINE_FIELDS_H_
 #define CONVERTERS_LINE_FIELDS_H_
 
@@ -15,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane {
