@@ -39,6 +39,7 @@ FRAME_MODULES = {
     "header_sounds", "header_map_icons", "ID_animations",
     "header_presentations", "ID_meshes", "header_scene_props", "ID_sounds",
     "header_tableau_materials",
+    "header_meshes", "header_postfx",
 }
 
 # The list that each file assigns, and the constants module's names.
@@ -47,6 +48,7 @@ LIST_NAMES = {
     "scripts", "strings",
     "presentations", "scene_props", "items", "map_icons", "simple_triggers",
     "tableaus",
+    "sounds", "tracks", "skills", "meshes", "postfx_params", "info_pages",
 }
 TAG_NAMES = {
     "VAR", "STRING", "ITEM", "TROOP", "FACTION", "QUEST", "PARTY_TPL",

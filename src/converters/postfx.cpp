@@ -1,0 +1,94 @@
+// The post effects converter: the header and count lines, then per effect
+// one line `pfx_<id> <flags> <tonemap operator>` and three groups of four
+// floats.
+#include "converters/postfx.h"
+
+#include "converters/line_fields.h"
+#include "modfile/number_text.h"
+#include "modfile/text_clean.h"
+
+#include <algorithm>
+
+namespace morvane {
+
+// clang-format off
+const ModuleFrame kPostfxFrame = {
+    "module_postfx.py", "module_postfx.py",
+    "from header_common import *\r\n"
+    "from header_postfx import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "postfx_params = [\r\n",
+    "",
+    "]\r\n"};
+// clang-format on
+
+namespace {
+
+constexpr std::string_view kIdPrefix = "pfx_";
+
+// The id, flags and tonemap operator before the groups.
+constexpr std::size_t kLeadingFields = 3;
+
+// The groups in the line's order.
+constexpr std::array kGroups = {&PostfxRecord::parameters1,
+                                &PostfxRecord::parameters2,
+                                &PostfxRecord::parameters3};
+
+void readEffect(std::string_view line, std::size_t lineNumber,
+                Warnings& warnings, PostfxRecord& record) {
+  std::array<std::string_view, kLeadingFields + 3 * kPostfxGroupSize> fields;
+  bool wellFormed = readFields(line, fields);
+  record.id = idWithout(fields[0], kIdPrefix, wellFormed);
+  record.flags = fields[1];
+  record.tonemapOperator = fields[2];
+  wellFormed =
+      wellFormed && allIntegers({record.flags, record.tonemapOperator});
+  for (std::size_t g = 0; g < kGroups.size(); ++g) {
+    auto& group = record.*kGroups[g];
+    std::copy_n(fields.begin() + kLeadingFields + g * kPostfxGroupSize,
+                kPostfxGroupSize, group.begin());
+    wellFormed = wellFormed && allPlainNumbers(group);
+  }
+  if (!wellFormed) {
+    warnings.at(lineNumber);
+  }
+}
+
+void appendEffect(std::string& out, const PostfxRecord& record) {
+  out.push_back('(');
+  appendQuoted(out, record.id);
+  out.push_back(',');
+  appendUnquoted(out, record.flags);
+  out.push_back(',');
+  appendUnquoted(out, record.tonemapOperator);
+  for (const auto group : kGroups) {
+    out.append(",(");
+    appendFloats(out, record.*group);
+    out.push_back(')');
+  }
+  out.append("),\r\n");
+}
+
+} // namespace
+
+LoadStatus loadPostfxText(std::string_view text, Console& console,
+                          std::vector<PostfxRecord>& effects) {
+  printLoading(console, kPostfxFile);
+  Warnings warnings(console, kPostfxFile);
+  readLineRecords(text, Header::Present, warnings, effects,
+                  [&](ListCursor&, std::string_view line,
+                      std::size_t lineNumber, PostfxRecord& record) {
+                    readEffect(line, lineNumber, warnings, record);
+                  });
+  printDone(console);
+  return LoadStatus::Loaded;
+}
+
+bool writePostfx(OutputFolder& folder, const std::vector<PostfxRecord>& effects,
+                 Console& console) {
+  return writeModuleFile(
+      folder, kPostfxFrame, console, effects.size(),
+      [&](std::string& out, std::size_t i) { appendEffect(out, effects[i]); });
+}
+
+} // namespace morvane

@@ -1,0 +1,109 @@
+#include "converters/skills.h"
+#include "support/every_prefix.h"
+#include "support/expected_console.h"
+#include "support/test_support.h"
+#include "support/written_module.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+// What module_skills.py holds around its records.
+constexpr std::string_view kOpening = "from header_common import *\r\n"
+                                      "from header_skills import *\r\n"
+                                      "\r\n"
+                                      "from morvane_constant import *\r\n"
+                                      "\r\n"
+                                      "\r\n"
+                                      "skills = [\r\n";
+constexpr std::string_view kClosing = "]\r\n";
+
+std::string loaded(std::string_view rest) {
+  return concat({loadingStart("skills.txt"), rest});
+}
+
+std::string warning(std::string_view line) {
+  return warningLine("skills.txt", line);
+}
+
+// Two skills as the build writes them, one with a text that needs escapes
+// and bytes of UTF-8, in a file with CR LF line ends and a last line of one
+// blank.
+constexpr std::string_view kSkills =
+    "2\r\n"
+    "skl_trade Trade 0 10 Reduces_the_trade_penalty_by_5%_a_level.\r\n"
+    "skl_reserved_9 \xe5\x90\x8d 0065536 010 A_\"quoted\"_\\_text\r\n"
+    " ";
+
+class Skills : public testing::Test {
+protected:
+  void load(std::string_view text) {
+    ASSERT_EQ(loadSkillsText(text, console, skills), LoadStatus::Loaded);
+  }
+
+  std::string written(const std::vector<std::string>& texts = {}) {
+    return writtenModule(
+        [&](OutputFolder& folder, Console& out) {
+          return writeSkills(folder, skills, out);
+        },
+        console, "module_skills.py", "skills", texts);
+  }
+
+  std::vector<SkillRecord> skills;
+  Console console;
+};
+
+TEST_F(Skills, WritesEachLineAsOneSkill) {
+  load(kSkills);
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  ASSERT_EQ(skills.size(), 2u);
+  EXPECT_EQ(written({"A_\"quoted\"_\\_text"}),
+            concat({"# -*- coding: utf-8 -*-\r\n", kOpening,
+                    "(\"trade\",\"Trade\",0,10,"
+                    "\"Reduces_the_trade_penalty_by_5%_a_level.\"),\r\n"
+                    "(\"reserved_9\",\"\xe5\x90\x8d\",65536,10,"
+                    "\"A_\\\"quoted\\\"_\\\\_text\"),\r\n",
+                    kClosing}));
+}
+
+TEST_F(Skills, MalformedLinesAreWarnedAndKeptInPlace) {
+  // Line 2 lacks its text, line 3 its prefix and has a sixth token, line 4
+  // holds a max level that is no integer, line 5 is blank between records;
+  // the count line says 5 of 4.
+  load("5\n"
+       "skl_a A 0 10\n"
+       "b B 0 10 Text extra\n"
+       "skl_c C 0 ten Text\n"
+       "  \n"
+       "skl_d D 0 1 Text\n");
+  EXPECT_EQ(console.outText(),
+            loaded(concat({warning("2"), warning("3"), warning("4"),
+                           warning("5"), warning("1"), doneLine()})));
+  EXPECT_EQ(written({"ten"}), concat({kOpening,
+                                      "(\"a\",\"A\",0,10,\"\"),\r\n"
+                                      "(\"b\",\"B\",0,10,\"Text\"),\r\n"
+                                      "(\"c\",\"C\",0,\"ten\",\"Text\"),\r\n"
+                                      "(\"d\",\"D\",0,1,\"Text\"),\r\n",
+                                      kClosing}));
+
+  // A file without its count line.
+  console = Console();
+  skills.clear();
+  load("");
+  EXPECT_TRUE(skills.empty());
+  EXPECT_EQ(console.outText(), loaded(concat({warning("1"), doneLine()})));
+}
+
+TEST(SkillsPrefixes, EveryPrefixLoadsAndWrites) {
+  loadAndWriteEveryPrefix<SkillRecord>(
+      kSkills, loadSkillsText,
+      [](OutputFolder& folder, const std::vector<SkillRecord>& skills,
+         Console& console) { return writeSkills(folder, skills, console); });
+}
+
+} // namespace
+} // namespace morvane
