@@ -8,6 +8,7 @@ Run: python3 tests/support/module_build_test.py
 
 import contextlib
 import io
+import shutil
 import sys
 import tempfile
 import unittest
@@ -17,6 +18,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import module_build as mb  # noqa: E402
+
+SAMPLE_MOD = Path(__file__).resolve().parents[2] / "examples" / "sample_mod"
+SAMPLE_MODULES = Path(__file__).resolve().parent / "sample_data_modules"
 
 MASK64 = (1 << 64) - 1
 
@@ -1673,6 +1677,35 @@ class IdFileTest(FolderTest):
         with self.assertRaises(mb.RoundTripError) as caught:
             self.check("ID_troops.py", "")
         self.assertIn("troops.txt is missing", str(caught.exception))
+
+
+class SampleDataTest(FolderTest):
+    """The data-only files of examples/sample_mod, each given back token for
+    token by a module file written for it by hand (sample_data_modules/),
+    with nothing to note: the sample holds no value that a module build
+    cannot write again."""
+
+    RECORDS = {"module_factions.py": 4, "module_quests.py": 3,
+               "module_party_templates.py": 3, "module_parties.py": 2,
+               "module_sounds.py": 5, "module_music.py": 4, "module_skills.py": 3,
+               "module_meshes.py": 3, "module_particle_systems.py": 3,
+               "module_skins.py": 2, "module_animations.py": 4,
+               "module_info_pages.py": 2, "module_postfx.py": 2,
+               "module_scenes.py": 5}
+
+    def test_each_data_only_file_of_the_sample_comes_back_whole(self):
+        for path in SAMPLE_MOD.iterdir():
+            shutil.copy(path, self.folder / path.name)
+        for path in SAMPLE_MODULES.glob("*.py"):
+            shutil.copy(path, self.folder / "reserved" / path.name)
+        self.assertEqual(sorted(kind.module for kind in mb.DATA_KINDS),
+                         sorted(self.RECORDS))
+        for kind in mb.DATA_KINDS:
+            with self.subTest(module=kind.module):
+                result = mb.compare_kind(self.folder, kind)
+                self.assertIsNone(result.difference)
+                self.assertEqual(result.notes, [])
+                self.assertEqual(result.count, self.RECORDS[kind.module])
 
 
 class CommandLineTest(FolderTest):
