@@ -8,14 +8,19 @@ Run: python3 tests/support/module_build_test.py
 
 import contextlib
 import io
+import shutil
 import sys
 import tempfile
 import unittest
+from collections import namedtuple
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import module_build as mb  # noqa: E402
+
+SAMPLE_MOD = Path(__file__).resolve().parents[2] / "examples" / "sample_mod"
+SAMPLE_MODULES = Path(__file__).resolve().parent / "sample_data_modules"
 
 MASK64 = (1 << 64) - 1
 
@@ -430,6 +435,650 @@ mission_templates = [
 }
 
 
+# The data-only files. Each case: the compiled files of a folder, the module
+# file written for them, the notes that the comparison must take (what no
+# module value gives back, worked out by hand from the layouts), faults
+# (text in the module file, its replacement, what the report must name), and
+# changes that the build writes the same (text, replacement).
+DataCase = namedtuple("DataCase", "module files text notes faults same")
+
+DATA_HEADERS = "from morvane_constant import *\n"
+
+
+def particle_system(name, head, keys, box, last):
+    """The eight lines of a particle system from its token groups."""
+    return "".join([f"psys_{name} {head} \n"]
+                   + [f"{key}\n" for key in keys] + [f"{box} \n", f"{last} \n"])
+
+
+RAIN_KEYS = ["0.000000 1.000000   1.000000 1.000000",
+             "0.000000 0.500000   1.000000 0.500000",
+             "0.000000 0.600000   1.000000 0.600000",
+             "0.000000 0.700000   1.000000 0.700000",
+             "0.000000 0.100000   1.000000 0.100000"]
+RAIN_MODULE_KEYS = ("(0, 1), (1, 1), (0, 0.5), (1, 0.5), (0, 0.6), (1, 0.6), "
+                    "(0, 0.7), (1, 0.7), (0, 0.1), (1, 0.1)")
+SMOKE_KEYS = ["0.000000 0.500000   1.000000 0.000000"] + [
+    "0.000000 1.000000   1.000000 1.000000"] * 3 + [
+    "0.000000 1.000000   1.000000 3.000000"]
+SMOKE_MODULE_KEYS = ("(0, 0.5), (1, 0), (0, 1), (1, 1), (0, 1), (1, 1), "
+                     "(0, 1), (1, 1), (0, 1), (1, 3)")
+
+SKINS_TXT = (
+    "skins_file version 1\n2\n"
+    "man 0\n"
+    " man_body man_calf_l m_handL\n"
+    " male_head 2 skinkey_chin_size 20 0 0.700000 -0.600000 Chin_Size "
+    "skinkey_cheek_bones 230 0 -0.400000 1.000000 Cheek_Bones \n"
+    "2\n man_hair_s  man_hair_m \n 2\n  beard_e\n  beard_d\n\n"
+    " 2  hair_blonde  hair_red \n"
+    " 1  beard_blonde \n"
+    " 2  manface_young_2 4291417152 1 2  hair_blonde  4280361503  4283826724 "
+    " manface_rugged 4287137928 0 0 \n"
+    " 2  1 snd_man_die  3 snd_man_grunt \n"
+    " skel_human 1.000000 \n1 2\n"
+    "1\n\n0.500000 1 1  1.000000 0\n"
+    "woman 1\n"
+    " woman_body woman_calf_l f_handL\n"
+    " female_head 1 skinkey_width 10 1 -0.500000 0.500000 Face_Width \n"
+    "1\n woman_hair_p \n 0\n\n"
+    " 1  hair_blonde \n"
+    " 0 \n"
+    " 1  womanface_young 4294967295 2 0  hair_blonde  hair_red \n"
+    " 1  1 snd_woman_die \n"
+    " skel_human 1.000000 \n0 0\n"
+    "0\n\n")
+
+SOUNDS_PY = DATA_HEADERS + """
+sounds = [
+  ("click", 0, ["b.wav"]),
+  ("hit", 4, ["a.wav", ["b.wav", 2]]),
+  ("step", 4, [["c.ogg", 1], "a.wav"]),
+]
+"""
+
+ACTIONS_NOTED_TXT = (
+    "2\n"
+    " walk 3  1\n"
+    "  1.000000 walk 0 10 0 0 0.0 0.0 0.0  0.500000 \n"
+    " idle 0 0  0\n"
+    "  none 0 0\n"
+    " walk 0 0  1\n"
+    "  1.000000 walk_b 0 10 0 0 0.0 0.0 0.0  0.0 \n")
+
+SCENES_PY = DATA_HEADERS + """
+scenes = [
+  ("random_scene", 256, "none", "none", (0, 0), (100, 100), -0.5,
+   "0x0000000300000000", [], []),
+  ("town_center", 0, "sh_town", "bo_town", (-100, -100), (100, 100), -100,
+   "0x000000003005cf3a", ["exit", "tavern"], ["veteran"], "outer_terrain_town"),
+  ("tavern", 256, "interior_tavern", "bo_interior_tavern", (-50, -50), [50, 50],
+   -100, "0", ["town_center", ""], ["recruit", "veteran"]),
+]
+"""
+
+DATA_CASES = {
+    "factions": DataCase(
+        "module_factions.py",
+        {"factions.txt": (
+            "factionsfile version 1\n3\n"
+            "fac_commoners Commoners 0 11184810 \n"
+            " 0.100000  0.000000  -0.200000 \n"
+            "0 fac_outlaws Outlaws 1 8947848 \n"
+            " 0.250000  0.500000  -0.050000 \n"
+            "2  Thug  Bandit_Chief fac_kingdom_1 Kingdom_of_A 0 11184810 \n"
+            " 0.000000  -0.050000  1.000000 \n"
+            "3  Knight  Baron  Count_of_the_Realm ")},
+        DATA_HEADERS + """
+factions = [
+  ("commoners", "Commoners", 0, 0.1, [("kingdom_1", -0.2)], []),
+  ("outlaws", "Outlaws", 1, 0.5, [("commoners", 0.25), ("kingdom_1", -0.05)],
+   ["Thug", "Bandit Chief"], 0x888888),
+  ("kingdom_1", "Kingdom of A", 0, 1.0, [], ["Knight", "Baron", "Count of the Realm"]),
+]
+""",
+        # Two pairs are 0 one way and not the other; the build's matrix is
+        # symmetric.
+        ["record 0 (fac_commoners): relations[1]: file '0.000000', rebuilt "
+         "'0.250000' (the build's relations are symmetric)",
+         "record 2 (fac_kingdom_1): relations[0]: file '0.000000', rebuilt "
+         "'-0.200000' (the build's relations are symmetric)"],
+        [('("kingdom_1", -0.2)', '("kingdom_2", -0.2)',
+          "record 0 (fac_commoners): relations[2]: file '-0.200000', module "
+          "'0.000000'"),
+         (", 0x888888)", ")",
+          "record 1 (fac_outlaws): color: file '8947848', module '11184810'"),
+         # Only a record of exactly seven elements gives its colour.
+         (", 0x888888)", ", 0x888888, 0)",
+          "record 1 (fac_outlaws): color: file '8947848', module '11184810'"),
+         ('"Bandit Chief"]', '"Bandit Chief", "Boss"]',
+          "record 1 (fac_outlaws): ranks length: file 2, module 3"),
+         # A later statement wins.
+         ('1.0, [], ["Knight"', '1.0, [("outlaws", 0.3)], ["Knight"',
+          "record 1 (fac_outlaws): relations[2]: file '-0.050000', module "
+          "'0.300000'"),
+         ('"Kingdom of A", 0, 1.0', '"Kingdom of A", 0, 0.9',
+          "record 2 (fac_kingdom_1): relations[2]: file '1.000000', module "
+          "'0.900000'"),
+         # The id is written lower case, but a relation names its faction
+         # by the id exactly.
+         ('("commoners", "Commoners"', '("Commoners", "Commoners"',
+          "record 0 (fac_commoners): relations[1]: file '0.250000', module "
+          "'0.000000'")],
+        [('("kingdom_1", -0.05)', '("kingdom_1", -0.05), ("nobody", 1)'),
+         ('["Knight", "Baron", "Count of the Realm"])',
+          '("Knight", "Baron", "Count of the Realm"))'),
+         ('"Kingdom of A"', '"Kingdom\\tof A"')]),
+
+    # Two ids twice: a relation names the last faction of an id, so the
+    # pair of the first two can be named by no relation.
+    "factions of repeated ids": DataCase(
+        "module_factions.py",
+        {"factions.txt": (
+            "factionsfile version 1\n4\n"
+            "fac_a A 0 11184810 \n 1.000000  0.300000  0.000000  0.000000 \n"
+            "0 fac_b B 0 11184810 \n 0.300000  1.000000  0.000000  0.000000 \n"
+            "0 fac_a A 0 11184810 \n 0.000000  0.000000  1.000000  0.400000 \n"
+            "0 fac_b B 0 11184810 \n 0.000000  0.000000  0.400000  1.000000 \n"
+            "0 ")},
+        DATA_HEADERS + """
+factions = [
+  ("a", "A", 0, 1.0, []),
+  ("b", "B", 0, 1.0, []),
+  ("a", "A", 0, 1.0, [("b", 0.4)]),
+  ("b", "B", 0, 1.0, []),
+]
+""",
+        ["record 0 (fac_a): relations[1]: file '0.300000', rebuilt '0.000000' "
+         "(no relation names the pair: neither is the last of its id)",
+         "record 1 (fac_b): relations[0]: file '0.300000', rebuilt '0.000000' "
+         "(no relation names the pair: neither is the last of its id)"],
+        [('[("b", 0.4)]', '[("b", 0.3)]',
+          "record 2 (fac_a): relations[3]: file '0.400000', module '0.300000'")],
+        [('("b", "B", 0, 1.0, []),\n]', '("b", "B", 0, 1.0, [("a", 0.4)]),\n]')]),
+
+    "quests": DataCase(
+        "module_quests.py",
+        {"quests.txt": (
+            "questsfile version 1\n2\n"
+            "qst_deliver_message Deliver_Message 4 Deliver_the_message. \n"
+            "qst_Rescue_Prisoner Rescue_Prisoner 0 none \n")},
+        "from header_quests import *\n" + DATA_HEADERS + """
+quests = [
+  ("deliver_message", "Deliver Message", 4, "Deliver the message."),
+  ("Rescue_Prisoner", "Rescue Prisoner", 0, "none"),
+]
+""",
+        [],
+        [('("Rescue_Prisoner"', '("rescue_prisoner"',
+          "record 1 (qst_Rescue_Prisoner): id: file 'qst_Rescue_Prisoner', "
+          "module 'qst_rescue_prisoner'"),
+         ('"Deliver the message."', '"Deliver a message."',
+          "record 0 (qst_deliver_message): text"),
+         ('  ("Rescue_Prisoner", "Rescue Prisoner", 0, "none"),\n', "",
+          "record count: file 2, module 1"),
+         # The build's step needs the quest mask of header_quests.
+         ("from header_quests import *\n", "",
+          "imports none of header_quests, header_common")],
+        [("4, ", "4.9, "),
+         ("from header_quests import *\n", "from header_common import *\n")]),
+
+    "party templates": DataCase(
+        "module_party_templates.py",
+        {"party_templates.txt": (
+            "partytemplatesfile version 1\n3\n"
+            "pt_none none 0 0 0 0 -1 -1 -1 -1 -1 -1 \n"
+            "pt_patrol Patrol 258 0 3 4 2 4 8 0 -1 4 2 6 1 -1 -1 -1 \n"
+            "pt_Sea_Raiders Sea_Raiders 0 0 1 0 1 1 3 0 -1 -1 -1 -1 -1 \n")},
+        DATA_HEADERS + """
+party_templates = [
+  ("none", "none", 0, 0, 0, 0, []),
+  ("patrol", "Patrol", 258, 0, 3, 4, [(2, 4, 8), (), (4, 2, 6, 1)]),
+  ("Sea_Raiders", "Sea Raiders", 0, 0, 1, 0, [(1, 1, 3, 0)]),
+]
+""",
+        # The build lowers the id's capitals.
+        ["record 2 (pt_Sea_Raiders): id: file 'pt_Sea_Raiders', rebuilt "
+         "'pt_sea_raiders'"],
+        [("[(2, 4, 8), (), (4, 2, 6, 1)]", "[(2, 4, 8), (4, 2, 6, 1)]",
+          "record 1 (pt_patrol): stacks[1][0]: file '-1', module '4'"),
+         ("(4, 2, 6, 1)", "(4, 2, 6)",
+          "record 1 (pt_patrol): stacks[2][3]: file '1', module '0'"),
+         ('"Patrol", 258', '"Patrol", 259', "record 1 (pt_patrol): flags"),
+         ("(1, 1, 3, 0)", "(1, 1)", "has no maximum")],
+        [("[(1, 1, 3, 0)]", "[(1, 1, 3)] + [()] * 5 + [(2, 2, 2)]"),
+         ("[(2, 4, 8), (), (4, 2, 6, 1)]", "([2, 4, 8, 0], [], [4, 2, 6, 1])")]),
+
+    "parties": DataCase(
+        "module_parties.py",
+        {"menus.txt": MENUS_TXT,
+         "parties.txt": (
+             "partiesfile version 1\n3 3\n"
+             " 1 0 0 p_main_party Main_Party 1048576 0 0 2 0 0 0 0 0 17.000000 "
+             "52.500000 17.000000 52.500000 17.000000 52.500000 0.0 1 0 1 0 0 \n"
+             "0.000000\n"
+             " 1 1 1 p_town_1 Town_1 257 1 1 3 4 4 2 0 0 -1.550000 -43.000000 "
+             "-1.550000 -43.000000 -1.550000 -43.000000 0.0 2 2 10 0 0 3 5 0 1 \n"
+             "2.268928\n"
+             # The second compiler's bearing: 0.0174533 a degree.
+             " 1 2 2 p_Bridge_1 Bridge 0 0 0 0 0 0 0 1 1 10.000000 20.000000 "
+             "10.000000 20.000000 10.000000 20.000000 0.0 0 \n"
+             "2.967061\n")},
+        DATA_HEADERS + """
+parties = [
+  ("main_party", "Main Party", 1048576, 0, 0, 2, 0, 0, 0, (17, 52.5), [(0, 1, 0)]),
+  ("town_1", "Town 1", 257, "START", 1, 3, 4, 2, "main_party", (-1.55, -43),
+   [(2, 10, 0), (3, 5, 1)], 130),
+  ("Bridge_1", "Bridge", 0, 0, 0, 0, 0, 0, "TOWN_1", (10, 20.0), [], 170.0001),
+]
+""",
+        ["record 2 (p_Bridge_1): id: file 'p_Bridge_1', rebuilt 'p_bridge_1'"],
+        [("(10, 20.0)", "[10, 20.0]", "record 2: position [10, 20.0] is not a tuple"),
+         (", 130)", ", 131)", "record 1 (p_town_1): bearing: file '2.268928', "
+          "module '2.286381'"),
+         (", 170.0001)", ", 170)", "record 2 (p_Bridge_1): bearing: file "
+          "'2.967061', module '2.967060'"),
+         ('"START"', '"NOWHERE"', "record 1 (p_town_1): menu: file '1', module '-1'"),
+         ('"main_party", (-1.55', '"nobody", (-1.55',
+          "record 1 (p_town_1): ai_target: file '0', module '-1'"),
+         ("(3, 5, 1)", "(3, 5)", "has no member flags"),
+         ("[(0, 1, 0)])", "[(0, 1, 0)], 0.0001)",
+          "record 0 (p_main_party): bearing: file '0.000000', module '0.000002'")],
+        [('"START"', "1"), ('"START"', '"start"'), ('"TOWN_1"', "1"),
+         (", 130)", ", 130.0)"), ("[(0, 1, 0)])", "[(0, 1, 0)], 0)")]),
+
+    # Another writer's parties: the count line's second number, the index,
+    # a copy of the position and a stack's third field are not what the
+    # build derives.
+    "parties of other writers": DataCase(
+        "module_parties.py",
+        {"parties.txt": (
+            "partiesfile version 1\n2 1\n"
+            " 1 0 0 p_a A 0 0 0 0 0 0 0 0 0 1.000000 2.000000 1.000000 2.000000 "
+            "1.000000 2.000000 0.0 1 5 1 2 0 \n0.000000\n"
+            " 1 0 1 p_b B 0 0 0 0 0 0 0 0 0 1.000000 2.000000 1.000000 2.000000 "
+            "1.000000 3.000000 0.0 0 \n0.000000\n")},
+        DATA_HEADERS + """
+parties = [
+  ("a", "A", 0, 0, 0, 0, 0, 0, 0, (1, 2), [(5, 1, 0)]),
+  ("b", "B", 0, 0, 0, 0, 0, 0, 0, (1, 2), []),
+]
+""",
+        ["parties.txt line 2: '2 1'; the build writes the count twice",
+         "record 0 (p_a): stacks[0][2]: file '2', rebuilt '0' (derived)",
+         "record 1 (p_b): index: file '0', rebuilt '1' (derived)",
+         "record 1 (p_b): y_third: file '3.000000', rebuilt '2.000000' (derived)"],
+        [("(1, 2), [])", "(1, 3), [])",
+          "record 1 (p_b): y: file '2.000000', module '3.000000'")],
+        []),
+
+    "sounds": DataCase(
+        "module_sounds.py",
+        {"sounds.txt": (
+            "soundsfile version 3\n3\n"
+            " b.wav 0\n a.wav 4\n c.ogg 4\n3\n"
+            "snd_click 0 1 0 0 \n"
+            "snd_hit 4 2 1 0 0 2 \n"
+            "snd_step 4 2 2 1 1 0 \n")},
+        SOUNDS_PY,
+        [],
+        # A sample tuple is taken as a file name, written as its text.
+        [('["b.wav", 2]', '("b.wav", 2)',
+          "samples: record 2 (c.ogg): file: file 'c.ogg', module \"('b.wav', 2)\""),
+         ('["c.ogg", 1]', '"c.ogg"',
+          "sounds: record 2 (snd_step): samples[0][1]: file '1', module '0'"),
+         ('("hit", 4', '("hit", 5', "samples: record 1 (a.wav): flags: file '4', "
+          "module '5'"),
+         ('["c.ogg", 1], "a.wav"', '["c.ogg", 1], "A.wav"',
+          "samples: record count: file 3, module 4")],
+        [('["b.wav"]', '[["b.wav", 0]]')]),
+
+    # The same sounds over a table that is not the build's: a sample no sound
+    # uses, two out of the order of first use, one with the flags of another
+    # sound than its first.
+    "sounds of another table": DataCase(
+        "module_sounds.py",
+        {"sounds.txt": (
+            "soundsfile version 3\n4\n"
+            " a.wav 4\n b.wav 0\n c.ogg 0\n unused.wav 0\n3\n"
+            "snd_click 0 1 1 0 \n"
+            "snd_hit 4 2 0 0 1 2 \n"
+            "snd_step 4 2 2 1 0 0 \n")},
+        SOUNDS_PY,
+        ["samples: record 0 (a.wav): rebuilt as sample 1, in the order of first use",
+         "samples: record 1 (b.wav): rebuilt as sample 0, in the order of first use",
+         "samples: record 2 (c.ogg): flags '0', rebuilt '4', those of the first "
+         "sound that uses it",
+         "samples: record 3 (unused.wav): no sound uses it; the build drops it",
+         "samples: count line 4, rebuilt 3: the build writes the number of "
+         "records it writes"],
+        [('["b.wav", 2]', '["b.wav", 1]',
+          "sounds: record 1 (snd_hit): samples[1][1]: file '2', module '1'")],
+        []),
+
+    # Tracks hold no id; the third number is the flags or'ed with the
+    # continue flags (the third track's lacks them). The file holds a track
+    # beyond its count.
+    "music": DataCase(
+        "module_music.py",
+        {"music.txt": ("3\ncalm.ogg 0 0\nfight.ogg 256 768\nodd.ogg 4 1\n"
+                       "extra.ogg 0 0\n")},
+        DATA_HEADERS + """
+tracks = [
+  ("calm", "calm.ogg", 0, 0),
+  ("fight", "fight.ogg", 256, 512),
+  ("odd", "odd.ogg", 4, 1),
+]
+""",
+        ["record 2 (odd.ogg): continue: file '1', rebuilt '5' (the build ors "
+         "the flags in)",
+         "count line 3: the 1 record(s) after it are not rebuilt"],
+        [("256, 512)", "256, 0)",
+          "record 1 (fight.ogg): continue: file '768', module '256'"),
+         ('"fight.ogg"', '"Fight.ogg"', "record 1 (fight.ogg): file"),
+         ("256, 512)", "256.0, 512)", "are not integers")],
+        [("256, 512)", "256, 768)"), ('("fight"', '("calm"')]),
+
+    "skills": DataCase(
+        "module_skills.py",
+        {"skills.txt": ("2\nskl_trade Trade 0 10 Every_level_reduces_prices.\n"
+                        "skl_leadership Leader_ship 1 5 More_troops.\n")},
+        DATA_HEADERS + """
+skills = [
+  ("trade", "Trade", 0, 10, "Every level reduces prices."),
+  ("leadership", "Leader\\tship", 1, 5, "More troops."),
+]
+""",
+        [],
+        [("1, 5,", "1, 6,", "record 1 (skl_leadership): max_level: file '5', "
+          "module '6'"),
+         ('"Every level', '"Each level', "record 0 (skl_trade): text"),
+         ('"More troops."', '"More\\ttroops."', "record 1 (skl_leadership): text")],
+        [('"Leader\\tship"', '"Leader ship"')]),
+
+    # One float in the short form of the older generation.
+    "meshes": DataCase(
+        "module_meshes.py",
+        {"meshes.txt": (
+            "2\n"
+            "mesh_a 0 a 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 "
+            "1.000000 1.000000 1.000000\n"
+            "mesh_b 1 b_res 0.000000 0.000000 0.000000 0.000000 0.000000 "
+            "90.000000 1.000000 1.000000 0.5\n")},
+        DATA_HEADERS + """
+meshes = [
+  ("a", 0, "a", 0, 0, 0, 0, 0, 0, 1, 1, 1),
+  ("b", 1, "b res", 0, 0, 0, 0, 0, 90, 1, 1, 0.5),
+]
+""",
+        ["record 1 (mesh_b): values[8]: file '0.5', rebuilt '0.500000' "
+         "(the build writes %f)"],
+        [("90, 1, 1, 0.5", "90, 1, 1, 0.25",
+          "record 1 (mesh_b): values[8]: file '0.500000', module '0.250000'"),
+         ('"b res"', '"b  res"', "record 1 (mesh_b): resource"),
+         (", 1, 1, 1),", ", 1, 1),", "has no mesh value (element 11)")],
+        [('"b res"', '"b\\tres"')]),
+
+    # Systems of 22, 23 and 24 fields, and one whose damping comes without a
+    # speed, which no module record gives.
+    "particle systems": DataCase(
+        "module_particle_systems.py",
+        {"particle_systems.txt": (
+            "particle_systemsfile version 1\n4\n"
+            + particle_system(
+                "rain", "4352 prtcl_rain  500 0.500000 0.330000 1.000000 "
+                "10.000000 0.000000", RAIN_KEYS,
+                "8.200000 8.200000 0.200000   0.000000 0.000000 -5.000000   "
+                "0.000000", "0.0 0.0")
+            + particle_system(
+                "smoke", "0 prt_smoke  20 3.000000 0.500000 -0.050000 "
+                "10.000000 0.300000", SMOKE_KEYS,
+                "0.000000 0.000000 0.000000   0.000000 0.000000 1.000000   "
+                "0.100000", "50.000000 0.0")
+            + particle_system(
+                "fire", "1 prt_fire  5 1.000000 0.000000 0.000000 0.000000 "
+                "0.000000", RAIN_KEYS,
+                "1.000000 1.000000 1.000000   0.000000 0.000000 0.000000   "
+                "0.000000", "0.000000 0.500000")
+            + particle_system(
+                "sparks", "1 prt_sparks  5 1.000000 0.000000 0.000000 "
+                "0.000000 0.000000", RAIN_KEYS,
+                "1.000000 1.000000 1.000000   0.000000 0.000000 0.000000   "
+                "0.000000", "0.0 0.800000"))},
+        DATA_HEADERS + f"""
+particle_systems = [
+  ("rain", 4352, "prtcl_rain", 500, 0.5, 0.33, 1.0, 10, 0, {RAIN_MODULE_KEYS},
+   (8.2, 8.2, 0.2), (0, 0, -5), 0),
+  ("smoke", 0, "prt_smoke", 20, 3, 0.5, -0.05, 10, 0.3, {SMOKE_MODULE_KEYS},
+   (0, 0, 0), (0, 0, 1), 0.1, 50),
+  ("fire", 1, "prt_fire", 5, 1, 0, 0, 0, 0, {RAIN_MODULE_KEYS},
+   (1, 1, 1), (0, 0, 0), 0, 0, 0.5),
+  ("sparks", 1, "prt_sparks", 5, 1, 0, 0, 0, 0, {RAIN_MODULE_KEYS},
+   (1, 1, 1), (0, 0, 0), 0, 0, 0.8),
+]
+""",
+        ["record 3 (psys_sparks): angular_speed: file '0.0', rebuilt '0.000000' "
+         "(a damping needs a speed)"],
+        [("(0, 0, -5), 0)", "(0, 0, -5), 0, 0)",
+          "record 0 (psys_rain): angular_speed: file '0.0', module '0.000000'"),
+         ("(0, 0, 1), 0.1, 50)", "(0, 0, 1), 0.1)",
+          "record 1 (psys_smoke): angular_speed: file '50.000000', module '0.0'"),
+         ("(0, 0, 0), 0, 0, 0.5)", "(0, 0, 0), 0, 0.5)",
+          "record 2 (psys_fire): angular_speed: file '0.000000', module '0.500000'"),
+         ('("rain", 4352, "prtcl_rain", 500, 0.5, 0.33, 1.0, 10, 0, (0, 1), (1, 1)',
+          '("rain", 4352, "prtcl_rain", 500, 0.5, 0.33, 1.0, 10, 0, (0, 1), (1, 0.9)',
+          "record 0 (psys_rain): alpha[1][1]: file '1.000000', module '0.900000'")],
+        [("(8.2, 8.2, 0.2)", "[8.2, 8.2, 0.2]")]),
+
+    # Face keys, meshes, textures, voices, blood particles and constraints;
+    # the second skin leaves out its blood particles and constraints, and
+    # its face key's id is not the one made from its name.
+    "skins": DataCase(
+        "module_skins.py",
+        {"skins.txt": SKINS_TXT},
+        DATA_HEADERS + """
+skins = [
+  ("man", 0, "man_body", "man_calf_l", "m_handL", "male_head",
+   [(20, 0, 0.7, -0.6, "Chin Size"), (230, 0, -0.4, 1.0, "Cheek Bones")],
+   ["man_hair_s", "man_hair_m"], ["beard_e", "beard_d"],
+   ["hair_blonde", "hair_red"], ["beard_blonde"],
+   [("manface_young_2", 4291417152, ["hair_blonde"], [4280361503, 4283826724]),
+    ("manface_rugged", 4287137928, [])],
+   [(1, "snd_man_die"), (3, "snd_man_grunt")],
+   "skel_human", 1.0, 1, 2, [(0.5, 1, (1.0, 0))]),
+  ("woman", 1, "woman_body", "woman_calf_l", "f_handL", "female_head",
+   [(10, 1, -0.5, 0.5, "Face Width")], ["woman_hair_p"], [], ["hair_blonde"], [],
+   [("womanface_young", 4294967295, ["hair_blonde", "hair_red"])],
+   [(1, "snd_woman_die")], "skel_human", 1.0),
+]
+""",
+        ["record 1 (woman): face_keys[0].id: file 'skinkey_width', rebuilt "
+         "'skinkey_face_width' (made from the name)"],
+        [('(3, "snd_man_grunt")', '(2, "snd_man_grunt")',
+          "record 0 (man): voices[1][0]: file '3', module '2'"),
+         ("[(0.5, 1, (1.0, 0))]", "[(0.5, 1)]",
+          "record 0 (man): constraints[0].pairs length: file 1, module 0"),
+         ('"skel_human", 1.0)', '"skel_human", 1.0, 3)',
+          "record 1 (woman): blood_1: file '0', module '3'"),
+         ("[4280361503, 4283826724]", "[4280361503]",
+          "record 0 (man): face_textures[0].colors length: file 2, module 1"),
+         ('"Chin Size"', '"Chin Width"', "record 0 (man): face_keys[0].id: file "
+          "'skinkey_chin_size', module 'skinkey_chin_width'"),
+         # The name keeps a tab; the id made of it does not.
+         ('"Chin Size"', '"Chin\\tSize"', "record 0 (man): face_keys[0].name: "
+          "file 'Chin_Size', module 'Chin\\tSize'"),
+         ('["beard_e", "beard_d"]', '["beard_d", "beard_e"]',
+          "record 0 (man): beard_meshes[0]")],
+        [('"skel_human", 1.0)', '"skel_human", 1.0, 0, 0, [])'),
+         ('4287137928, [])', '4287137928, [], [])')]),
+
+    # Sequences of 5, 6, 7 and 8 fields, an action without sequences, and a
+    # repeated id, which the build writes once, from its first record.
+    "animations": DataCase(
+        "module_animations.py",
+        {"actions.txt": (
+            "3\n"
+            " stand 0 0  2\n"
+            "  3.000000 stand_man 0 30 0 0 0.0 0.0 0.0  0.0 \n"
+            "  3.000000 stand_woman 0 30 1 16 0.0 0.0 0.0  0.0 \n"
+            " ready_swing 1 4096  2\n"
+            "  0.500000 attack_swing 10 20 0 0 0.000000 0.250000 0.000000  0.0 \n"
+            "  1.200000 jump 0 40 0 1 0.000000 0.000000 0.000000  0.600000 \n"
+            " unused 0 0  0\n")},
+        DATA_HEADERS + """
+animations = [
+  ["stand", 0, 0,
+   [3.0, "stand_man", 0, 30, 0],
+   [3.0, "stand_woman", 0, 30, 1, 16]],
+  ["ready_swing", 1, 4096,
+   [0.5, "attack_swing", 10, 20, 0, 0, (0, 0.25, 0)],
+   [1.2, "jump", 0, 40, 0, 1, (0, 0, 0), 0.6]],
+  ["stand", 5, 5, [1.0, "other", 0, 1, 0]],
+  ["unused", 0, 0],
+]
+""",
+        [],
+        [('["unused", 0, 0],', '("unused", 0, 0),', "record 3: ('unused', 0, 0) "
+          "is not a list"),
+         ("(0, 0.25, 0)]", "]", "record 1 (ready_swing): sequences[0].position[0]: "
+          "file '0.000000', module '0.0'"),
+         ('["stand", 5, 5', '["stance", 5, 5',
+          "record 2 (unused): id: file 'unused', module 'stance'"),
+         ("0, 30, 1, 16]", "0, 30, 1]",
+          "record 0 (stand): sequences[1].v6: file '16', module '0'"),
+         (", 0.6]", "]", "record 1 (ready_swing): sequences[1].v8: file "
+          "'0.600000', module '0.0'")],
+        [('[3.0, "stand_man", 0, 30, 0]', '(3.0, "stand_man", 0, 30, 0, 0)')]),
+
+    # What other writers leave: no master flags, a literal position before a
+    # given v8, a `none 0 0` line after an empty action, a repeated id.
+    "animations of other writers": DataCase(
+        "module_animations.py",
+        {"actions.txt": ACTIONS_NOTED_TXT},
+        DATA_HEADERS + """
+animations = [
+  ["walk", 3, 0, [1, "walk", 0, 10, 0, 0, (0, 0, 0), 0.5]],
+  ["idle", 0, 0],
+]
+""",
+        ["actions.txt line 5: 'none 0 0' after an empty action; the build "
+         "writes no such line",
+         "record 0 (walk): master_flags: the file has none, rebuilt '0'",
+         "record 0 (walk): sequences[0].position: file ['0.0', '0.0', '0.0'], "
+         "rebuilt ['0.000000', '0.000000', '0.000000'] (a literal beside a "
+         "given field)",
+         "record 2 (walk): repeats the id of record 0; the build writes the "
+         "first only"],
+        [('["walk", 3, 0,', '["walk", 3, 1,',
+          "record 0 (walk): master_flags: file '0', module '1'")],
+        []),
+
+    # Texts that begin on the next line; the last lacks the blank before
+    # its line break, which only the whitespace shows.
+    "info pages": DataCase(
+        "module_info_pages.py",
+        {"info_pages.txt": (
+            "infopagesfile version 1\n3\n"
+            "ip_morale Morale Morale_is_the_fighting_spirit.\n"
+            "ip_fiefs Fiefs \nEvery_lord_holds_fiefs.\n"
+            "ip_none None\nNothing_here.\n")},
+        DATA_HEADERS + """
+info_pages = [
+  ("morale", "Morale", "Morale is the fighting spirit."),
+  ("fiefs", "Fiefs", "\\nEvery lord holds fiefs."),
+  ("none", "None", "\\nNothing here."),
+]
+""",
+        [],
+        [('"Morale is', '"Morale was', "record 0 (ip_morale): text"),
+         ('("none", "None"', '("none", "Nothing"', "record 2 (ip_none): name"),
+         ('"\\nNothing here."', '"Nothing\\nhere."',
+          "record 2 (ip_none): text: file 'Nothing_here.', module 'Nothing\\nhere.'")],
+        [('"\\nEvery lord', '"Every lord')]),
+
+    "post effects": DataCase(
+        "module_postfx.py",
+        {"postfx.txt": (
+            "postfx_paramsfile version 1\n2\n"
+            "pfx_default 0 1  0.000000 1.000000 1.000000 1.000000  1.000000 "
+            "0.000000 1.000000 1.000000  1.000000 1.000000 1.000000 0.000000\n"
+            "pfx_night 1 2  0.100000 0.950000 0.666000 1.200000  3.000000 "
+            "-0.500000 1.000000 1.000000  1.000000 1.000000 1.000000 0.000000\n")},
+        DATA_HEADERS + """
+postfx_params = [
+  ("default", 0, 1, (0, 1, 1, 1), (1, 0, 1, 1), (1, 1, 1, 0)),
+  ("night", 1, 2, (0.1, 0.95, 0.666, 1.2), (3, -0.5, 1, 1), [1, 1, 1, 0]),
+]
+""",
+        [],
+        [('("night", 1, 2', '("night", 1, 3', "record 1 (pfx_night): tonemap"),
+         ("(3, -0.5, 1, 1)", "(3, -0.5, 1)", "has fewer than 4 elements"),
+         ("(0.1, 0.95, 0.666, 1.2)", "(0.1, 0.95, 0.6666, 1.2)",
+          "record 1 (pfx_night): values_1[2]: file '0.666000', module '0.666600'")],
+        [("(1, 0, 1, 1)", "[1, 0, 1, 1]")]),
+
+    # The exit, an empty passage, chest troops, outer terrain given and not.
+    "scenes": DataCase(
+        "module_scenes.py",
+        {"troops.txt": TROOPS_TXT,
+         "scenes.txt": (
+             "scenesfile version 1\n 3\n"
+             "scn_random_scene random_scene 256 none none 0.000000 0.000000 "
+             "100.000000 100.000000 -0.500000 0x0000000300000000 \n"
+             "  0 \n  0 \n 0 \n"
+             "scn_town_center town_center 0 sh_town bo_town -100.000000 "
+             "-100.000000 100.000000 100.000000 -100.000000 0x000000003005cf3a \n"
+             "  2  100000  2 \n  1  1 \n outer_terrain_town \n"
+             "scn_tavern tavern 256 interior_tavern bo_interior_tavern -50.000000 "
+             "-50.000000 50.000000 50.000000 -100.000000 0 \n"
+             "  2  1  0 \n  2  0  1 \n 0 \n")},
+        SCENES_PY,
+        [],
+        [('["exit", "tavern"]', '["exit", "cellar"]',
+          "passage 'cellar' names no scene"),
+         ('["veteran"]', '["champion"]',
+          "record 1 (scn_town_center): chest_troops[0]: file '1', module '0'"),
+         (', "outer_terrain_town")', ")",
+          "record 1 (scn_town_center): outer_terrain: file 'outer_terrain_town', "
+          "module '0'"),
+         ('"tavern"]', '2]', "passage 2 is not a scene id"),
+         ('["veteran"]', '["Veteran"]',
+          "record 1 (scn_town_center): chest_troops[0]: file '1', module '0'"),
+         ('["exit", "tavern"]', '["Exit", "tavern"]', "passage 'Exit' names no scene")],
+        [('["town_center", ""]', '["town_center", "random_scene"]')]),
+
+    # A passage and a chest troop to the second record of an id get the
+    # first; token 0 is made from token 1.
+    "scenes of repeated ids": DataCase(
+        "module_scenes.py",
+        {"troops.txt": TROOPS_TXT.replace("trp_veteran", "trp_recruit"),
+         "scenes.txt": (
+             "scenesfile version 1\n 3\n"
+             "scn_hall hall 0 none none 0.000000 0.000000 1.000000 1.000000 "
+             "0.000000 0 \n  1  2 \n  1  1 \n 0 \n"
+             "scn_Yard Yard 0 none none 0.000000 0.000000 1.000000 1.000000 "
+             "0.000000 0 \n  1  100000 \n  0 \n 0 \n"
+             "scn_hall hall 0 none none 0.000000 0.000000 1.000000 1.000000 "
+             "0.000000 0 \n  0 \n  0 \n 0 \n")},
+        DATA_HEADERS + """
+scenes = [
+  ("hall", 0, "none", "none", (0, 0), (1, 1), 0, "0", ["hall"], ["recruit"]),
+  ("Yard", 0, "none", "none", (0, 0), (1, 1), 0, "0", ["exit"], []),
+  ("hall", 0, "none", "none", (0, 0), (1, 1), 0, "0", [], []),
+]
+""",
+        ["record 0 (scn_hall): passages[0]: file '2', rebuilt '0' (the first "
+         "scene of its id)",
+         "record 0 (scn_hall): chest_troops[0]: file '1', rebuilt '0' (the "
+         "first troop of its id)",
+         "record 1 (scn_Yard): id: file 'scn_Yard', rebuilt 'scn_yard' (made "
+         "from token 1)"],
+        [('["exit"]', '[""]',
+          "record 1 (scn_Yard): passages[0]: file '100000', module '0'")],
+        []),
+}
+
+
 class FolderTest(unittest.TestCase):
     """A fresh folder per test, with a reserved/ that holds the constants
     module."""
@@ -551,6 +1200,16 @@ class ListTest(FolderTest):
         ("mission_templates.txt",
          CASES["module_mission_templates.py"][0]["mission_templates.txt"],
          "mission_templates", ["town_default"]),
+        # A text may begin on the next line: the ids are the token stream's.
+        ("info_pages.txt", "infopagesfile version 1\n2\nip_a A \nText.\nip_b B T\n",
+         "info_pages", ["ip_a", "ip_b"]),
+        ("postfx.txt", "postfx_paramsfile version 1\n1\npfx_a 0 0 " + "0.0 " * 12,
+         "postfx_params", ["pfx_a"]),
+        # Tracks have no id in the file: the program makes one of the file
+        # name, less its extension, unique ignoring case.
+        ("music.txt", "6\ncalm.ogg 0 0\nTown-Day.ogg 0 0\ntown_day.mp3 0 0\n"
+         ".ogg 0 0\nx.y.wav 0 0\nlong.flacx 0 0\n", "tracks",
+         ["calm", "Town_Day", "town_day_2", "track", "x_y", "long_flacx"]),
     ]
 
     def test_reads_the_ids_of_each_list_file_in_file_order(self):
@@ -821,6 +1480,232 @@ class ComparisonTest(FolderTest):
         self.write("reserved/module_triggers.py",
                    HEADERS + "triggers = [(0, 0, 0, [(assign, -1, 0)], [])]\n")
         self.assertIsNone(self.compare("module_triggers.py").difference)
+
+
+class DataFileTest(FolderTest):
+    def write_data_case(self, case, module_text=None):
+        """The case's files alone, with its module file or `module_text`."""
+        for old in [*self.folder.glob("*.txt"),
+                    *self.folder.glob("reserved/module_*.py"),
+                    *self.folder.glob("reserved/ID_*.py")]:
+            old.unlink()
+        for name, text in case.files.items():
+            self.write(name, text)
+        self.write("reserved/" + case.module,
+                   case.text if module_text is None else module_text)
+
+    def compare_data(self, case):
+        return self.compare(case.module)
+
+    def test_each_module_file_gives_back_its_file_but_for_the_noted(self):
+        for name, case in DATA_CASES.items():
+            with self.subTest(case=name):
+                self.write_data_case(case)
+                result = self.compare_data(case)
+                self.assertIsNone(result.difference)
+                self.assertEqual(result.notes, case.notes)
+                self.assertGreater(result.count, 0)
+
+    def test_each_fault_is_caught_and_named(self):
+        for name, case in DATA_CASES.items():
+            for old, new, named in case.faults:
+                with self.subTest(case=name, fault=new or old):
+                    self.assertIn(old, case.text)
+                    self.write_data_case(case, case.text.replace(old, new, 1))
+                    try:
+                        report = self.compare_data(case).difference
+                    except mb.RoundTripError as error:
+                        report = str(error)
+                    self.assertIsNotNone(report)
+                    self.assertIn(named, report)
+
+    def test_values_that_the_build_writes_alike_give_the_same_tokens(self):
+        for name, case in DATA_CASES.items():
+            for old, new in case.same:
+                with self.subTest(case=name, change=new):
+                    self.assertIn(old, case.text)
+                    self.write_data_case(case, case.text.replace(old, new, 1))
+                    result = self.compare_data(case)
+                    self.assertIsNone(result.difference)
+                    self.assertEqual(result.notes, case.notes)
+
+    def test_a_track_beyond_the_count_may_also_be_written(self):
+        case = DATA_CASES["music"]
+        self.write_data_case(case, case.text.replace(
+            "1),\n]", '1),\n  ("extra", "extra.ogg", 0, 0),\n]'))
+        result = self.compare_data(case)
+        self.assertIsNone(result.difference)
+        self.assertEqual(result.notes, [
+            "record 2 (odd.ogg): continue: file '1', rebuilt '5' (the build ors "
+            "the flags in)",
+            "count line 3, rebuilt 4: the build writes the number of records "
+            "it writes"])
+
+    def test_of_more_than_16_skins_the_build_writes_15(self):
+        skin = ("s{} 0\n a b c\n h 0 \n0\n\n 0\n\n\n 0 \n 0 \n 0 \n 0 \n"
+                " sk 1.000000 \n0 0\n0\n\n")
+        module = '("s{}", 0, "a", "b", "c", "h", [], [], [], [], [], [], [], "sk", 1.0),\n'
+        for count, notes, compared in [
+                (16, [], 16),
+                (17, ["17 skins: the build writes the first 15",
+                      "count line 17, rebuilt 15: the build writes the number "
+                      "of records it writes"], 15)]:
+            with self.subTest(count=count):
+                self.write("skins.txt", f"skins_file version 1\n{count}\n"
+                           + "".join(skin.format(i) for i in range(count)))
+                self.write("reserved/module_skins.py", DATA_HEADERS + "skins = [\n"
+                           + "".join(module.format(i) for i in range(count)) + "]\n")
+                result = self.compare("module_skins.py")
+                self.assertIsNone(result.difference)
+                self.assertEqual(result.notes, notes)
+                self.assertEqual(result.count, compared)
+
+    def test_chest_troops_name_the_troops_of_the_troops_module_file(self):
+        # Without module_troops.py the ids come from troops.txt; with it, the
+        # build looks in its list, where troop 1 is no longer "veteran".
+        case = DATA_CASES["scenes"]
+        self.write_data_case(case)
+        self.assertIsNone(self.compare_data(case).difference)
+        self.write("reserved/module_troops.py",
+                   TROOPS_PY.replace('["veteran", "Veteran"', '["elder", "Veteran"')
+                   .replace('"recruit","veteran"', '"recruit","elder"'))
+        self.write("factions.txt", FACTIONS_TXT)
+        self.write("item_kinds1.txt", ITEMS_TXT)
+        self.assertIn("record 1 (scn_town_center): chest_troops[0]: file '1', "
+                      "module '0'", self.compare_data(case).difference)
+
+    def test_party_menus_name_the_menus_of_the_menus_module_file(self):
+        case = DATA_CASES["parties"]
+        self.write_data_case(case)
+        self.write("reserved/module_game_menus.py", HEADERS + (
+            'game_menus = [("start", 0, "", "none", [], []),'
+            ' ("town", 0, "", "none", [], [])]\n'))
+        self.assertIn("record 1 (p_town_1): menu: file '1', module '0'",
+                      self.compare_data(case).difference)
+
+    def test_bare_names_bind_as_the_id_files_that_the_program_wrote(self):
+        # fac_b is faction 1 by the factions list; an ID file the program
+        # wrote that binds it to 0 is the one the build imports.
+        case = DataCase(
+            "module_party_templates.py",
+            {"factions.txt": FACTIONS_TXT, "troops.txt": TROOPS_TXT,
+             "party_templates.txt": (
+                 "partytemplatesfile version 1\n1\n"
+                 "pt_guard Guard 0 0 1 0 1 1 2 0 -1 -1 -1 -1 -1 \n")},
+            DATA_HEADERS + "from ID_factions import *\nfrom ID_troops import *\n"
+            'party_templates = [("guard", "Guard", 0, 0, fac_b, 0, '
+            "[(trp_veteran, 1, 2)])]\n", [], [], [])
+        self.write_data_case(case)
+        self.assertIsNone(self.compare_data(case).difference)
+        self.write("reserved/ID_factions.py", "fac_a = 1\r\nfac_b = 0\r\n")
+        self.assertIn("record 0 (pt_guard): faction: file '1', module '0'",
+                      self.compare_data(case).difference)
+        self.write("reserved/ID_factions.py", "fac_a = 0\r\n")
+        with self.assertRaises(mb.BuildError) as caught:
+            self.compare_data(case)
+        self.assertIn("fac_b", str(caught.exception))
+
+
+def factions_txt(ids):
+    """A factions file of these ids, every relation 0."""
+    relations = " 0.000000 " * len(ids)
+    return (f"factionsfile version 1\n{len(ids)}\n"
+            + "".join(f"{'0 ' if i else ''}{faction_id} A 0 0 \n{relations}\n"
+                      for i, faction_id in enumerate(ids)) + "0 ")
+
+
+class IdFileTest(FolderTest):
+    # A list's file, the ID file, and what the ID file must hold: a name may
+    # be written bare only where it is plain lower case with a byte after its
+    # prefix, and no other record has it ignoring case (fac_B and fac_b);
+    # an id without its prefix counts with it ("c"). Map icons, animations
+    # and tracks take the prefix before their ids.
+    LISTS = [
+        ("factions.txt",
+         factions_txt(["fac_a", "fac_B", "fac_b", "c", "fac_x.y", "fac_", "fac_d",
+                       "fac_if"]),
+         "ID_factions.py", ["fac_a = 0", "fac_c = 3", "fac_d = 6", "fac_if = 7"]),
+        ("map_icons.txt",
+         "map_icons_file version 1\n3\n"
+         "player 0 player 0.150000 0 0 0 0 0\n\n\n"
+         "Town 0 town 0.150000 0 0 0 0 0\n\n\n"
+         "town 0 town 0.150000 0 0 0 0 0\n\n\n",
+         "ID_map_icons.py", ["icon_player = 0"]),
+        ("music.txt", "3\ncalm.ogg 0 0\nCalm.wav 0 0\nwar-drums.mp3 0 0\n",
+         "ID_music.py", ["track_calm = 0", "track_war_drums = 2"]),
+        ("info_pages.txt",
+         "infopagesfile version 1\n2\nip_a A \nText.\nip_B B T\n",
+         "ID_info_pages.py", ["ip_a = 0"]),
+    ]
+
+    def check(self, module, written):
+        self.write("reserved/" + module, written)
+        kind = next(kind for kind in mb.KINDS if kind.module == module)
+        return mb.compare_kind(self.folder, kind)
+
+    def test_an_id_file_binds_each_bare_name_to_its_record_in_file_order(self):
+        for file, text, module, lines in self.LISTS:
+            with self.subTest(module=module):
+                self.write(file, text)
+                result = self.check(module, "".join(f"{line}\r\n" for line in lines))
+                self.assertIsNone(result.difference)
+                self.assertEqual(result.count, len(lines))
+
+    def test_reports_what_an_id_file_holds_wrongly(self):
+        self.write("factions.txt", factions_txt(["fac_a", "fac_B", "fac_b", "c"]))
+        for written, named in [
+                ("fac_a = 0\nfac_c = 3\r\n",
+                 "line 1 'fac_a = 0' does not end with CR LF"),
+                ("fac_a = 0\r\nfac_c = 3", "the last line 'fac_c = 3' has no CR LF"),
+                ("fac_a = 0\r\nfac_b = 2\r\nfac_c = 3\r\n",
+                 "line 2: written 'fac_b = 2', the bare names give 'fac_c = 3'"),
+                ("fac_c = 3\r\nfac_a = 0\r\n",
+                 "line 1: written 'fac_c = 3', the bare names give 'fac_a = 0'"),
+                ("fac_a = 0\r\nfac_c = 2\r\n",
+                 "line 2: written 'fac_c = 2', the bare names give 'fac_c = 3'"),
+                ("fac_a = 0\r\n",
+                 "line count: written 1, the bare names give 2, first of the rest "
+                 "'fac_c = 3'"),
+                ("fac_a = 0\r\nfac_c = 3\r\nfac_B = 1\r\n",
+                 "line count: written 3, the bare names give 2, first of the rest "
+                 "'fac_B = 1'"),
+                ("fac_a  =  0\r\nfac_c = 3\r\n", "line 1: written 'fac_a  =  0'")]:
+            with self.subTest(written=written):
+                self.assertIn(named, self.check("ID_factions.py", written).difference)
+
+    def test_an_id_file_without_its_list_file_is_an_error(self):
+        with self.assertRaises(mb.RoundTripError) as caught:
+            self.check("ID_troops.py", "")
+        self.assertIn("troops.txt is missing", str(caught.exception))
+
+
+class SampleDataTest(FolderTest):
+    """The data-only files of examples/sample_mod, each given back token for
+    token by a module file written for it by hand (sample_data_modules/),
+    with nothing to note: the sample holds no value that a module build
+    cannot write again."""
+
+    RECORDS = {"module_factions.py": 4, "module_quests.py": 3,
+               "module_party_templates.py": 3, "module_parties.py": 2,
+               "module_sounds.py": 5, "module_music.py": 4, "module_skills.py": 3,
+               "module_meshes.py": 3, "module_particle_systems.py": 3,
+               "module_skins.py": 2, "module_animations.py": 4,
+               "module_info_pages.py": 2, "module_postfx.py": 2,
+               "module_scenes.py": 5}
+
+    def test_each_data_only_file_of_the_sample_comes_back_whole(self):
+        for path in SAMPLE_MOD.iterdir():
+            shutil.copy(path, self.folder / path.name)
+        for path in SAMPLE_MODULES.glob("*.py"):
+            shutil.copy(path, self.folder / "reserved" / path.name)
+        self.assertEqual(sorted(kind.module for kind in mb.DATA_KINDS),
+                         sorted(self.RECORDS))
+        for kind in mb.DATA_KINDS:
+            with self.subTest(module=kind.module):
+                result = mb.compare_kind(self.folder, kind)
+                self.assertIsNone(result.difference)
+                self.assertEqual(result.notes, [])
+                self.assertEqual(result.count, self.RECORDS[kind.module])
 
 
 class CommandLineTest(FolderTest):
