@@ -33,7 +33,7 @@ def kinds_table():
     the kinds table (src/converters/file_kinds.def), and whether only the
     all-files mode reads it. The kinds that every run reads come first, in
     loading order, the order in which the whole-run target cuts its input."""
-    return [(kind.name, kind.input, kind.runs == "AllFiles")
+    return [(kind.name, kind.input, kind.runs != "Every")
             for kind in file_kinds.KINDS]
 
 

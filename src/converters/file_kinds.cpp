@@ -63,6 +63,17 @@ void addNamesOf(const ModuleSet& records, NameLists& names) {
   listOf(names, Tag) = namesOf(records.*List, Field);
 }
 
+// Each record's id as its module file writes it; `Escaped`: the kind keeps
+// its ids cleaned, escaped for a quoted literal.
+template <auto List, auto Field, bool Escaped>
+void moduleIdsOf(const ModuleSet& records, IdentifierList& list) {
+  list.ids.clear();
+  list.escapedIds = Escaped;
+  for (const auto& record : records.*List) {
+    list.ids.emplace_back(record.*Field);
+  }
+}
+
 // The bare names of the list file of `tag`, by index.
 std::span<const std::string_view> bareNamesOf(const ModuleSet& records,
                                               OperandTag tag) {
@@ -107,7 +118,7 @@ constexpr FileKind row(FileKind kind) {
     throw "a row's input file is not its kind's line's";
   }
   kind.name = line.name;
-  kind.allFilesOnly = line.runs == KindRuns::AllFiles;
+  kind.allFilesOnly = line.runs != KindRuns::Every;
   return kind;
 }
 
@@ -122,6 +133,8 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .count = countList<&Lists::troops>,
          .write = writeTroopsFile,
          .addNames = addNamesOf<&Lists::troops, &TroopRecord::id, OperandTag::Troop>,
+         .tag = OperandTag::Troop,
+         .moduleIds = moduleIdsOf<&Lists::troops, &TroopRecord::id, true>,
          .keepsInput = true}),
     row({.id = Dialogs, .inputName = kDialogsFile, .frame = &kDialogsFrame,
          .load = loadListInParts<&Lists::dialogs, loadDialogsText>,
@@ -133,7 +146,9 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .count = countList<&Lists::scripts>,
          .decode = decodeList<&Lists::scripts, decodeScripts>,
          .write = writeList<&Lists::scripts, writeScripts>,
-         .addNames = addNamesOf<&Lists::scripts, &ScriptRecord::name, OperandTag::Script>}),
+         .addNames = addNamesOf<&Lists::scripts, &ScriptRecord::name, OperandTag::Script>,
+         .tag = OperandTag::Script,
+         .moduleIds = moduleIdsOf<&Lists::scripts, &ScriptRecord::name, true>}),
     row({.id = Triggers, .inputName = kTriggersFile, .frame = &kTriggersFrame,
          .load = loadList<&Lists::triggers, loadTriggersText>,
          .count = countList<&Lists::triggers>,
@@ -145,18 +160,24 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .count = countList<&Lists::missionTemplates>,
          .decode = decodeList<&Lists::missionTemplates, decodeMissionTemplates>,
          .write = writeList<&Lists::missionTemplates, writeMissionTemplates>,
-         .addNames = addNamesOf<&Lists::missionTemplates, &MissionTemplateRecord::name, OperandTag::MissionTemplate>}),
+         .addNames = addNamesOf<&Lists::missionTemplates, &MissionTemplateRecord::name, OperandTag::MissionTemplate>,
+         .tag = OperandTag::MissionTemplate,
+         .moduleIds = moduleIdsOf<&Lists::missionTemplates, &MissionTemplateRecord::name, true>}),
     row({.id = GameMenus, .inputName = kGameMenusFile, .frame = &kGameMenusFrame,
          .load = loadList<&Lists::gameMenus, loadGameMenusText>,
          .count = countList<&Lists::gameMenus>,
          .decode = decodeList<&Lists::gameMenus, decodeGameMenus>,
          .write = writeList<&Lists::gameMenus, writeGameMenus>,
-         .addNames = addNamesOf<&Lists::gameMenus, &GameMenuRecord::id, OperandTag::GameMenu>}),
+         .addNames = addNamesOf<&Lists::gameMenus, &GameMenuRecord::id, OperandTag::GameMenu>,
+         .tag = OperandTag::GameMenu,
+         .moduleIds = moduleIdsOf<&Lists::gameMenus, &GameMenuRecord::id, true>}),
     row({.id = Strings, .inputName = kStringsFile, .frame = &kStringsFrame,
          .load = loadList<&Lists::strings, loadStringsText>,
          .count = countList<&Lists::strings>,
          .write = writeList<&Lists::strings, writeStrings>,
-         .addNames = addNamesOf<&Lists::strings, &StringRecord::id, OperandTag::String>}),
+         .addNames = addNamesOf<&Lists::strings, &StringRecord::id, OperandTag::String>,
+         .tag = OperandTag::String,
+         .moduleIds = moduleIdsOf<&Lists::strings, &StringRecord::id, true>}),
     row({.id = SimpleTriggers, .inputName = kSimpleTriggersFile,
          .frame = &kSimpleTriggersFrame,
          .load = loadList<&Lists::simpleTriggers, loadSimpleTriggersText>,
@@ -168,29 +189,77 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::presentations, loadPresentationsText>,
          .count = countList<&Lists::presentations>,
          .decode = decodeList<&Lists::presentations, decodePresentations>,
-         .write = writePresentationsFile}),
+         .write = writePresentationsFile,
+         .tag = OperandTag::Presentation,
+         .moduleIds = moduleIdsOf<&Lists::presentations, &PresentationRecord::id, true>}),
     row({.id = SceneProps, .inputName = kScenePropsFile,
          .frame = &kScenePropsFrame,
          .load = loadList<&Lists::sceneProps, loadScenePropsText>,
          .count = countList<&Lists::sceneProps>,
          .decode = decodeList<&Lists::sceneProps, decodeSceneProps>,
-         .write = writeList<&Lists::sceneProps, writeSceneProps>}),
+         .write = writeList<&Lists::sceneProps, writeSceneProps>,
+         .tag = OperandTag::SceneProp,
+         .moduleIds = moduleIdsOf<&Lists::sceneProps, &ScenePropRecord::id, true>}),
     row({.id = Items, .inputName = kItemsFile, .frame = &kItemsFrame,
          .load = loadList<&Lists::items, loadItemsText>,
          .count = countList<&Lists::items>,
          .decode = decodeList<&Lists::items, decodeItems>,
-         .write = writeItemsFile}),
+         .write = writeItemsFile,
+         .tag = OperandTag::Item,
+         .moduleIds = moduleIdsOf<&Lists::items, &ItemRecord::id, true>}),
     row({.id = TableauMaterials, .inputName = kTableauMaterialsFile,
          .frame = &kTableauMaterialsFrame,
          .load = loadList<&Lists::tableauMaterials, loadTableauMaterialsText>,
          .count = countList<&Lists::tableauMaterials>,
          .decode = decodeList<&Lists::tableauMaterials, decodeTableauMaterials>,
-         .write = writeList<&Lists::tableauMaterials, writeTableauMaterials>}),
+         .write = writeList<&Lists::tableauMaterials, writeTableauMaterials>,
+         .tag = OperandTag::Tableau,
+         .moduleIds = moduleIdsOf<&Lists::tableauMaterials, &TableauMaterialRecord::id, true>}),
     row({.id = MapIcons, .inputName = kMapIconsFile, .frame = &kMapIconsFrame,
          .load = loadList<&Lists::mapIcons, loadMapIconsText>,
          .count = countList<&Lists::mapIcons>,
          .decode = decodeList<&Lists::mapIcons, decodeMapIcons>,
-         .write = writeMapIconsFile}),
+         .write = writeMapIconsFile,
+         .tag = OperandTag::MapIcon,
+         .moduleIds = moduleIdsOf<&Lists::mapIcons, &MapIconRecord::id, true>}),
+    row({.id = Sounds, .inputName = kSoundsFile, .frame = &kSoundsFrame,
+         .load = loadList<&Lists::sounds, loadSoundsText>,
+         .count = countList<&Lists::sounds>,
+         .write = writeList<&Lists::sounds, writeSounds>,
+         .tag = OperandTag::Sound,
+         .moduleIds = moduleIdsOf<&Lists::sounds, &SoundRecord::id, false>,
+         .keepsInput = true}),
+    row({.id = Music, .inputName = kMusicFile, .frame = &kMusicFrame,
+         .load = loadList<&Lists::musicTracks, loadMusicText>,
+         .count = countList<&Lists::musicTracks>,
+         .write = writeList<&Lists::musicTracks, writeMusic>,
+         .tag = OperandTag::Music,
+         .moduleIds = moduleIdsOf<&Lists::musicTracks, &MusicTrackRecord::id, false>,
+         .keepsInput = true}),
+    row({.id = Skills, .inputName = kSkillsFile, .frame = &kSkillsFrame,
+         .load = loadList<&Lists::skills, loadSkillsText>,
+         .count = countList<&Lists::skills>,
+         .write = writeList<&Lists::skills, writeSkills>,
+         .tag = OperandTag::Skill,
+         .moduleIds = moduleIdsOf<&Lists::skills, &SkillRecord::id, false>,
+         .keepsInput = true}),
+    row({.id = Meshes, .inputName = kMeshesFile, .frame = &kMeshesFrame,
+         .load = loadList<&Lists::meshes, loadMeshesText>,
+         .count = countList<&Lists::meshes>,
+         .write = writeList<&Lists::meshes, writeMeshes>,
+         .tag = OperandTag::Mesh,
+         .moduleIds = moduleIdsOf<&Lists::meshes, &MeshRecord::id, false>,
+         .keepsInput = true}),
+    row({.id = InfoPages, .inputName = kInfoPagesFile, .frame = &kInfoPagesFrame,
+         .load = loadList<&Lists::infoPages, loadInfoPagesText>,
+         .count = countList<&Lists::infoPages>,
+         .write = writeList<&Lists::infoPages, writeInfoPages>,
+         .keepsInput = true}),
+    row({.id = Postfx, .inputName = kPostfxFile, .frame = &kPostfxFrame,
+         .load = loadList<&Lists::postfxParams, loadPostfxText>,
+         .count = countList<&Lists::postfxParams>,
+         .write = writeList<&Lists::postfxParams, writePostfx>,
+         .keepsInput = true}),
 }};
 // clang-format on
 
@@ -218,6 +287,19 @@ const FileKind* fileKindNamed(std::string_view name) {
     }
   }
   return nullptr;
+}
+
+void nameLoadedKinds(ModuleSet& records) {
+  for (const FileKind& kind : kFileKinds) {
+    if (kind.moduleIds == nullptr ||
+        records.loaded[static_cast<std::size_t>(kind.id)] == 0) {
+      continue;
+    }
+    IdentifierList& list =
+        records.identifiers[static_cast<std::size_t>(kind.tag)];
+    kind.moduleIds(records, list);
+    nameKindRecords(kind.tag, list);
+  }
 }
 
 NameLists buildNameLists(const ModuleSet& records, bool namesMode) {

@@ -7,14 +7,20 @@
 
 #include "converters/dialogs.h"
 #include "converters/game_menus.h"
+#include "converters/info_pages.h"
 #include "converters/items.h"
 #include "converters/map_icons.h"
+#include "converters/meshes.h"
 #include "converters/mission_templates.h"
+#include "converters/music.h"
 #include "converters/names_mode.h"
+#include "converters/postfx.h"
 #include "converters/presentations.h"
 #include "converters/scene_props.h"
 #include "converters/scripts.h"
 #include "converters/simple_triggers.h"
+#include "converters/skills.h"
+#include "converters/sounds.h"
 #include "converters/strings.h"
 #include "converters/tableau_materials.h"
 #include "converters/triggers.h"
@@ -60,6 +66,8 @@ struct ModuleSet {
   /// The input texts of the kinds whose records view them (keepsInput),
   /// by FileKindId, and the troops' copies of escaped lines.
   std::array<std::string, kFileKindCount> keptInputs;
+  /// Set, by FileKindId, for each kind whose file was read.
+  std::array<char, kFileKindCount> loaded{};
   TroopTexts troopTexts;
 };
 
@@ -69,8 +77,9 @@ enum class FileKindId : unsigned char {
 #undef MORVANE_FILE_KIND
 };
 
-/// Which runs convert a kind: every run, or only the all-files mode.
-enum class KindRuns : unsigned char { Every, AllFiles };
+/// Which runs convert a kind: every run, or only the all-files mode (the
+/// data-only files among those, Data, hold no operation blocks).
+enum class KindRuns : unsigned char { Every, AllFiles, Data };
 
 /// A kind as its line in file_kinds.def declares it.
 struct FileKindLine {
@@ -117,6 +126,12 @@ struct FileKind {
   /// Fills the names by which operands give the kind's records; null when
   /// operands do not name them.
   void (*addNames)(const ModuleSet& records, NameLists& names) = nullptr;
+  /// The tag of the operands that name the kind's records by position;
+  /// Plain when none do.
+  OperandTag tag = OperandTag::Plain;
+  /// Sets the ids of `list` to each record's id as the kind's module file
+  /// writes it, for the names mode; null when operands do not name them.
+  void (*moduleIds)(const ModuleSet& records, IdentifierList& list) = nullptr;
   /// Read only in the all-files mode, after the seven that every run
   /// converts; a missing file is skipped, and none ends the run.
   bool allFilesOnly = false;
@@ -136,10 +151,15 @@ const FileKind& fileKind(FileKindId id);
 /// The row whose name is `name`, or null.
 const FileKind* fileKindNamed(std::string_view name);
 
+/// Works out, for the names mode, the names of every loaded kind's records
+/// whose operands name them (records.identifiers, by tag).
+void nameLoadedKinds(ModuleSet& records);
+
 /// The names that operands give by position, from the loaded records and,
-/// in the names mode, the list files' ids; there a name that a module build
-/// would not turn back into its index keeps the numbered form. Valid while
-/// `records` live unchanged.
+/// in the names mode, the names of the list files and of the loaded kinds'
+/// records (nameLoadedKinds); there a name that a module build would not
+/// turn back into its index keeps the numbered form. Valid while `records`
+/// live unchanged.
 NameLists buildNameLists(const ModuleSet& records, bool namesMode = false);
 
 } // namespace morvane

@@ -25,21 +25,13 @@ namespace morvane {
 namespace {
 
 constexpr std::string_view kVariablesFile = "variables.txt";
-constexpr std::string_view kItemsFile = "item_kinds1.txt";
 constexpr std::string_view kFactionsFile = "factions.txt";
 constexpr std::string_view kQuestsFile = "quests.txt";
 constexpr std::string_view kPartyTemplatesFile = "party_templates.txt";
 constexpr std::string_view kPartiesFile = "parties.txt";
 constexpr std::string_view kScenesFile = "scenes.txt";
 constexpr std::string_view kParticleSystemsFile = "particle_systems.txt";
-constexpr std::string_view kScenePropsFile = "scene_props.txt";
-constexpr std::string_view kSoundsFile = "sounds.txt";
-constexpr std::string_view kMapIconsFile = "map_icons.txt";
-constexpr std::string_view kSkillsFile = "skills.txt";
-constexpr std::string_view kMeshesFile = "meshes.txt";
-constexpr std::string_view kPresentationsFile = "presentations.txt";
 constexpr std::string_view kQuickStringsFile = "quick_strings.txt";
-constexpr std::string_view kTableausFile = "tableau_materials.txt";
 constexpr std::string_view kActionsFile = "actions.txt";
 
 // Reads a list file: its header line when it has one, its count line, then
@@ -103,109 +95,6 @@ void readVariables(std::string_view text, Console&, Tokens& ids) {
       ids.push_back(line.substr(first, last - first + 1));
     }
   }
-}
-
-// An item's first line: id, name, plural, the mesh count M, M pairs, then
-// 17 fields. Version 3 follows it with the faction count and, when that is
-// above 0, the faction line; then the trigger count and the triggers.
-void readItems(std::string_view text, Console& console, Tokens& ids) {
-  readCountedList(
-      text, console, kItemsFile, Header::Present, ids,
-      [&](ListCursor& cursor, Warnings& warnings, const ListHead& head) {
-        Tokens tokens;
-        while (cursor.nextTokenLine(tokens)) {
-          ids.push_back(tokens[0]);
-          std::size_t meshes = 0;
-          if (tokens.size() < 4 || !readCount(tokens[3], meshes) ||
-              tokens.size() != 21 + 2 * std::uint64_t{meshes}) {
-            warnings.at(cursor.lineNumber());
-          }
-          if (!head.older) {
-            std::size_t factions = 0;
-            if (!readCountAlone(cursor, warnings, tokens, factions)) {
-              break;
-            }
-            // A faction count of 0 may be followed by an empty faction line,
-            // which, as a blank line, takes no place anyway.
-            if (factions > 0 &&
-                !readRecordLine(cursor, factions, warnings, tokens)) {
-              break;
-            }
-          }
-          std::size_t triggers = 0;
-          if (!readCountAlone(cursor, warnings, tokens, triggers)) {
-            break;
-          }
-          const std::size_t triggerCountLine = cursor.lineNumber();
-          if (!readCountedLines(cursor, triggers, triggerCountLine,
-                                isTriggerLine, warnings, tokens,
-                                [](auto, std::size_t) {})) {
-            break;
-          }
-        }
-      });
-}
-
-// Presentations, scene props and map icons: a first line of
-// `firstLineTokens` tokens that ends with the trigger count, then the
-// triggers.
-void readTriggerRecords(std::string_view text, Console& console, Tokens& ids,
-                        std::string_view fileName,
-                        std::size_t firstLineTokens) {
-  readCountedRecords(
-      text, console, fileName, Header::Present, ids,
-      [&](std::size_t tokens) { return tokens == firstLineTokens; },
-      isTriggerLine);
-}
-
-void readPresentations(std::string_view text, Console& console, Tokens& ids) {
-  readTriggerRecords(text, console, ids, kPresentationsFile, 4);
-}
-
-void readSceneProps(std::string_view text, Console& console, Tokens& ids) {
-  readTriggerRecords(text, console, ids, kScenePropsFile, 6);
-}
-
-void readMapIcons(std::string_view text, Console& console, Tokens& ids) {
-  readTriggerRecords(text, console, ids, kMapIconsFile, 9);
-}
-
-// One line per tableau: nine fields, then a block that ends the line.
-void readTableaus(std::string_view text, Console& console, Tokens& ids) {
-  readCountedList(text, console, kTableausFile, Header::Absent, ids,
-                  [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
-                    Tokens tokens;
-                    while (cursor.nextTokenLine(tokens)) {
-                      ids.push_back(tokens[0]);
-                      if (blockEnd(tokens, 9) != tokens.size()) {
-                        warnings.at(cursor.lineNumber());
-                      }
-                    }
-                  });
-}
-
-// Records of one line of `expected` tokens each.
-void readLineRecords(std::string_view text, Console& console, Tokens& ids,
-                     std::string_view fileName, Header header,
-                     std::size_t expected) {
-  readCountedList(text, console, fileName, header, ids,
-                  [&](ListCursor& cursor, Warnings& warnings, const ListHead&) {
-                    Tokens tokens;
-                    while (cursor.nextTokenLine(tokens)) {
-                      ids.push_back(tokens[0]);
-                      if (tokens.size() != expected) {
-                        warnings.at(cursor.lineNumber());
-                      }
-                    }
-                  });
-}
-
-void readSkills(std::string_view text, Console& console, Tokens& ids) {
-  readLineRecords(text, console, ids, kSkillsFile, Header::Absent, 5);
-}
-
-void readMeshes(std::string_view text, Console& console, Tokens& ids) {
-  readLineRecords(text, console, ids, kMeshesFile, Header::Absent, 12);
 }
 
 // Six fields, then six stack slots, each `troop min max flags` or -1.
@@ -294,43 +183,6 @@ void readParticleSystems(std::string_view text, Console& console, Tokens& ids) {
           }
         }
       });
-}
-
-// The sample lines (` file flags`), then a line of the sound count alone,
-// then one line per sound: id, flags, the sample count K and K pairs
-// `sample param` (version 2: K sample numbers). The sample list ends at the
-// first line of one integer, and the sample count of line 2 is checked
-// against the samples found.
-void readSounds(std::string_view text, Console& console, Tokens& ids) {
-  ListCursor cursor(text);
-  Warnings warnings(console, kSoundsFile);
-  const bool older = readHeaderLine(cursor);
-  const CountLine sampleCount = readCountLine(cursor, warnings);
-  Tokens tokens;
-  std::size_t samples = 0;
-  CountLine soundCount;
-  while (cursor.nextTokenLine(tokens)) {
-    if (tokens.size() == 1 && isInteger(tokens[0])) {
-      soundCount = countLineOf(tokens, cursor.lineNumber(), warnings);
-      break;
-    }
-    ++samples;
-    if (tokens.size() != 2) {
-      warnings.at(cursor.lineNumber());
-    }
-  }
-  checkCount(sampleCount, samples, warnings);
-  const std::size_t before = ids.size();
-  const std::uint64_t perSample = older ? 1 : 2;
-  while (cursor.nextTokenLine(tokens)) {
-    ids.push_back(tokens[0]);
-    std::size_t used = 0;
-    if (tokens.size() < 3 || !readCount(tokens[2], used) ||
-        tokens.size() != 3 + perSample * used) {
-      warnings.at(cursor.lineNumber());
-    }
-  }
-  checkCount(soundCount, ids.size() - before, warnings);
 }
 
 // A sequence line: ten fields.
@@ -445,7 +297,6 @@ void readQuests(std::string_view text, Console& console, Tokens& ids) {
 
 const std::array<ListFile, kListFileCount> kListFiles = {{
     {kVariablesFile, OperandTag::Variable, "", readVariables},
-    {kItemsFile, OperandTag::Item, "itm_", readItems},
     {kFactionsFile, OperandTag::Faction, "fac_", readFactions},
     {kQuestsFile, OperandTag::Quest, "qst_", readQuests},
     {kPartyTemplatesFile, OperandTag::PartyTemplate, "pt_", readPartyTemplates},
@@ -453,14 +304,7 @@ const std::array<ListFile, kListFileCount> kListFiles = {{
     {kScenesFile, OperandTag::Scene, "scn_", readScenes},
     {kParticleSystemsFile, OperandTag::ParticleSystem, "psys_",
      readParticleSystems},
-    {kScenePropsFile, OperandTag::SceneProp, "spr_", readSceneProps},
-    {kSoundsFile, OperandTag::Sound, "snd_", readSounds},
-    {kMapIconsFile, OperandTag::MapIcon, "", readMapIcons},
-    {kSkillsFile, OperandTag::Skill, "skl_", readSkills},
-    {kMeshesFile, OperandTag::Mesh, "mesh_", readMeshes},
-    {kPresentationsFile, OperandTag::Presentation, "prsnt_", readPresentations},
     {kQuickStringsFile, OperandTag::QuickString, "", readQuickStrings},
-    {kTableausFile, OperandTag::Tableau, "tab_", readTableaus},
     {kActionsFile, OperandTag::Action, "", readActions},
 }};
 

@@ -16,6 +16,44 @@
 #include <unordered_set>
 
 namespace morvane {
+
+namespace {
+
+// clang-format off
+constexpr std::array<TagNaming, kTagCount> makeTagNamings() {
+  std::array<TagNaming, kTagCount> namings{};
+  const auto set = [&](OperandTag tag, TagNaming naming) {
+    namings[static_cast<std::size_t>(tag)] = naming;
+  };
+  set(OperandTag::String, {"str_", "str_", "ID_strings"});
+  set(OperandTag::Item, {"itm_", "itm_", "ID_items"});
+  set(OperandTag::Troop, {"trp_", "trp_", "ID_troops"});
+  set(OperandTag::Faction, {"fac_", "fac_", "ID_factions"});
+  set(OperandTag::Quest, {"qst_", "qst_", "ID_quests"});
+  set(OperandTag::PartyTemplate, {"pt_", "pt_", "ID_party_templates"});
+  set(OperandTag::Party, {"p_", "p_", "ID_parties"});
+  set(OperandTag::Scene, {"scn_", "scn_", "ID_scenes"});
+  set(OperandTag::MissionTemplate, {"", "mst_", "ID_mission_templates"});
+  set(OperandTag::GameMenu, {"menu_", "menu_", "ID_menus"});
+  set(OperandTag::Script, {"", "script_", "ID_scripts"});
+  set(OperandTag::ParticleSystem, {"psys_", "psys_", "ID_particle_systems"});
+  set(OperandTag::SceneProp, {"spr_", "spr_", "ID_scene_props"});
+  set(OperandTag::Sound, {"snd_", "snd_", "ID_sounds"});
+  set(OperandTag::MapIcon, {"", "icon_", "ID_map_icons"});
+  set(OperandTag::Skill, {"skl_", "skl_", "ID_skills"});
+  set(OperandTag::Mesh, {"mesh_", "mesh_", "ID_meshes"});
+  set(OperandTag::Presentation, {"prsnt_", "prsnt_", "ID_presentations"});
+  set(OperandTag::Music, {"", "track_", "ID_music"});
+  set(OperandTag::Tableau, {"tab_", "tableau_", "ID_tableau_materials"});
+  set(OperandTag::Action, {"", "anim_", "ID_animations"});
+  return namings;
+}
+// clang-format on
+
+} // namespace
+
+constexpr std::array<TagNaming, kTagCount> kTagNamings = makeTagNamings();
+
 namespace {
 
 std::string lowerCase(std::string_view text) {
@@ -121,7 +159,63 @@ void nameBare(const ListFile& file, IdentifierList& list) {
   }
 }
 
+// Whether an id is plain lower case: [a-z0-9_], at least one byte.
+bool isPlainLowerCase(std::string_view id) {
+  if (id.empty()) {
+    return false;
+  }
+  for (const char byte : id) {
+    if (!((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+          byte == '_')) {
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
+
+void nameKindRecords(OperandTag tag, IdentifierList& list) {
+  const TagNaming& naming = tagNaming(tag);
+  const std::size_t count = list.ids.size();
+  list.present = true;
+  list.operandNames.assign(count, std::string());
+  list.numbered.assign(count, true);
+  list.quotedNames.assign(count, std::string_view());
+  list.bareNames.assign(count, std::string_view());
+  list.bareText.clear();
+  std::unordered_map<std::string, std::size_t> sharing; // by lower-case id
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view id = list.ids[i];
+    if (list.escapedIds) {
+      list.operandNames[i] = id;
+    } else {
+      appendEscaped(list.operandNames[i], id);
+    }
+    const std::size_t before = sharing[lowerCase(id)]++;
+    list.numbered[i] = id.empty() || before > 0;
+  }
+  std::size_t bareBytes = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (isPlainLowerCase(list.ids[i])) {
+      bareBytes += naming.barePrefix.size() + list.ids[i].size();
+    }
+  }
+  list.bareText.reserve(bareBytes); // the views below stay valid
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!list.numbered[i]) {
+      list.quotedNames[i] = list.operandNames[i];
+    }
+    const std::string_view id = list.ids[i];
+    if (naming.barePrefix.empty() || !isPlainLowerCase(id) ||
+        sharing[std::string(id)] != 1) {
+      continue;
+    }
+    const std::size_t start = list.bareText.size();
+    list.bareText.append(naming.barePrefix).append(id);
+    list.bareNames[i] = std::string_view(list.bareText).substr(start);
+  }
+}
 
 void nameRecords(const ListFile& file, IdentifierList& list) {
   const std::size_t count = list.ids.size();
@@ -174,6 +268,10 @@ void addIdentifierNames(const IdentifierLists& lists, NameLists& names) {
       continue;
     }
     NameList& named = names[tag];
+    named.bareNames = list.bareNames;
+    if (named.filled) {
+      continue; // named by the records that every run reads
+    }
     named.filled = true;
     named.names.assign(list.operandNames.begin(), list.operandNames.end());
     named.numbered = list.numbered;

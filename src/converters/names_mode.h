@@ -17,27 +17,54 @@
 
 namespace morvane {
 
-/// The records of one list file, in file order, and what the names mode
-/// writes for each. Not copyable, not movable: its ids view its text.
+/// The records of one list, in file order, and what the names mode writes
+/// for each. Not copyable, not movable: its ids may view its text.
 struct IdentifierList {
   IdentifierList() = default;
   IdentifierList(const IdentifierList&) = delete;
   IdentifierList& operator=(const IdentifierList&) = delete;
 
   bool present = false;
-  std::string text;                  // the file's text, which `ids` view
-  std::vector<std::string_view> ids; // each record's id as read
+  std::string text; // a list file's text, which `ids` view
+  /// Each record's id: for a kind's records, the id as its module file
+  /// writes it (after the prefix rule; escaped for a quoted literal where
+  /// `escapedIds`); for a list file, the entry as read.
+  std::vector<std::string_view> ids;
+  bool escapedIds = false;
   /// What stands after the operand form's opening ("sword" for itm_sword,
   /// written "\"itm_sword\""), escaped for a quoted literal.
   std::vector<std::string> operandNames;
   /// Set where the operand keeps its numbered form: the record has no name,
   /// or a module build would turn its name into another index.
   std::vector<bool> numbered;
-  /// The id as a bare Python name (for the fields that name records by
-  /// index, such as a troop's faction or items), empty where
-  /// the module system's ID files would not bind it to this index.
+  /// The operand name where a build gives it back (not numbered), else an
+  /// empty view: the quoted forms that fields naming a record take.
+  std::vector<std::string_view> quotedNames;
+  /// The record's bare name (its ID constant, for the fields that name
+  /// records by index, such as a troop's faction or items), empty where
+  /// some build generation would not bind it to this index; views into
+  /// `bareText`.
   std::vector<std::string_view> bareNames;
+  std::string bareText;
 };
+
+/// How a tag's records are named: the prefix that their ids carry in their
+/// file (empty for lists whose file tokens have none), the prefix of their
+/// bare names (the module system's ID constants), and the ID file that
+/// defines those (empty: none).
+struct TagNaming {
+  std::string_view filePrefix;
+  std::string_view barePrefix;
+  std::string_view idFile;
+};
+
+/// The naming of every tag, by tag; empty for the tags without records.
+extern const std::array<TagNaming, kTagCount> kTagNamings;
+
+/// The naming of `tag`.
+inline const TagNaming& tagNaming(OperandTag tag) {
+  return kTagNamings[static_cast<std::size_t>(tag)];
+}
 
 /// One list per operand tag; a tag without a list file stays not present.
 using IdentifierLists = std::array<IdentifierList, kTagCount>;
@@ -54,6 +81,13 @@ struct ListFile;
 /// ids `file` read.
 void nameRecords(const ListFile& file, IdentifierList& list);
 
+/// Works out the names of a kind's records, whose module ids `list` holds,
+/// as `tag` names them: an operand name for the first record of each id
+/// ignoring ASCII case; a bare name (bare prefix and id) for a record whose
+/// id is plain lower case ([a-z0-9_]) and shared with no other record
+/// ignoring ASCII case, so that every build generation binds it alike.
+void nameKindRecords(OperandTag tag, IdentifierList& list);
+
 /// Reads the list file `file` when `inputs` holds it, warning on `console`
 /// of malformed lines unless `quiet` (a converter reads the file too, and
 /// warns), and works out each record's names into `list`.
@@ -67,7 +101,8 @@ void loadIdentifierList(const InputFiles& inputs, const ListFile& file,
 bool writeVariablesCopy(OutputFolder& folder, const IdentifierLists& lists,
                         Console& console);
 
-/// Gives each tag that has a list its names.
+/// Gives each tag that has a list its bare names, and those whose names the
+/// records of every run do not give already their operand names.
 void addIdentifierNames(const IdentifierLists& lists, NameLists& names);
 
 /// Marks, in a list of names that a module build looks up ignoring ASCII

@@ -47,15 +47,6 @@ void printSkipped(Console& console, std::string_view fileName) {
   console.out("\n");
 }
 
-bool isAllFilesInput(std::string_view fileName) {
-  for (const FileKind& kind : kFileKinds) {
-    if (kind.allFilesOnly && kind.inputName == fileName) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Keeps what the kind's input holds, less a byte-order mark before its
 // first line, which its module file does not take.
 void noteEncoding(const FileKind& kind, std::string_view text,
@@ -98,38 +89,51 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
         return true;
       }
       noteEncoding(kind, buffer, records);
+      records.loaded[static_cast<std::size_t>(id)] = 1;
       return kind.load(buffer, out, records, options.threads) ==
              LoadStatus::Ended;
     });
   }
   std::vector<char> present(kFileKinds.size(), 0);
-  if (options.allFiles) {
-    for (std::size_t k = 0; k < kFileKinds.size(); ++k) {
-      if (!kFileKinds[k].allFilesOnly) {
-        continue;
-      }
-      tasks.emplace_back([&, k](std::size_t worker, Console& out) {
-        const FileKind& kind = kFileKinds[k];
-        std::string& buffer = bufferFor(kind, worker);
-        if (!inputs.read(kind.inputName, buffer)) {
-          printSkipped(out, kind.inputName);
-          return false;
-        }
-        // These files never end the run: whatever they hold is read.
-        noteEncoding(kind, buffer, records);
-        (void)kind.load(buffer, out, records, options.threads);
-        present[k] = 1;
-        return false;
-      });
+  for (std::size_t k = 0; k < kFileKinds.size(); ++k) {
+    const FileKind& kind = kFileKinds[k];
+    // The all-files mode converts these; the names mode reads those whose
+    // records operands name, for their names only, showing no progress.
+    const bool converted = kind.allFilesOnly && options.allFiles;
+    const bool named =
+        kind.allFilesOnly && options.names && kind.moduleIds != nullptr;
+    if (!converted && !named) {
+      continue;
     }
+    tasks.emplace_back([&, k, converted](std::size_t worker, Console& out) {
+      const FileKind& row = kFileKinds[k];
+      std::string& buffer = bufferFor(row, worker);
+      if (!inputs.read(row.inputName, buffer)) {
+        if (converted) {
+          printSkipped(out, row.inputName);
+        }
+        return false;
+      }
+      // These files never end the run: whatever they hold is read.
+      noteEncoding(row, buffer, records);
+      if (converted) {
+        (void)row.load(buffer, out, records, options.threads);
+        present[k] = 1;
+      } else {
+        Console names = out.keptLikeThis();
+        names.hideProgress();
+        (void)row.load(buffer, names, records, options.threads);
+        names.replayInto(out);
+      }
+      records.loaded[k] = 1;
+      return false;
+    });
   }
   if (options.names) {
     for (const ListFile& file : kListFiles) {
       tasks.emplace_back([&](std::size_t, Console& out) {
-        // A file that a converter reads too was warned about there.
-        const bool quiet = options.allFiles && isAllFilesInput(file.fileName);
         loadIdentifierList(
-            inputs, file, out, quiet,
+            inputs, file, out, false,
             records.identifiers[static_cast<std::size_t>(file.tag)]);
         return false;
       });
@@ -263,6 +267,9 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
   if (loaded.ended) {
     console.flush();
     return kExitFailure;
+  }
+  if (options.names) {
+    nameLoadedKinds(records);
   }
   decodeAll(records, options, loaded.allFilesKinds, console);
   const bool written =

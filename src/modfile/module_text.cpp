@@ -24,6 +24,9 @@ bool readModuleText(const InputFiles& inputs, std::string_view fileName,
 }
 
 void printLoading(Console& console, std::string_view fileName) {
+  if (!console.showsProgress()) {
+    return;
+  }
   console.out(kLoadingPrefix);
   console.out(fileName);
   console.out(kProgressDots);
@@ -33,6 +36,9 @@ void printLoading(Console& console, std::string_view fileName) {
 }
 
 void printDone(Console& console) {
+  if (!console.showsProgress()) {
+    return;
+  }
   console.out(kDone);
   console.out("\n");
 }

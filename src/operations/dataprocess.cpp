@@ -38,7 +38,7 @@ const std::array<TagForm, kTagCount> kTagForms = {{
     {"MESH+", "\"mesh_", 0},                     // 20
     {"PRESENTATION+", "\"prsnt_", 0},            // 21
     {"QSTR+", "\"@", 0},                         // 22: a quick string's text
-    {"MUSIC+", "", 0},                           // 23: tracks have no ids
+    {"MUSIC+", "\"track_", 0},                  // 23: ids that music.txt gives
     {"TABLEAU+", "\"tableau_", 0},               // 24
     {"ACTION+", "\"anim_", 0},                   // 25
     {"END_UNRECOGNIZED+", "", 0},                // 26

@@ -82,6 +82,14 @@ public:
   /// arguments, which only a double-click does not give, never waits).
   void turnOffKeyWaits() { waitsForKeys_ = false; }
 
+  /// Makes the progress texts printed on this console go nowhere (a file
+  /// read only for the names its records give, whose loading the run does
+  /// not show); its other texts stay.
+  void hideProgress() { showsProgress_ = false; }
+
+  /// Whether progress texts printed on this console are shown.
+  bool showsProgress() const { return showsProgress_; }
+
   /// Flushes a live console's streams.
   void flush();
 
@@ -124,6 +132,7 @@ private:
 
   Mode mode_ = Mode::Kept;
   bool waitsForKeys_ = true;
+  bool showsProgress_ = true;
   TextForm outForm_ = TextForm::Gbk;
   TextForm errForm_ = TextForm::Gbk;
   bool outWide_ = false; // a live stream written through the wide call

@@ -35,6 +35,13 @@ constexpr KindCase kKinds[] = {
     {FileKindId::TableauMaterials, "tableau_materials", "tableau_materials.txt",
      "module_tableau_materials.py"},
     {FileKindId::MapIcons, "map_icons", "map_icons.txt", "module_map_icons.py"},
+    {FileKindId::Sounds, "sounds", "sounds.txt", "module_sounds.py"},
+    {FileKindId::Music, "music", "music.txt", "module_music.py"},
+    {FileKindId::Skills, "skills", "skills.txt", "module_skills.py"},
+    {FileKindId::Meshes, "meshes", "meshes.txt", "module_meshes.py"},
+    {FileKindId::InfoPages, "info_pages", "info_pages.txt",
+     "module_info_pages.py"},
+    {FileKindId::Postfx, "postfx", "postfx.txt", "module_postfx.py"},
 };
 
 TEST(FileKinds, ListEachKindOnceWithItsFiles) {
@@ -57,7 +64,7 @@ TEST(FileKinds, FollowTheirLinesInTheKindsList) {
     EXPECT_EQ(kind.name, line.name);
     EXPECT_EQ(kind.inputName, line.inputName);
     EXPECT_EQ(kind.frame->fileName, line.moduleName);
-    EXPECT_EQ(kind.allFilesOnly, line.runs == KindRuns::AllFiles);
+    EXPECT_EQ(kind.allFilesOnly, line.runs != KindRuns::Every);
   }
 }
 

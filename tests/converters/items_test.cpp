@@ -345,26 +345,6 @@ TEST_F(ItemsConverter, WarnsOnceAtEachMalformedLineAndKeepsTheRecords) {
 
 // Operands name items by their place in the list that the names mode reads,
 // so the converter must find the records that list holds.
-TEST_F(ItemsConverter, FindsTheItemsThatTheListReaderFinds) {
-  std::vector<std::string> texts = {sampleFile("item_kinds1.txt")};
-  for (const MalformedCase& c : kMalformedCases) {
-    texts.emplace_back(c.text);
-  }
-  for (const std::string& text : texts) {
-    SCOPED_TRACE(text);
-    resetRecords(records);
-    ASSERT_EQ(load(text), LoadStatus::Loaded);
-    Console listConsole;
-    std::vector<std::string_view> listIds;
-    listFileFor(OperandTag::Item)->read(text, listConsole, listIds);
-    std::vector<std::string> expected;
-    for (const std::string_view id : listIds) {
-      expected.emplace_back(id.substr(id.starts_with("itm_") ? 4 : 0));
-    }
-    EXPECT_EQ(ids(), expected);
-  }
-}
-
 TEST_F(ItemsConverter, LoadsNoRecordFromAFileTooShortForItsHeader) {
   const struct {
     std::string_view text;

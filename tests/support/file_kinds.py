@@ -8,12 +8,12 @@ from pathlib import Path
 DEF_FILE = (Path(__file__).resolve().parents[2] / "src" / "converters"
             / "file_kinds.def")
 
-# runs: "Every" for the seven that every run converts, "AllFiles" for those
-# that only the all-files mode converts.
+# runs: "Every" for the seven that every run converts, "AllFiles" and "Data"
+# for those that only the all-files mode converts (Data: the data-only files).
 FileKind = namedtuple("FileKind", "id name input module runs")
 
 LINE = re.compile(r'^MORVANE_FILE_KIND\((\w+), (\w+), \w+, \w+, "([^"]+)", '
-                  r'"([^"]+)", (Every|AllFiles)\)$')
+                  r'"([^"]+)", (Every|AllFiles|Data)\)$')
 
 
 def read_kinds(path=DEF_FILE):
