@@ -134,7 +134,7 @@ bool readFaction(ListCursor& cursor, TokenStream& stream, Warnings& warnings,
       warnings.at(cursor.lineNumber());
       return false;
     }
-    if (field != &record.name && !isInteger(*field)) {
+    if (field == &record.name ? !isBuildName(*field) : !isInteger(*field)) {
       warnings.at(cursor.lineNumber());
     }
   }
@@ -191,6 +191,9 @@ bool readFaction(ListCursor& cursor, TokenStream& stream, Warnings& warnings,
       return false;
     }
     ranksEnd = token.data() + token.size();
+    if (!isBuildName(token)) {
+      warnings.at(cursor.lineNumber());
+    }
   }
   record.ranks = std::string_view(ranksStart, ranksEnd - ranksStart);
   return true;

@@ -42,8 +42,9 @@ struct FactionRecord {
 /// count than the count line's, a rank count that cannot be read), the
 /// reading stops there. Relation pairs that no module value gives back (the
 /// two sides differ, or neither faction is the last with its id) are
-/// warned at the later faction's relations line once all are read. Never
-/// ends the run.
+/// warned at the later faction's relations line once all are read, as are
+/// an id and a name or rank that the build would change (capitals in the
+/// id; a tab, which it makes "_") at their lines. Never ends the run.
 [[nodiscard]] LoadStatus loadFactionsText(std::string_view text,
                                           Console& console,
                                           std::vector<FactionRecord>& factions);

@@ -148,7 +148,8 @@ bool readFirstLine(std::string_view line, std::size_t index, Warnings& warnings,
   for (const Field field : kIntegerFields) {
     whole = whole && isInteger(fields[field]);
   }
-  whole = whole && isPlainNumber(record.x) && isPlainNumber(record.y);
+  whole = whole && isBuildName(record.name) && isPlainNumber(record.x) &&
+          isPlainNumber(record.y);
   std::string indexText;
   appendUnsigned(indexText, index);
   whole = whole && fields[kOne] == "1" && fields[kIndex] == indexText &&

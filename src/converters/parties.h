@@ -47,8 +47,9 @@ struct PartyRecord {
 /// malformed line gets the malformed-line warning and its party keeps its
 /// place, as does a derived token (the leading 1, the index, the copies of
 /// the personality, ai target and position, the 0.0, a stack's 0) that
-/// differs from what the build derives, and an id that the build would
-/// change (capitals, which it lowers). Never ends the run.
+/// differs from what the build derives, and an id or name that the build
+/// would change (capitals in the id, which it lowers; a tab in the name,
+/// which it makes "_"). Never ends the run.
 [[nodiscard]] LoadStatus loadPartiesText(std::string_view text,
                                          Console& console,
                                          std::vector<PartyRecord>& parties);

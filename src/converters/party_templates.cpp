@@ -76,7 +76,7 @@ bool readTemplate(std::string_view line, std::size_t lineNumber,
   std::string_view id;
   (void)walker.next(id);
   record.id = recordId(id, kIdPrefix, IdField::Converted, lineNumber, warnings);
-  bool whole = walker.next(record.name);
+  bool whole = walker.next(record.name) && isBuildName(record.name);
   for (const auto field : kIntegerFields) {
     whole = walker.next(record.*field) && whole && isInteger(record.*field);
   }

@@ -38,8 +38,9 @@ struct PartyTemplateRecord {
 
 /// Loads the text of a party templates file into `templates`, one template
 /// a line; a malformed line gets the malformed-line warning and its
-/// template keeps its place, as does an id that the build would change
-/// (capitals, which it lowers). Never ends the run.
+/// template keeps its place, as does an id or name that the build would
+/// change (capitals in the id, which it lowers; a tab in the name, which it
+/// makes "_"). Never ends the run.
 [[nodiscard]] LoadStatus
 loadPartyTemplatesText(std::string_view text, Console& console,
                        std::vector<PartyTemplateRecord>& templates);

@@ -22,6 +22,10 @@ std::string_view recordId(std::string_view token, std::string_view prefix,
   return id;
 }
 
+bool isBuildName(std::string_view token) {
+  return token.find('\t') == std::string_view::npos;
+}
+
 bool TokenStream::next(std::string_view& token) {
   if (!cursor_.nextToken(token)) {
     return false;

@@ -30,6 +30,11 @@ std::string_view recordId(std::string_view token, std::string_view prefix,
                           IdField field, std::size_t lineNumber,
                           Warnings& warnings);
 
+/// Whether the build gives a name back as `token`: it turns the blanks and
+/// tabs of names (the names of factions, ranks, party templates and
+/// parties) into "_", so a token that holds a tab cannot come back.
+bool isBuildName(std::string_view token);
+
 /// The tokens of a record section read as one stream, over whatever lines
 /// they stand on. None of these layouts has a blank line inside or between
 /// records, so each blank line that the stream passes between two tokens

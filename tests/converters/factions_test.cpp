@@ -118,7 +118,8 @@ TEST_F(Factions, WarnsWhatNoModuleValueGivesBack) {
   // line 9's is the second's again, so the pair of those two first ones
   // has no faction that a relation reaches (warned at line 6). Line 10 is
   // blank; line 12's id has capitals and its flags are no number; line
-  // 13's relation is no number. The pair of the third and fourth differs
+  // 13's relation is no number; line 14's rank holds a tab, which the build
+  // makes "_". The pair of the third and fourth differs
   // (line 11: its non-zero side is written). Line 15 holds three relations
   // where the count line says four: the reading ends there, and six
   // factions are found where line 2 says four.
@@ -135,21 +136,22 @@ TEST_F(Factions, WarnsWhatNoModuleValueGivesBack) {
        " 0.000000  0.000000  0.000000  0.000000 \n"
        "0 fac_Z Z zz 5 \n"
        " 0.000000  0.000000  0.000000  up \n"
-       "0 fac_w W 0 6 \n"
+       "1  a\tb fac_w W 0 6 \n"
        " 0.000000  0.000000  0.000000 \n"
        "0 fac_v V 0 7 \n");
-  EXPECT_EQ(console.outText(),
-            loaded(concat({warning("7"), warning("10"), warning("12"),
-                           warning("13"), warning("15"), warning("2"),
-                           warning("6"), warning("11"), doneLine()})));
+  EXPECT_EQ(
+      console.outText(),
+      loaded(concat({warning("7"), warning("10"), warning("12"), warning("13"),
+                     warning("14"), warning("15"), warning("2"), warning("6"),
+                     warning("11"), doneLine()})));
   ASSERT_EQ(factions.size(), 6u);
-  EXPECT_EQ(written({"zz", "up"}),
+  EXPECT_EQ(written({"zz", "up", "a\tb"}),
             concat({kOpening,
                     "(\"x\",\"X\",0,0.0,[],[],1),\r\n"
                     "(\"y\",\"Y\",0,0.0,[],[],2),\r\n"
                     "(\"x\",\"X2\",0,0.0,[(\"y\",0.7)],[],3),\r\n"
                     "(\"y\",\"Y2\",0,0.0,[(\"Z\",\"up\")],[],4),\r\n"
-                    "(\"Z\",\"Z\",\"zz\",0,[],[],5),\r\n"
+                    "(\"Z\",\"Z\",\"zz\",0,[],[\"a\tb\"],5),\r\n"
                     "(\"w\",\"W\",0,0,[],[],6),\r\n",
                     kClosing}));
 }

@@ -122,20 +122,23 @@ TEST_F(PartyTemplates, WritesTheBareNamesItIsGiven) {
 TEST_F(PartyTemplates, MalformedLinesAreWarnedAndKeptInPlace) {
   // Line 3's second slot is cut short; line 4 is blank; line 5's flags are
   // no number and it holds seven slots, of which the build keeps six; line
-  // 2 says three templates.
+  // 6's name holds a tab, which the build makes "_"; line 2 says four
+  // templates.
   load("partytemplatesfile version 1\n"
-       "3\n"
+       "4\n"
        "pt_short Short 0 0 0 0 -1 5 1\n"
        "\n"
-       "pt_long Long x 0 0 0 -1 -1 -1 -1 -1 7 1 2 0 8 1 1 0 \n");
+       "pt_long Long x 0 0 0 -1 -1 -1 -1 -1 7 1 2 0 8 1 1 0 \n"
+       "pt_tab Ta\tb 0 0 0 0 -1 -1 -1 -1 -1 -1 \n");
   EXPECT_EQ(console.outText(),
             loaded(concat({warning("3"), warning("4"), warning("5"),
-                           warning("2"), doneLine()})));
+                           warning("6"), warning("2"), doneLine()})));
   EXPECT_EQ(written("party_templates", {"x"}),
             concat({kOpening,
                     "(\"short\",\"Short\",0,0,0,0,[(),(5,1,0)]),\r\n"
                     "(\"long\",\"Long\",\"x\",0,0,0,"
-                    "[(),(),(),(),(),(7,1,2)]),\r\n",
+                    "[(),(),(),(),(),(7,1,2)]),\r\n"
+                    "(\"tab\",\"Ta\tb\",0,0,0,0,[]),\r\n",
                     kClosing}));
 }
 
