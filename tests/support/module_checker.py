@@ -16,9 +16,11 @@ is, and nowhere else (not as a call, not as an assignment's target).
 As a module: check_source(), string_constants(). As a program:
   module_checker.py --serve
 reads one request a line on standard input, "PATH<TAB>NAMES<TAB>TEXTS"
-(NAMES separated by commas, empty for the converters' own; TEXTS the hex
-digits of each text's bytes, separated by commas), and answers each with a
-line "ok", or "faults N" and N lines, one per fault.
+(NAMES separated by commas, empty for the converters' own; a name given
+there that is not the converters' own, such as a bare name, is allowed
+where a name is; TEXTS the hex digits of each text's bytes, separated by
+commas), and answers each with a line "ok", or "faults N" and N lines, one
+per fault.
 """
 
 import ast
@@ -38,7 +40,8 @@ FRAME_MODULES = {
     "header_triggers", "ID_troops", "ID_party_templates", "header_animations",
     "header_sounds", "header_map_icons", "ID_animations",
     "header_presentations", "ID_meshes", "header_scene_props", "ID_sounds",
-    "header_tableau_materials",
+    "header_tableau_materials", "header_factions", "header_quests",
+    "ID_map_icons",
     "header_meshes", "header_postfx",
 }
 
@@ -47,7 +50,7 @@ LIST_NAMES = {
     "troops", "game_menus", "dialogs", "triggers", "mission_templates",
     "scripts", "strings",
     "presentations", "scene_props", "items", "map_icons", "simple_triggers",
-    "tableaus",
+    "tableaus", "factions", "quests", "party_templates", "parties",
     "sounds", "tracks", "skills", "meshes", "postfx_params", "info_pages",
 }
 TAG_NAMES = {
@@ -216,7 +219,8 @@ def serve(requests, answers):
         allowed = set(filter(None, names.split(","))) or None
         wanted = [bytes.fromhex(t).decode("latin-1")
                   for t in texts.split(",") if t]
-        problems = check_source(data, path, allowed, wanted)
+        problems = check_source(data, path, allowed, wanted,
+                                extra_names=allowed or ())
         if problems:
             answers.write(f"faults {len(problems)}\n")
             answers.write("".join(f"{path}: {p}\n" for p in problems))

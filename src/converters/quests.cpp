@@ -1,0 +1,100 @@
+// The quests converter. After the header and count lines, one quest a line:
+// `qst_<id> <name> <flags> <description> `. The name and the description
+// are texts in which the build replaced only blanks, so a line break in one
+// stays; the records are therefore read as a stream of four tokens, each
+// quest's id at the start of a line. A token due as an id that does not
+// begin its line shows a quest line of other than four tokens: the line is
+// warned about and the reading goes on at the next one.
+#include "converters/quests.h"
+
+#include "converters/record_fields.h"
+#include "modfile/list_cursor.h"
+#include "modfile/number_text.h"
+#include "modfile/text_clean.h"
+
+namespace morvane {
+
+// clang-format off
+const ModuleFrame kQuestsFrame = {
+    "module_quests.py", "module_quests.py",
+    "from header_common import *\r\n"
+    "from header_quests import *\r\n\r\n"
+    "from morvane_constant import *\r\n\r\n\r\n",
+    "quests = [\r\n",
+    "",
+    "]\r\n"};
+// clang-format on
+
+namespace {
+
+constexpr std::string_view kIdPrefix = "qst_";
+
+// Reads the name, flags and description of the quest whose id `record`
+// holds; false, warned, when the text ends first.
+bool readQuest(ListCursor& cursor, TokenStream& stream, Warnings& warnings,
+               QuestRecord& record) {
+  for (std::string_view* field :
+       {&record.name, &record.flags, &record.description}) {
+    if (!stream.next(*field)) {
+      warnings.at(cursor.lineNumber());
+      return false;
+    }
+    if (field == &record.flags && !isInteger(record.flags)) {
+      warnings.at(cursor.lineNumber());
+    }
+  }
+  return true;
+}
+
+void appendQuest(std::string& out, const QuestRecord& record) {
+  out.push_back('(');
+  appendQuoted(out, record.id);
+  out.push_back(',');
+  appendQuoted(out, record.name);
+  out.push_back(',');
+  appendUnquoted(out, record.flags);
+  out.push_back(',');
+  appendQuoted(out, record.description);
+  out.append("),\r\n");
+}
+
+} // namespace
+
+LoadStatus loadQuestsText(std::string_view text, Console& console,
+                          std::vector<QuestRecord>& quests) {
+  printLoading(console, kQuestsFile);
+  ListCursor cursor(text);
+  Warnings warnings(console, kQuestsFile);
+  const ListHead head = readListHead(cursor, Header::Present, warnings);
+  TokenStream stream(cursor, warnings);
+  std::string_view token;
+  while (stream.next(token)) {
+    if (!cursor.tokenBeganLine()) {
+      warnings.at(cursor.lineNumber());
+      std::string_view rest;
+      (void)cursor.nextLine(rest);
+      stream.linesRead();
+      continue;
+    }
+    QuestRecord record;
+    record.id = recordId(token, kIdPrefix, IdField::AsGiven,
+                         cursor.lineNumber(), warnings);
+    const bool whole = readQuest(cursor, stream, warnings, record);
+    quests.push_back(record);
+    if (!whole) {
+      break;
+    }
+  }
+  checkCount(head.count, quests.size(), warnings);
+  printDone(console);
+  return LoadStatus::Loaded;
+}
+
+bool writeQuests(OutputFolder& folder, const std::vector<QuestRecord>& quests,
+                 Console& console) {
+  return writeModuleFile(
+      folder, kQuestsFrame, console, quests.size(),
+      [&](std::string& out, std::size_t i) { appendQuest(out, quests[i]); });
+}
+
+} // namespace morvane
