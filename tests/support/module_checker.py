@@ -39,6 +39,8 @@ FRAME_MODULES = {
     "header_sounds", "header_map_icons", "ID_animations",
     "header_presentations", "ID_meshes", "header_scene_props", "ID_sounds",
     "header_tableau_materials",
+    "header_particle_systems", "header_skins", "ID_particle_systems",
+    "header_scenes",
 }
 
 # The list that each file assigns, and the constants module's names.
@@ -47,6 +49,7 @@ LIST_NAMES = {
     "scripts", "strings",
     "presentations", "scene_props", "items", "map_icons", "simple_triggers",
     "tableaus",
+    "particle_systems", "skins", "animations", "scenes",
 }
 TAG_NAMES = {
     "VAR", "STRING", "ITEM", "TROOP", "FACTION", "QUEST", "PARTY_TPL",
