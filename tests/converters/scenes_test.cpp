@@ -103,9 +103,9 @@ TEST_F(Scenes, WarnsAtReferencesThatNoIdGivesBack) {
   // Line 3: token 1 holds a tab, which the build would make "_"; line 7:
   // token 0 is not made from token 1, the water level is no number, and
   // its id repeats the first scene's, so the passage to it (line 4) names
-  // the first. Line 8 names a scene whose id is "exit" and one outside the
-  // list. Line 11 lacks its terrain, line 13 two of its chest troops, and
-  // line 14 holds two outer terrains; the count says 4 of 3. Of the chest
+  // the first. Line 8 names a scene whose id is "exit", line 12 one outside
+  // the list. Line 11 lacks its terrain, line 13 two of its chest troops,
+  // and line 14 holds two outer terrains; the count says 4 of 3. Of the chest
   // troops, line 5 names a troop whose id an earlier one has, line 9 one
   // outside the list; line 13, warned already, is not warned again.
   load("scenesfile version 1\n"
@@ -115,19 +115,19 @@ TEST_F(Scenes, WarnsAtReferencesThatNoIdGivesBack) {
        "  1  2 \n"
        " 0 \n"
        "scn_other a\tb 0 m b 0 0 1 1 x 0x0 \n"
-       "  2  2  7 \n"
+       "  1  2 \n"
        "  1  9 \n"
        " 0 \n"
        "scn_exit exit 0 m b 0 0 1 1 0 \n"
-       "  0 \n"
+       "  1  7 \n"
        "  2  5 \n"
        " t u \n"
        "\n");
   ASSERT_EQ(scenes.size(), 3u);
-  EXPECT_EQ(
-      console.outText(),
-      concat({kLoading, warnings({"3", "7", "11", "13", "14", "2", "4", "8"}),
-              doneLine()}));
+  EXPECT_EQ(console.outText(),
+            concat({kLoading,
+                    warnings({"3", "7", "11", "13", "14", "2", "4", "8", "12"}),
+                    doneLine()}));
   const std::vector<std::string_view> troopIds = {"p", "q", "q"};
   console = Console();
   checkChestTroops(scenes, troopIds, console);
@@ -137,9 +137,9 @@ TEST_F(Scenes, WarnsAtReferencesThatNoIdGivesBack) {
                     "(\"a\tb\",0,\"none\",\"none\",(0.0,0.0),(1.0,1.0),0.0,"
                     "\"0x0\",[\"a\tb\"],[\"q\"]),\r\n"
                     "(\"a\tb\",0,\"m\",\"b\",(0.0,0.0),(1.0,1.0),\"x\",\"0x0\","
-                    "[\"exit\",\"\"],[9]),\r\n"
-                    "(\"exit\",0,\"m\",\"b\",(0.0,0.0),(1.0,1.0),0.0,\"\",[],"
-                    "[5],\"t\"),\r\n",
+                    "[\"exit\"],[9]),\r\n"
+                    "(\"exit\",0,\"m\",\"b\",(0.0,0.0),(1.0,1.0),0.0,\"\","
+                    "[\"\"],[5],\"t\"),\r\n",
                     kClosing}));
 }
 

@@ -39,8 +39,8 @@ const std::string kWritten =
     concat({writingStart("module_skins.py"), doneLine()});
 
 // Two skins as the build lays them out: the first with something in every
-// list and a constraint with one pair, the second with empty lists and CR
-// LF line ends.
+// list and a constraint with one pair (the last voice's sound ends in a CR,
+// which is part of it), the second with empty lists and CR LF line ends.
 constexpr std::string_view kTwoSkins =
     "skins_file version 1\n"
     "2\n"
@@ -57,7 +57,7 @@ constexpr std::string_view kTwoSkins =
     " 0 \n"
     " 2  manface_young 4291611852 2 1  hair_blonde  hair_red  4287137928  "
     "manface_old 0 0 0 \n"
-    " 2  1 snd_man_grunt  0 snd_man_die \n"
+    " 2  1 snd_man_grunt  0 snd_man_die\r \n"
     " skel_human 1.000000 \n"
     "1 2\n"
     "1\n"
@@ -128,7 +128,7 @@ std::string twoSkinsWritten(std::string_view bloodParticles) {
        "[\"man_hair_s\",\"man_hair_m\"],[\"beard_e\"],[\"hair_blonde\"],[],"
        "[(\"manface_young\",4291611852,[\"hair_blonde\",\"hair_red\"],"
        "[4287137928]),(\"manface_old\",0,[])],[(1,\"snd_man_grunt\"),"
-       "(0,\"snd_man_die\")],\"skel_human\",1.0,",
+       "(0,\"snd_man_die\\x0d\")],\"skel_human\",1.0,",
        bloodParticles,
        ",[(0.5,1,(0.2,3))]),\r\n"
        "(\"woman\",1,\"woman_body\",\"woman_calf_l\",\"f_handL\","
@@ -225,6 +225,17 @@ TEST_F(Skins, WarnsAtTheLineThatHoldsTheFault) {
                     "(\"man\",0,\"b\",\"c\",\"\",\"\",[],[],[],[],[],[],[],"
                     "\"\",0),\r\n",
                     kClosing}));
+
+  // A blank line before a skin that follows one with constraints (line
+  // 20), where the layout has none.
+  console = Console();
+  skins.clear();
+  std::string blankBefore(kTwoSkins);
+  blankBefore.insert(blankBefore.find("woman 1"), "\n");
+  load(blankBefore);
+  EXPECT_EQ(console.outText(),
+            concat({kLoading, warnings({"20"}), doneLine()}));
+  EXPECT_EQ(skins.size(), 2u);
 }
 
 TEST_F(Skins, WarnsAtEachSkinAfterTheSixteenth) {
