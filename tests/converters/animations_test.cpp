@@ -38,8 +38,10 @@ const std::string kWritten =
 
 class Animations : public testing::Test {
 protected:
+  /// Loads `text`, which the records view, kept until the next load.
   void load(std::string_view text) {
-    ASSERT_EQ(loadAnimationsText(text, console, animations),
+    input = text;
+    ASSERT_EQ(loadAnimationsText(input, console, animations),
               LoadStatus::Loaded);
   }
 
@@ -53,6 +55,7 @@ protected:
   }
 
   std::vector<AnimationRecord> animations;
+  std::string input;
   Console console;
 };
 

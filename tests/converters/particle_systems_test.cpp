@@ -52,8 +52,10 @@ constexpr std::string_view kMiddleWritten =
 
 class ParticleSystems : public testing::Test {
 protected:
+  /// Loads `text`, which the records view, kept until the next load.
   void load(std::string_view text) {
-    ASSERT_EQ(loadParticleSystemsText(text, console, systems),
+    input = text;
+    ASSERT_EQ(loadParticleSystemsText(input, console, systems),
               LoadStatus::Loaded);
   }
 
@@ -67,6 +69,7 @@ protected:
   }
 
   std::vector<ParticleSystemRecord> systems;
+  std::string input;
   Console console;
 };
 

@@ -42,8 +42,10 @@ const std::string kWritten =
 
 class Scenes : public testing::Test {
 protected:
+  /// Loads `text`, which the records view, kept until the next load.
   void load(std::string_view text) {
-    ASSERT_EQ(loadScenesText(text, console, scenes), LoadStatus::Loaded);
+    input = text;
+    ASSERT_EQ(loadScenesText(input, console, scenes), LoadStatus::Loaded);
   }
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
@@ -57,6 +59,7 @@ protected:
   }
 
   std::vector<SceneRecord> scenes;
+  std::string input;
   Console console;
 };
 

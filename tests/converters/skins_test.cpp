@@ -99,8 +99,10 @@ constexpr std::size_t kPlainSkinLines = 15;
 
 class Skins : public testing::Test {
 protected:
+  /// Loads `text`, which the records view, kept until the next load.
   void load(std::string_view text) {
-    ASSERT_EQ(loadSkinsText(text, console, skins), LoadStatus::Loaded);
+    input = text;
+    ASSERT_EQ(loadSkinsText(input, console, skins), LoadStatus::Loaded);
   }
 
   /// The written file, checked with Python 3: it may use no names but
@@ -115,6 +117,7 @@ protected:
   }
 
   std::vector<SkinRecord> skins;
+  std::string input;
   Console console;
 };
 
