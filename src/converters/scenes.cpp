@@ -151,12 +151,14 @@ bool readScene(ListCursor& cursor, std::string_view line, Warnings& warnings,
   passages.warned =
       readIndexLine(line, passages.lineNumber, warnings, record.passages);
   if (!nextSceneLine(cursor, warnings, line)) {
+    passages.warned = true; // at the end of the text, its last line
     return false;
   }
   record.chestTroopsLine = cursor.lineNumber();
   record.chestTroopsWarned =
       readIndexLine(line, record.chestTroopsLine, warnings, record.chestTroops);
   if (!nextSceneLine(cursor, warnings, line)) {
+    record.chestTroopsWarned = true; // at the end of the text, its last line
     return false;
   }
   std::array<std::string_view, 1> outer;

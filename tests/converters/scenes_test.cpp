@@ -144,6 +144,24 @@ TEST_F(Scenes, WarnsAtReferencesThatNoIdGivesBack) {
                     "(\"exit\",0,\"m\",\"b\",(0.0,0.0),(1.0,1.0),0.0,\"\","
                     "[\"\"],[5],\"t\"),\r\n",
                     kClosing}));
+
+  // A text that ends after a passages line warns there once, for both
+  // faults, and so after a chest troops line.
+  struct Cut {
+    std::string_view end;
+    std::string_view line;
+  };
+  constexpr Cut kCuts[] = {{"  1  5 \n", "4"}, {"  0 \n  1  5 \n", "5"}};
+  for (const Cut& cut : kCuts) {
+    SCOPED_TRACE(cut.end);
+    console = Console();
+    scenes.clear();
+    load(concat(
+        {"scenesfile version 1\n 1\nscn_a a 0 m b 0 0 1 1 0 0x0 \n", cut.end}));
+    checkChestTroops(scenes, troopIds, console);
+    EXPECT_EQ(console.outText(),
+              concat({kLoading, warnings({cut.line}), doneLine()}));
+  }
 }
 
 TEST_F(Scenes, EveryPrefixLoadsAndWritesWithinItsBytes) {
