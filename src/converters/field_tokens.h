@@ -1,8 +1,6 @@
-// What the converters of particle systems, skins, animations and scenes
-// share: a list file's first lines, a record line's fields taken without
-// splitting the whole line, the check of each field's number type, and the
-// build's identifier conversion as a comparison; covered by the tests of
-// those four converters.
+// The record fields that the particle systems, skins, animations and scenes
+// converters share; covered by tests/converters/field_tokens_test.cpp and
+// those converters' tests.
 #ifndef CONVERTERS_FIELD_TOKENS_H_
 #define CONVERTERS_FIELD_TOKENS_H_
 
