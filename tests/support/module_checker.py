@@ -43,6 +43,8 @@ FRAME_MODULES = {
     "header_tableau_materials", "header_factions", "header_quests",
     "ID_map_icons",
     "header_meshes", "header_postfx",
+    "header_particle_systems", "header_skins", "ID_particle_systems",
+    "header_scenes",
 }
 
 # The list that each file assigns, and the constants module's names.
@@ -52,6 +54,7 @@ LIST_NAMES = {
     "presentations", "scene_props", "items", "map_icons", "simple_triggers",
     "tableaus", "factions", "quests", "party_templates", "parties",
     "sounds", "tracks", "skills", "meshes", "postfx_params", "info_pages",
+    "particle_systems", "skins", "animations", "scenes",
 }
 TAG_NAMES = {
     "VAR", "STRING", "ITEM", "TROOP", "FACTION", "QUEST", "PARTY_TPL",
