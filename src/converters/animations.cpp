@@ -6,6 +6,7 @@
 // sequence's length comes back.
 #include "converters/animations.h"
 
+#include "converters/data_fields.h"
 #include "converters/field_tokens.h"
 #include "modfile/list_cursor.h"
 #include "modfile/number_text.h"

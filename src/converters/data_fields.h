@@ -13,6 +13,9 @@ namespace morvane {
 /// drops "," and "|", so an id that holds none of these comes back.
 bool isBuildIdentifier(std::string_view id);
 
+/// Whether `token` is an integer (isInteger) of value zero: "0", "-00".
+bool isZeroInteger(std::string_view token);
+
 } // namespace morvane
 
 #endif // CONVERTERS_DATA_FIELDS_H_

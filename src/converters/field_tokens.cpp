@@ -46,16 +46,6 @@ bool holdsNumber(std::string_view token, NumberType type) {
   return type == NumberType::Integer ? isInteger(token) : isPlainNumber(token);
 }
 
-bool isZeroInteger(std::string_view token) {
-  if (!isInteger(token)) {
-    return false;
-  }
-  if (token.front() == '+' || token.front() == '-') {
-    token.remove_prefix(1);
-  }
-  return token.find_first_not_of('0') == std::string_view::npos;
-}
-
 bool readIndex(std::string_view token, std::size_t size, std::size_t& index) {
   if (token.empty() ||
       token.find_first_not_of("0123456789") != std::string_view::npos) {

@@ -31,10 +31,6 @@ enum class NumberType : unsigned char { Integer, Float };
 /// integer (isInteger), or a plain number (isPlainNumber) for a float.
 bool holdsNumber(std::string_view token, NumberType type);
 
-/// Whether `token` is an integer of value 0 ("0", "-0", "00"), which the
-/// build writes as "0" whatever the module gives.
-bool isZeroInteger(std::string_view token);
-
 /// Reads `token` as the index of an entry of a list of `size` entries:
 /// digits only, the value below `size`; false, `index` unchanged, for any
 /// other token.

@@ -110,6 +110,51 @@ bool writeMapIconsFile(OutputFolder& folder, const ModuleSet& records,
                        bareNamesOf(records, OperandTag::Sound), console);
 }
 
+// The ids of the troops as module_troops.py writes them, by index, which
+// chest troops give in every run.
+std::vector<std::string_view> troopIdsOf(const ModuleSet& records) {
+  std::vector<std::string_view> ids;
+  ids.reserve(records.troops.size());
+  for (const TroopRecord& troop : records.troops) {
+    ids.push_back(troop.id);
+  }
+  return ids;
+}
+
+bool writePartyTemplatesFile(OutputFolder& folder, const ModuleSet& records,
+                             Console& console) {
+  return writePartyTemplates(
+      folder, records.partyTemplates, bareNamesOf(records, OperandTag::Troop),
+      bareNamesOf(records, OperandTag::Faction),
+      bareNamesOf(records, OperandTag::MapIcon), console);
+}
+
+bool writePartiesFile(OutputFolder& folder, const ModuleSet& records,
+                      Console& console) {
+  return writeParties(
+      folder, records.parties, bareNamesOf(records, OperandTag::Troop),
+      bareNamesOf(records, OperandTag::Faction),
+      bareNamesOf(records, OperandTag::PartyTemplate),
+      bareNamesOf(records, OperandTag::MapIcon),
+      listOf(records.identifiers, OperandTag::GameMenu).quotedNames,
+      listOf(records.identifiers, OperandTag::Party).quotedNames, console);
+}
+
+bool writeSkinsFile(OutputFolder& folder, const ModuleSet& records,
+                    Console& console) {
+  return writeSkins(folder, records.skins,
+                    bareNamesOf(records, OperandTag::ParticleSystem), console);
+}
+
+bool writeScenesFile(OutputFolder& folder, const ModuleSet& records,
+                     Console& console) {
+  return writeScenes(folder, records.scenes, troopIdsOf(records), console);
+}
+
+void checkScenes(const ModuleSet& records, Console& console) {
+  checkChestTroops(records.scenes, troopIdsOf(records), console);
+}
+
 // A row with the name and runs of its kind's line; a row whose input file
 // is not its line's stops the compiling of the table.
 constexpr FileKind row(FileKind kind) {
@@ -222,6 +267,35 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .write = writeMapIconsFile,
          .tag = OperandTag::MapIcon,
          .moduleIds = moduleIdsOf<&Lists::mapIcons, &MapIconRecord::id, true>}),
+    row({.id = Factions, .inputName = kFactionsFile, .frame = &kFactionsFrame,
+         .load = loadList<&Lists::factions, loadFactionsText>,
+         .count = countList<&Lists::factions>,
+         .write = writeList<&Lists::factions, writeFactions>,
+         .tag = OperandTag::Faction,
+         .moduleIds = moduleIdsOf<&Lists::factions, &FactionRecord::id, false>,
+         .keepsInput = true}),
+    row({.id = Quests, .inputName = kQuestsFile, .frame = &kQuestsFrame,
+         .load = loadList<&Lists::quests, loadQuestsText>,
+         .count = countList<&Lists::quests>,
+         .write = writeList<&Lists::quests, writeQuests>,
+         .tag = OperandTag::Quest,
+         .moduleIds = moduleIdsOf<&Lists::quests, &QuestRecord::id, false>,
+         .keepsInput = true}),
+    row({.id = PartyTemplates, .inputName = kPartyTemplatesFile,
+         .frame = &kPartyTemplatesFrame,
+         .load = loadList<&Lists::partyTemplates, loadPartyTemplatesText>,
+         .count = countList<&Lists::partyTemplates>,
+         .write = writePartyTemplatesFile,
+         .tag = OperandTag::PartyTemplate,
+         .moduleIds = moduleIdsOf<&Lists::partyTemplates, &PartyTemplateRecord::id, false>,
+         .keepsInput = true}),
+    row({.id = Parties, .inputName = kPartiesFile, .frame = &kPartiesFrame,
+         .load = loadList<&Lists::parties, loadPartiesText>,
+         .count = countList<&Lists::parties>,
+         .write = writePartiesFile,
+         .tag = OperandTag::Party,
+         .moduleIds = moduleIdsOf<&Lists::parties, &PartyRecord::id, false>,
+         .keepsInput = true}),
     row({.id = Sounds, .inputName = kSoundsFile, .frame = &kSoundsFrame,
          .load = loadList<&Lists::sounds, loadSoundsText>,
          .count = countList<&Lists::sounds>,
@@ -250,6 +324,26 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .tag = OperandTag::Mesh,
          .moduleIds = moduleIdsOf<&Lists::meshes, &MeshRecord::id, false>,
          .keepsInput = true}),
+    row({.id = ParticleSystems, .inputName = kParticleSystemsFile,
+         .frame = &kParticleSystemsFrame,
+         .load = loadList<&Lists::particleSystems, loadParticleSystemsText>,
+         .count = countList<&Lists::particleSystems>,
+         .write = writeList<&Lists::particleSystems, writeParticleSystems>,
+         .tag = OperandTag::ParticleSystem,
+         .moduleIds = moduleIdsOf<&Lists::particleSystems, &ParticleSystemRecord::id, false>,
+         .keepsInput = true}),
+    row({.id = Skins, .inputName = kSkinsFile, .frame = &kSkinsFrame,
+         .load = loadList<&Lists::skins, loadSkinsText>,
+         .count = countList<&Lists::skins>,
+         .write = writeSkinsFile,
+         .keepsInput = true}),
+    row({.id = Animations, .inputName = kActionsFile, .frame = &kAnimationsFrame,
+         .load = loadList<&Lists::animations, loadAnimationsText>,
+         .count = countList<&Lists::animations>,
+         .write = writeList<&Lists::animations, writeAnimations>,
+         .tag = OperandTag::Action,
+         .moduleIds = moduleIdsOf<&Lists::animations, &AnimationRecord::id, false>,
+         .keepsInput = true}),
     row({.id = InfoPages, .inputName = kInfoPagesFile, .frame = &kInfoPagesFrame,
          .load = loadList<&Lists::infoPages, loadInfoPagesText>,
          .count = countList<&Lists::infoPages>,
@@ -259,6 +353,14 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::postfxParams, loadPostfxText>,
          .count = countList<&Lists::postfxParams>,
          .write = writeList<&Lists::postfxParams, writePostfx>,
+         .keepsInput = true}),
+    row({.id = Scenes, .inputName = kScenesFile, .frame = &kScenesFrame,
+         .load = loadList<&Lists::scenes, loadScenesText>,
+         .count = countList<&Lists::scenes>,
+         .write = writeScenesFile,
+         .check = checkScenes,
+         .tag = OperandTag::Scene,
+         .moduleIds = moduleIdsOf<&Lists::scenes, &SceneRecord::id, false>,
          .keepsInput = true}),
 }};
 // clang-format on

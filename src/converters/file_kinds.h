@@ -5,7 +5,9 @@
 #ifndef CONVERTERS_FILE_KINDS_H_
 #define CONVERTERS_FILE_KINDS_H_
 
+#include "converters/animations.h"
 #include "converters/dialogs.h"
+#include "converters/factions.h"
 #include "converters/game_menus.h"
 #include "converters/info_pages.h"
 #include "converters/items.h"
@@ -14,12 +16,18 @@
 #include "converters/mission_templates.h"
 #include "converters/music.h"
 #include "converters/names_mode.h"
+#include "converters/particle_systems.h"
+#include "converters/parties.h"
+#include "converters/party_templates.h"
 #include "converters/postfx.h"
 #include "converters/presentations.h"
+#include "converters/quests.h"
 #include "converters/scene_props.h"
+#include "converters/scenes.h"
 #include "converters/scripts.h"
 #include "converters/simple_triggers.h"
 #include "converters/skills.h"
+#include "converters/skins.h"
 #include "converters/sounds.h"
 #include "converters/strings.h"
 #include "converters/tableau_materials.h"
@@ -126,6 +134,10 @@ struct FileKind {
   /// Fills the names by which operands give the kind's records; null when
   /// operands do not name them.
   void (*addNames)(const ModuleSet& records, NameLists& names) = nullptr;
+  /// Checks, once every file is loaded, what the kind's records say of
+  /// other kinds' records, warning at the lines of its file; null when they
+  /// name none that loading cannot check.
+  void (*check)(const ModuleSet& records, Console& console) = nullptr;
   /// The tag of the operands that name the kind's records by position;
   /// Plain when none do.
   OperandTag tag = OperandTag::Plain;

@@ -31,7 +31,7 @@ struct ListFile {
 };
 
 /// How many list files kListFiles holds.
-inline constexpr std::size_t kListFileCount = 9;
+inline constexpr std::size_t kListFileCount = 2;
 
 /// Every list file that names records by position, by tag.
 extern const std::array<ListFile, kListFileCount> kListFiles;

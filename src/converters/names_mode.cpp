@@ -196,15 +196,24 @@ void nameKindRecords(OperandTag tag, IdentifierList& list) {
     list.numbered[i] = id.empty() || before > 0;
   }
   std::size_t bareBytes = 0;
+  std::size_t quotedBytes = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (isPlainLowerCase(list.ids[i])) {
       bareBytes += naming.barePrefix.size() + list.ids[i].size();
     }
+    quotedBytes += list.operandNames[i].size() + 2;
   }
-  list.bareText.reserve(bareBytes); // the views below stay valid
+  // Reserved whole, so that the views below stay valid.
+  list.bareText.reserve(bareBytes);
+  list.quotedText.clear();
+  list.quotedText.reserve(quotedBytes);
   for (std::size_t i = 0; i < count; ++i) {
     if (!list.numbered[i]) {
-      list.quotedNames[i] = list.operandNames[i];
+      const std::size_t start = list.quotedText.size();
+      list.quotedText.append(1, '"')
+          .append(list.operandNames[i])
+          .append(1, '"');
+      list.quotedNames[i] = std::string_view(list.quotedText).substr(start);
     }
     const std::string_view id = list.ids[i];
     if (naming.barePrefix.empty() || !isPlainLowerCase(id) ||

@@ -37,9 +37,11 @@ struct IdentifierList {
   /// Set where the operand keeps its numbered form: the record has no name,
   /// or a module build would turn its name into another index.
   std::vector<bool> numbered;
-  /// The operand name where a build gives it back (not numbered), else an
-  /// empty view: the quoted forms that fields naming a record take.
+  /// The id as a quoted literal where a build gives it back (not
+  /// numbered), else an empty view: the forms that fields naming a record by
+  /// its id take ("\"town\""); views into `quotedText`.
   std::vector<std::string_view> quotedNames;
+  std::string quotedText;
   /// The record's bare name (its ID constant, for the fields that name
   /// records by index, such as a troop's faction or items), empty where
   /// some build generation would not bind it to this index; views into

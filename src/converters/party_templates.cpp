@@ -3,6 +3,7 @@
 // slots, each `troop min max member_flags ` or `-1 `.
 #include "converters/party_templates.h"
 
+#include "converters/data_fields.h"
 #include "converters/names_mode.h"
 #include "converters/record_fields.h"
 #include "modfile/list_cursor.h"
@@ -100,7 +101,7 @@ void appendStack(std::string& out, const Slot& slot,
     out.push_back(',');
     appendUnquoted(out, slot.max);
     // The build writes member flags of 0 when the stack gives none.
-    if (!isZeroInteger(slot.memberFlags)) {
+    if (!slot.memberFlags.empty() && !isZeroInteger(slot.memberFlags)) {
       out.push_back(',');
       appendUnquoted(out, slot.memberFlags);
     }

@@ -51,16 +51,6 @@ bool readExactInteger(std::string_view token, std::int64_t& value) {
   return error == std::errc() && stop == end;
 }
 
-bool isZeroInteger(std::string_view token) {
-  if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
-    token.remove_prefix(1);
-    if (token.empty()) {
-      return false;
-    }
-  }
-  return token.find_first_not_of('0') == std::string_view::npos;
-}
-
 void appendIconFlags(std::string& out, std::string_view token,
                      std::span<const std::string_view> iconNames) {
   std::int64_t value = 0;

@@ -61,10 +61,6 @@ private:
 /// integer or lies outside 64 bits.
 bool readExactInteger(std::string_view token, std::int64_t& value);
 
-/// Whether a token of an integer field reads as 0: digits that are all
-/// zeros, or the empty token of a missing field.
-bool isZeroInteger(std::string_view token);
-
 /// Appends a party's or party template's flags, whose low byte is a map
 /// icon: `icon_x|rest` (`icon_x` alone when the rest is 0) where
 /// `iconNames` has a bare name for the icon (see names_mode.h), else the

@@ -24,6 +24,7 @@
 // same tokens out on other lines.
 #include "converters/skins.h"
 
+#include "converters/data_fields.h"
 #include "converters/field_tokens.h"
 #include "converters/names_mode.h"
 #include "modfile/list_cursor.h"

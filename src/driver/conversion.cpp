@@ -150,6 +150,13 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
       loaded.allFilesKinds.push_back(&kFileKinds[k]);
     }
   }
+  // What a converted kind's records say of another kind's, which its own
+  // loading could not see, is checked once every file is loaded.
+  for (const FileKind* kind : loaded.allFilesKinds) {
+    if (kind->check != nullptr) {
+      kind->check(records, console);
+    }
+  }
   return loaded;
 }
 

@@ -247,8 +247,11 @@ CountLine readCountLine(ListCursor& cursor, Warnings& warnings) {
   if (!cursor.nextLine(line)) {
     return CountLine();
   }
-  Tokens tokens;
-  splitTokens(line, tokens);
+  // Only the first token counts: a line of any length costs no more.
+  TokenWalker walker(line);
+  std::string_view first;
+  const std::span<const std::string_view> tokens(&first,
+                                                 walker.next(first) ? 1 : 0);
   return countLineOf(tokens, cursor.lineNumber(), warnings);
 }
 
@@ -263,9 +266,12 @@ bool readHeaderLine(ListCursor& cursor) {
   if (!cursor.nextLine(line)) {
     return false;
   }
-  Tokens tokens;
-  splitTokens(line, tokens);
-  return !tokens.empty() && tokens.back() == "2";
+  TokenWalker walker(line);
+  std::string_view last;
+  for (std::string_view token; walker.next(token);) {
+    last = token;
+  }
+  return last == "2";
 }
 
 ListHead readListHead(ListCursor& cursor, Header header, Warnings& warnings) {

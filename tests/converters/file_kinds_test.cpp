@@ -1,4 +1,5 @@
 #include "converters/file_kinds.h"
+#include "converters/identifier_lists.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,24 @@ constexpr KindCase kKinds[] = {
     {FileKindId::TableauMaterials, "tableau_materials", "tableau_materials.txt",
      "module_tableau_materials.py"},
     {FileKindId::MapIcons, "map_icons", "map_icons.txt", "module_map_icons.py"},
+    {FileKindId::Factions, "factions", "factions.txt", "module_factions.py"},
+    {FileKindId::Quests, "quests", "quests.txt", "module_quests.py"},
+    {FileKindId::PartyTemplates, "party_templates", "party_templates.txt",
+     "module_party_templates.py"},
+    {FileKindId::Parties, "parties", "parties.txt", "module_parties.py"},
     {FileKindId::Sounds, "sounds", "sounds.txt", "module_sounds.py"},
     {FileKindId::Music, "music", "music.txt", "module_music.py"},
     {FileKindId::Skills, "skills", "skills.txt", "module_skills.py"},
     {FileKindId::Meshes, "meshes", "meshes.txt", "module_meshes.py"},
+    {FileKindId::ParticleSystems, "particle_systems", "particle_systems.txt",
+     "module_particle_systems.py"},
+    {FileKindId::Skins, "skins", "skins.txt", "module_skins.py"},
+    {FileKindId::Animations, "animations", "actions.txt",
+     "module_animations.py"},
     {FileKindId::InfoPages, "info_pages", "info_pages.txt",
      "module_info_pages.py"},
     {FileKindId::Postfx, "postfx", "postfx.txt", "module_postfx.py"},
+    {FileKindId::Scenes, "scenes", "scenes.txt", "module_scenes.py"},
 };
 
 TEST(FileKinds, ListEachKindOnceWithItsFiles) {
@@ -65,6 +77,18 @@ TEST(FileKinds, FollowTheirLinesInTheKindsList) {
     EXPECT_EQ(kind.inputName, line.inputName);
     EXPECT_EQ(kind.frame->fileName, line.moduleName);
     EXPECT_EQ(kind.allFilesOnly, line.runs != KindRuns::Every);
+  }
+}
+
+// One reader a file: no list file of the names mode is a kind's input, or
+// names a kind's records.
+TEST(FileKinds, AreTheOnlyReadersOfTheirFiles) {
+  for (const FileKind& kind : kFileKinds) {
+    SCOPED_TRACE(kind.name);
+    for (const ListFile& file : kListFiles) {
+      EXPECT_NE(file.fileName, kind.inputName);
+      EXPECT_TRUE(kind.moduleIds == nullptr || file.tag != kind.tag);
+    }
   }
 }
 
