@@ -1338,9 +1338,9 @@ def header_notes(lines, header, name):
 
 def read_data_file(name, lines, header, section, read_one):
     """A file of `header` (None: none, the count is line 1), its count line
-    and then its records, read one after the other from the token stream by
-    read_one(stream, count): a text that holds a line break (info pages)
-    leaves the layout as it is."""
+    and then its records, read one after the other by read_one(stream,
+    count) from the token stream: read by tokens, not lines, a text that
+    holds a line break (an info page's) stays within its record."""
     notes = header_notes(lines, header, name) if header else []
     count_line = 1 if header else 0
     count = first_int(lines[count_line]) if len(lines) > count_line else 0
@@ -1390,7 +1390,7 @@ def shown(written):
     return found[0] if len(found) == 1 else written
 
 
-def given_text(value, what=None):
+def given_text(value):
     """R: written as given (any value as its Python text)."""
     return shown(value if isinstance(value, str) else str(value))
 
