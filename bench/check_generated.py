@@ -478,16 +478,25 @@ class Checker:
             if not lines.lines[lines.at].startswith(b" "):
                 raise Fault("line %d: a sample line starts without a blank" % (lines.at + 1))
             lines.tokens("a sample", 2)
+        table = [lines.lines[lines.at - samples + i].split() for i in range(samples)]
         count = lines.count_line()
-        ids, used = [], []
+        ids, used, first_use = [], [], []
         for _ in range(count):
             tokens = lines.tokens("a sound")
             if len(tokens) < 3 or len(tokens) != 3 + 2 * int(tokens[2]):
                 raise Fault("line %d: sound of %d tokens" % (lines.number(), len(tokens)))
             ids.append(tokens[0])
             used += tokens[3::2]
+            for sample in tokens[3::2]:
+                if int(sample) < samples and table[int(sample)][0] not in [
+                        f for f, _ in first_use]:
+                    first_use.append((table[int(sample)][0], tokens[1]))
         if used and max(int(u) for u in used) >= samples:
             raise Fault("a sound uses sample %d of %d" % (max(int(u) for u in used), samples))
+        # The build writes every file once, in the order of first use, with
+        # the flags of the first sound that uses it.
+        if [tuple(t) for t in table] != first_use:
+            raise Fault("the sample table is not the one of first use")
         self.ids["sounds.txt"] = (ids, b"snd_")
         return count, "%d samples" % samples
 
@@ -513,6 +522,66 @@ class Checker:
                 lines.tokens("a sequence", 10)
         self.ids["actions.txt"] = (ids, b"")
         return count, ""
+
+    def skins(self, lines):
+        """Read as a token stream: the layout's line breaks fall inside its
+        lists. Each list is a count and that many items."""
+        lines.header(b"skins_file version 1")
+        count = lines.count_line()
+        tokens = b" ".join(lines.lines[lines.at:]).split()
+        lines.at = len(lines.lines)
+        p, blood, keys = 0, [], 0
+
+        def items(width):
+            """Passes a count and its items of `width` tokens each."""
+            nonlocal p
+            n = int(tokens[p])
+            p += 1 + width * n
+            return n
+
+        for _ in range(count):
+            p += 6  # name, flags, body, calf, hand, head mesh
+            for key in range(int(tokens[p])):
+                at = p + 1 + 6 * key
+                if tokens[at] != b"skinkey_" + tokens[at + 5].lower():
+                    raise Fault("face key %r is not made from its name" % tokens[at])
+            keys += items(6)
+            for _ in range(4):  # hair and beard meshes, hair and beard textures
+                items(1)
+            faces = int(tokens[p])
+            p += 1
+            for _ in range(faces):  # texture, colour, M, C, M materials, C colours
+                p += 4 + int(tokens[p + 2]) + int(tokens[p + 3])
+            items(2)  # voices
+            float(tokens[p + 1])  # after the skeleton, the scale
+            blood += tokens[p + 2:p + 4]
+            p += 4
+            constraints = int(tokens[p])
+            p += 1
+            for _ in range(constraints):  # number, integer, P pairs
+                p += 3 + 2 * int(tokens[p + 2])
+        if p != len(tokens):
+            raise Fault("%d tokens after the last skin" % (len(tokens) - p))
+        if count > 16:
+            raise Fault("%d skins; the build writes at most 16" % count)
+        self.reference("skins.txt", "blood particles", blood, "particle_systems.txt")
+        return count, "%d face keys" % keys
+
+    def info_pages(self, lines):
+        """Three tokens a page; a text that begins on the next line makes
+        the record two lines."""
+        lines.header(b"infopagesfile version 1")
+        count = lines.count_line()
+        tokens = b" ".join(lines.lines[lines.at:]).split()
+        lines.at = len(lines.lines)
+        if len(tokens) != 3 * count:
+            raise Fault("%d tokens for %d pages" % (len(tokens), count))
+        self.ids["info_pages.txt"] = (tokens[0::3], b"ip_")
+        return count, ""
+
+    def postfx(self, lines):
+        return self.simple_list(lines, "postfx.txt", 15, b"pfx_",
+                                b"postfx_paramsfile version 1")
 
     def variables(self, lines):
         entries = [line.strip() for line in lines.lines if line.strip()]
@@ -552,6 +621,7 @@ class Checker:
         ("scenes.txt", scenes), ("particle_systems.txt", particle_systems),
         ("sounds.txt", sounds), ("music.txt", music), ("skills.txt", skills),
         ("meshes.txt", meshes), ("actions.txt", actions),
+        ("skins.txt", skins), ("info_pages.txt", info_pages), ("postfx.txt", postfx),
     ]
 
     def fail(self, message):

@@ -12,7 +12,16 @@ The folder holds the text files that a modification ships:
 - every list that --names reads identifiers from: factions, quests, party
   templates, parties, scenes, particle systems, sounds, music, skills,
   meshes and actions, besides the lists above, variables.txt and
-  quick_strings.txt.
+  quick_strings.txt;
+- the other data-only files that --all converts: skins, info pages and
+  post effects.
+
+The data-only files hold about as many records as those of real
+modifications, whatever the size, and show what their layouts allow:
+faction ranks, an empty template slot before a filled one, bearings,
+sounds of several samples with parameters, particle systems and animation
+sequences that leave out their optional last fields, info page texts that
+begin on the next line.
 
 Operands in the blocks name records of every list by tag and index, always
 inside the list. The lists carry the quirks of real files: repeated ids at
@@ -69,8 +78,10 @@ BLOCK_FILES = ["simple_triggers.txt", "presentations.txt", "scene_props.txt",
 LIST_FILES = ["factions.txt", "quests.txt", "party_templates.txt", "parties.txt",
               "scenes.txt", "particle_systems.txt", "sounds.txt", "music.txt",
               "skills.txt", "meshes.txt", "actions.txt"]
+# The data-only files that no operand names.
+DATA_FILES = ["skins.txt", "info_pages.txt", "postfx.txt"]
 
-GENERATOR_VERSION = "3"
+GENERATOR_VERSION = "4"
 
 # Sizes of the lists that are not scaled with --size-mb. Operands index
 # into these sizes, so each file holds exactly this many records.
@@ -79,6 +90,7 @@ LIST_SIZES = {
     "parties": 600, "scenes": 700, "particle_systems": 200, "scene_props": 1000,
     "sounds": 400, "map_icons": 190, "skills": 42, "meshes": 560,
     "presentations": 150, "tracks": 74, "tableaus": 60, "actions": 670,
+    "skins": 12, "info_pages": 9, "postfx_params": 9,
 }
 
 NEGATE = 0x80000000
@@ -789,6 +801,10 @@ class Context:
             "tableaus": list_ids(seed, "tableau_materials.txt", "tab_", n["tableaus"], True),
             # The compiler writes a repeated action id once.
             "actions": list_ids(seed, "actions.txt", "", n["actions"], True, repeats=False),
+            "info_pages": list_ids(seed, "info_pages.txt", "ip_", n["info_pages"], True,
+                                   repeats=False),
+            "postfx_params": list_ids(seed, "postfx.txt", "pfx_", n["postfx_params"],
+                                      True, repeats=False),
         }
 
 
@@ -813,8 +829,8 @@ def fixed(value):
 
 def factions_file(seed, ctx):
     """The relation matrix is symmetric with each faction's coherence on the
-    diagonal; each faction's rank count (0) opens the next faction's line,
-    and the file ends with the last one, without a line break."""
+    diagonal; each faction's rank count and ranks open the next faction's
+    line, and the file ends with the last one's, without a line break."""
     rng = file_rng(seed, "factions.txt", "records")
     ids = ctx.ids["factions"]
     n = len(ids)
@@ -825,13 +841,17 @@ def factions_file(seed, ctx):
             if rng.random() < 0.3:
                 relations[i][j] = relations[j][i] = int(rng.random() * 41 - 20) / 20
     parts = [b"factionsfile version 1\n%d\n" % n]
+    ranks = b""
     for i, fid in enumerate(ids):
         parts.append(b"%s%s %s %d %d \n" % (
-            b"" if i == 0 else b"0 ", fid.encode(), title(rng, 1 + int(rng.random() * 2)),
+            ranks, fid.encode(), title(rng, 1 + int(rng.random() * 2)),
             0 if rng.random() < 0.7 else int(rng.random() * 4),
             int(rng.random() * 0x1000000)))
-        parts.append(b" ".join(fixed(v) for v in relations[i]) + b" \n")
-    parts.append(b"0 ")
+        parts.append(b"".join(b" %s " % fixed(v) for v in relations[i]) + b"\n")
+        titles = [title(rng, 1 + int(rng.random() * 2))
+                  for _ in range(int(rng.random() * 5) if rng.random() < 0.3 else 0)]
+        ranks = b"%d " % len(titles) + b"".join(b" %s " % t for t in titles)
+    parts.append(ranks)
     return b"".join(parts)
 
 
@@ -846,8 +866,9 @@ def quests_file(seed, ctx):
 
 
 def party_templates_file(seed, ctx):
-    """Six stack slots per template, each `troop min max flags` or -1; the
-    flags' low byte is the map icon."""
+    """Six stack slots per template, each `troop min max flags` or -1 (now
+    and then an empty one before a filled one); the flags' low byte is the
+    map icon."""
     rng = file_rng(seed, "party_templates.txt", "records")
     troops = ctx.pools.counts["troops"]
     ids = ctx.ids["party_templates"]
@@ -860,7 +881,9 @@ def party_templates_file(seed, ctx):
                   b"%d" % int(rng.random() * 64)]
         stacks = 1 + int(rng.random() * 6)
         for s in range(6):
-            if s < stacks:
+            if 0 < s < stacks - 1 and rng.random() < 0.05:
+                fields.append(b"-1")  # an empty stack before a filled one
+            elif s < stacks:
                 low = 1 + int(rng.random() * 20)
                 fields.append(b"%d %d %d %d" % (int(rng.random() * troops), low,
                                                 low + int(rng.random() * 40),
@@ -871,9 +894,14 @@ def party_templates_file(seed, ctx):
     return b"".join(lines)
 
 
+# The standard build's factor from degrees to a party's bearing.
+BEARING_FACTOR = 3.1415926 / 180.0
+
+
 def parties_file(seed, ctx):
     """Two lines a party; the count line holds the count twice, and the
-    position, personality and ai target are written more than once."""
+    position, personality and ai target are written more than once. The
+    bearing is a whole number of degrees."""
     rng = file_rng(seed, "parties.txt", "records")
     troops = ctx.pools.counts["troops"]
     ids = ctx.ids["parties"]
@@ -893,7 +921,7 @@ def parties_file(seed, ctx):
                   personality, personality, b"%d" % int(rng.random() * 10), target, target,
                   x, y, x, y, x, y, b"0.0", b"%d" % len(stacks)] + stacks
         lines.append(b" " + b" ".join(fields) + b" \n")
-        lines.append(b"%s\n" % fixed(int(rng.random() * 360) * 3.141592653589793 / 180))
+        lines.append(b"%s\n" % fixed(BEARING_FACTOR * int(rng.random() * 360)))
     return b"".join(lines)
 
 
@@ -927,7 +955,8 @@ def scenes_file(seed, ctx):
 
 def particle_systems_file(seed, ctx):
     """Eight lines a system: the record, five key lines (alpha, red, green,
-    blue, scale), the emit box and velocity, the angular speed and damping."""
+    blue, scale), the emit box and velocity, the angular speed and damping
+    (each the literal 0.0 where the module leaves it out)."""
     rng = file_rng(seed, "particle_systems.txt", "records")
     ids = ctx.ids["particle_systems"]
     lines = [b"particle_systemsfile version 1\n%d\n" % len(ids)]
@@ -941,13 +970,20 @@ def particle_systems_file(seed, ctx):
                                                      for _ in range(4)))
         lines.append(b"%s %s %s   %s %s %s   %s \n" % tuple(
             fixed(int(rng.random() * 200) / 100) for _ in range(7)))
-        lines.append(b"%s %s \n" % (fixed(int(rng.random() * 400)), fixed(rng.random())))
+        r = rng.random()
+        if r < 0.1:
+            lines.append(b"0.0 0.0 \n")  # neither angular field given
+        elif r < 0.2:
+            lines.append(b"%s 0.0 \n" % fixed(int(rng.random() * 400)))
+        else:
+            lines.append(b"%s %s \n" % (fixed(int(rng.random() * 400)), fixed(rng.random())))
     return b"".join(lines)
 
 
 def sounds_file(seed, ctx):
-    """Version 3: the sample files (each with the flags of the first sound
-    that uses it), then the sounds with `sample param` pairs."""
+    """Version 3: the sample files, each named once and in the order of
+    first use, with the flags of the first sound that uses it, as the build
+    writes them; then the sounds with `sample param` pairs."""
     rng = file_rng(seed, "sounds.txt", "records")
     ids = ctx.ids["sounds"]
     samples = []
@@ -960,7 +996,7 @@ def sounds_file(seed, ctx):
                 index = int(rng.random() * len(samples))
             else:
                 index = len(samples)
-                samples.append(b" %s.wav %d\n" % (resource(rng), flags))
+                samples.append(b" %s_%d.wav %d\n" % (resource(rng), index, flags))
             used.append(b" %d %d" % (index, int(rng.random() * 3)))
         sounds.append(b"%s %d %d%s \n" % (sid.encode(), flags, len(used), b"".join(used)))
     return b"".join([b"soundsfile version 3\n%d\n" % len(samples)] + samples
@@ -1003,7 +1039,9 @@ def meshes_file(seed, ctx):
 
 
 def actions_file(seed, ctx):
-    """Each action's line, then its sequences of ten fields each."""
+    """Each action's line, then its sequences. A sequence has 5 to 8 fields
+    (in about the shares of a real file): what it leaves out is written as
+    the build writes it, v6 as 0, the position as 0.0 0.0 0.0, v8 as 0.0."""
     rng = file_rng(seed, "actions.txt", "records")
     ids = ctx.ids["actions"]
     lines = [b"%d\n" % len(ids)]
@@ -1013,11 +1051,107 @@ def actions_file(seed, ctx):
                                             int(rng.random() * 0x1000), sequences))
         for _ in range(sequences):
             start = int(rng.random() * 2000)
-            lines.append(b"  %s %s %d %d %d %d %s %s %s %s\n" % (
+            r = rng.random()
+            fields = 5 if r < 0.75 else 6 if r < 0.77 else 7 if r < 0.79 else 8
+            v6 = int(rng.random() * 4) if fields >= 6 else 0
+            position = (b" ".join(fixed(int(rng.random() * 10) / 10) for _ in range(3))
+                        if fields >= 7 else b"0.0 0.0 0.0")
+            v8 = fixed(int(rng.random() * 10) / 10) if fields == 8 else b"0.0"
+            lines.append(b"  %s %s %d %d %d %d %s  %s \n" % (
                 fixed(int(rng.random() * 40) / 10), b"anim_" + resource(rng), start,
-                start + int(rng.random() * 100), int(rng.random() * 0x1000),
-                int(rng.random() * 4), fixed(0), fixed(int(rng.random() * 10) / 10),
-                fixed(0), fixed(int(rng.random() * 10) / 10)))
+                start + int(rng.random() * 100), int(rng.random() * 0x1000), v6,
+                position, v8))
+    return b"".join(lines)
+
+
+def skins_file(seed, ctx):
+    """The token layout of a skin, with the line breaks of the build: face
+    keys (their ids made from their names), meshes, textures, face textures
+    with materials and colours, voices, blood particles and constraints."""
+    rng = file_rng(seed, "skins.txt", "records")
+    count = LIST_SIZES["skins"]
+
+    def some(most):
+        return int(rng.random() * (most + 1))
+
+    def colour():
+        return int(rng.random() * 0x100000000)
+
+    parts = [b"skins_file version 1\n%d\n" % count]
+    for i in range(count):
+        keys = []
+        for _ in range(some(8)):
+            name = title(rng, 1 + int(rng.random() * 2))
+            keys.append(b"skinkey_%s %d %d %s %s %s " % (
+                name.lower(), int(rng.random() * 256), int(rng.random() * 2),
+                fixed(int(rng.random() * 20 - 10) / 10),
+                fixed(int(rng.random() * 20 - 10) / 10), name))
+        hair = [resource(rng) for _ in range(some(5))]
+        beards = [resource(rng) for _ in range(some(4))]
+        hair_textures = [resource(rng) for _ in range(some(3))]
+        beard_textures = [resource(rng) for _ in range(some(2))]
+        faces = []
+        for _ in range(some(4)):
+            materials = [resource(rng) for _ in range(some(3))]
+            colours = [colour() for _ in range(some(3))]
+            faces.append(b" %s %d %d %d " % (resource(rng), colour(), len(materials),
+                                             len(colours))
+                         + b"".join(b" %s " % m for m in materials)
+                         + b"".join(b" %d " % c for c in colours))
+        voices = [b" %d snd_%s " % (int(rng.random() * 8), resource(rng))
+                  for _ in range(some(5))]
+        constraints = []
+        for _ in range(some(3)):
+            pairs = some(3)
+            constraints.append(b"\n%s %d %d " % (fixed(int(rng.random() * 20) / 10),
+                                                 int(rng.random() * 30), pairs)
+                               + b"".join(b" %s %d" % (fixed(int(rng.random() * 20) / 10),
+                                                       int(rng.random() * 30))
+                                          for _ in range(pairs)))
+        parts.append(
+            b"%s_%d %d\n" % (WORDS[int(rng.random() * len(WORDS))].encode(), i,
+                             int(rng.random() * 4))
+            + b" %s %s %s\n" % (resource(rng), resource(rng), resource(rng))
+            + b" %s %d " % (resource(rng), len(keys)) + b"".join(keys)
+            + b"\n%d\n" % len(hair) + b"".join(b" %s " % h for h in hair)
+            + b"\n %d\n" % len(beards) + b"".join(b"  %s\n" % b for b in beards)
+            + b"\n"
+            + b" %d " % len(hair_textures) + b"".join(b" %s " % t for t in hair_textures)
+            + b"\n %d " % len(beard_textures)
+            + b"".join(b" %s " % t for t in beard_textures)
+            + b"\n %d " % len(faces) + b"".join(faces)
+            + b"\n %d " % len(voices) + b"".join(voices)
+            + b"\n skel_%s %s \n%d %d\n" % (
+                resource(rng), fixed(int(rng.random() * 15 + 5) / 10),
+                int(rng.random() * LIST_SIZES["particle_systems"]),
+                int(rng.random() * LIST_SIZES["particle_systems"]))
+            + b"%d\n" % len(constraints) + b"".join(constraints) + b"\n")
+    return b"".join(parts)
+
+
+def info_pages_file(seed, ctx):
+    """One line a page, no trailing blank; a text now and then begins on
+    the next line, after the name's blank."""
+    rng = file_rng(seed, "info_pages.txt", "records")
+    ids = ctx.ids["info_pages"]
+    lines = [b"infopagesfile version 1\n%d\n" % len(ids)]
+    for pid in ids:
+        lines.append(b"%s %s %s%s\n" % (pid.encode(), title(rng, 1 + int(rng.random() * 2)),
+                                        b"\n" if rng.random() < 0.3 else b"",
+                                        text(rng, 10, 60)))
+    return b"".join(lines)
+
+
+def postfx_file(seed, ctx):
+    """flags, tone map operator, then three groups of four numbers."""
+    rng = file_rng(seed, "postfx.txt", "records")
+    ids = ctx.ids["postfx_params"]
+    lines = [b"postfx_paramsfile version 1\n%d\n" % len(ids)]
+    for pid in ids:
+        groups = [b" ".join(fixed(int(rng.random() * 300) / 100) for _ in range(4))
+                  for _ in range(3)]
+        lines.append(b"%s %d %d  %s  %s  %s\n" % (
+            pid.encode(), int(rng.random() * 4), int(rng.random() * 3), *groups))
     return b"".join(lines)
 
 
@@ -1033,6 +1167,9 @@ LIST_WRITERS = {
     "skills.txt": skills_file,
     "meshes.txt": meshes_file,
     "actions.txt": actions_file,
+    "skins.txt": skins_file,
+    "info_pages.txt": info_pages_file,
+    "postfx.txt": postfx_file,
 }
 
 
@@ -1241,7 +1378,7 @@ def generate(seed, size_mb, out_dir, shape_name="standard", items_version=3):
                b"%d\n" % counts["quick_strings"], quick_strings)
 
     ctx = Context(seed, pools, items_version)
-    for name in LIST_FILES:
+    for name in LIST_FILES + DATA_FILES:
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(LIST_WRITERS[name](seed, ctx))
     for name in BLOCK_FILES:

@@ -1,7 +1,9 @@
 """What the names mode writes compiles back to the numbers it read: every
 module file, the all-files mode's too, evaluated as a module build evaluates
 it, with every quoted and bare name looked up in the same folder's own
-files, gives back its input's records statement by statement
+files (bare names through the ID files the program wrote, each holding the
+names that may be written bare), gives back its input's records statement
+by statement, and each data-only file token for token
 (tests/support/module_build.py, written apart from the program). On the
 sample and on generated folders of each shape."""
 

@@ -1,7 +1,10 @@
 """A module build of our own for round-trip tests: evaluates the module files
 that the program wrote into reserved/, encodes them back into the numbers of
 the compiled layout and compares those with the module text files they came
-from. Written from the file layouts alone; it shares no code with the program.
+from; the data-only files token for token, as the build writes them. The ID
+files that the program wrote are checked against the names that may be
+written bare, and are what the module files import. Written from the file
+layouts alone; it shares no code with the program.
 
 Usage: module_build.py FOLDER   (a folder where the program has run)
 Covered by module_build_test.py.
@@ -1335,9 +1338,9 @@ def header_notes(lines, header, name):
 
 def read_data_file(name, lines, header, section, read_one):
     """A file of `header` (None: none, the count is line 1), its count line
-    and then its records, read one after the other from the token stream by
-    read_one(stream, count): a text that holds a line break (info pages)
-    leaves the layout as it is."""
+    and then its records, read one after the other by read_one(stream,
+    count) from the token stream: read by tokens, not lines, a text that
+    holds a line break (an info page's) stays within its record."""
     notes = header_notes(lines, header, name) if header else []
     count_line = 1 if header else 0
     count = first_int(lines[count_line]) if len(lines) > count_line else 0
@@ -1387,7 +1390,7 @@ def shown(written):
     return found[0] if len(found) == 1 else written
 
 
-def given_text(value, what=None):
+def given_text(value):
     """R: written as given (any value as its Python text)."""
     return shown(value if isinstance(value, str) else str(value))
 
@@ -2867,12 +2870,16 @@ def compare_data_kind(folder, kind, lists):
     if not isinstance(rebuilt, dict):
         rebuilt = {kind.list_name: rebuilt}
     sections = data.sections
-    label = (lambda name: f"{name}: ") if len(sections) > 1 else (lambda name: "")
+
+    def label(section):
+        """Reports name the section where a file has more than one."""
+        return f"{section}: " if len(sections) > 1 else ""
+
     notes = list(data.notes)
     for name, records in sections.items():
         notes += [label(name) + note for note in in_fixed_form(records)]
     notes += kind.nearest(sections, references)
-    difference = None
+    difference, count = None, 0
     for name, records in sections.items():
         records, count_notes = within_count(records, data.counts[name],
                                             len(rebuilt[name]))
@@ -2880,7 +2887,9 @@ def compare_data_kind(folder, kind, lists):
         result = compare_records(records, rebuilt[name])
         if result.difference and difference is None:
             difference = label(name) + result.difference
-    return Result(difference, notes, len(sections[kind.list_name]))
+        if name == kind.list_name:
+            count = result.count
+    return Result(difference, notes, count)
 
 
 def compare_id_file(folder, kind, lists):
