@@ -66,13 +66,21 @@ bool writeMapIcons(OutputFolder& folder,
         appendUnquoted(out, record.scale);
         out.push_back(',');
         appendListIndex(out, soundNames, record.sound);
-        for (const std::string* offset :
-             {&record.offsetX, &record.offsetY, &record.offsetZ}) {
-          out.push_back(',');
-          appendUnquoted(out, *offset);
+        // The build writes a short-form icon's offsets as the integers
+        // "0 0 0"; any other offsets need the long form.
+        const bool shortForm = record.offsetX == "0" &&
+                               record.offsetY == "0" && record.offsetZ == "0";
+        if (!shortForm) {
+          for (const std::string* offset :
+               {&record.offsetX, &record.offsetY, &record.offsetZ}) {
+            out.push_back(',');
+            appendUnquoted(out, *offset);
+          }
         }
-        out.push_back(',');
-        appendTriggerList(out, record.triggers);
+        if (!shortForm || !record.triggers.empty()) {
+          out.push_back(',');
+          appendTriggerList(out, record.triggers);
+        }
         out.append("),\r\n");
       });
 }

@@ -46,8 +46,10 @@ struct MapIconRecord {
 /// Decodes the blocks of every map icon's triggers.
 void decodeMapIcons(std::span<MapIconRecord> mapIcons, Decoder& decoder);
 
-/// Writes module_map_icons.py into `folder`, every icon in the long form
-/// with its offsets and triggers, each sound but 0 (none) as its bare
+/// Writes module_map_icons.py into `folder`, an icon whose offsets are the
+/// integers 0 0 0 in the short form (its triggers a sixth element where it
+/// has any), every other one in the long form with its offsets and
+/// triggers, each sound but 0 (none) as its bare
 /// name from `soundNames` where there is one (see names_mode.h), else as
 /// its number; false when it failed.
 bool writeMapIcons(OutputFolder& folder,

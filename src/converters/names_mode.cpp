@@ -270,6 +270,56 @@ bool writeVariablesCopy(OutputFolder& folder, const IdentifierLists& lists,
   return true;
 }
 
+std::vector<std::string_view> idFilesImported(std::string_view imports) {
+  constexpr std::string_view kFrom = "from ";
+  constexpr std::string_view kImportAll = " import *";
+  std::vector<std::string_view> files;
+  std::size_t start = 0;
+  while (start < imports.size()) {
+    const std::size_t end = std::min(imports.find('\n', start), imports.size());
+    std::string_view line = imports.substr(start, end - start);
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    if (line.starts_with(kFrom) && line.ends_with(kImportAll)) {
+      const std::string_view module = line.substr(
+          kFrom.size(), line.size() - kFrom.size() - kImportAll.size());
+      if (module.starts_with("ID_")) {
+        files.push_back(module);
+      }
+    }
+    start = end + 1;
+  }
+  return files;
+}
+
+OperandTag tagOfIdFile(std::string_view idFile) {
+  for (std::size_t tag = 0; tag < kTagNamings.size(); ++tag) {
+    if (!kTagNamings[tag].idFile.empty() && kTagNamings[tag].idFile == idFile) {
+      return static_cast<OperandTag>(tag);
+    }
+  }
+  return OperandTag::Plain;
+}
+
+bool writeIdFile(OutputFolder& folder, std::string_view idFile,
+                 const IdentifierList& list, Console& console) {
+  std::string text;
+  for (std::size_t i = 0; i < list.bareNames.size(); ++i) {
+    if (!list.bareNames[i].empty()) {
+      text.append(list.bareNames[i]).append(" = ");
+      appendUnsigned(text, i);
+      text.append("\r\n");
+    }
+  }
+  const std::string fileName = std::string(idFile).append(".py");
+  if (!replaceFile(folder.path / fileName, text)) {
+    printWriteFailed(console, folder.shown(fileName));
+    return false;
+  }
+  return true;
+}
+
 void addIdentifierNames(const IdentifierLists& lists, NameLists& names) {
   for (std::size_t tag = 0; tag < lists.size(); ++tag) {
     const IdentifierList& list = lists[tag];

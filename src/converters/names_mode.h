@@ -103,6 +103,21 @@ void loadIdentifierList(const InputFiles& inputs, const ListFile& file,
 bool writeVariablesCopy(OutputFolder& folder, const IdentifierLists& lists,
                         Console& console);
 
+/// The ID files that `imports`, a module file's import lines, imports
+/// ("ID_troops" for "from ID_troops import *"), in their order.
+std::vector<std::string_view> idFilesImported(std::string_view imports);
+
+/// The tag whose ID file is `idFile`, or Plain when none has it.
+OperandTag tagOfIdFile(std::string_view idFile);
+
+/// Writes `reserved/<idFile>.py` for the list of `tag`: one line
+/// "<bare name> = <index>" for each record that has a bare name, in file
+/// order, so that a build's first step finds every bare name the module
+/// files use bound to its record. Prints the write error when it fails and
+/// returns false.
+bool writeIdFile(OutputFolder& folder, std::string_view idFile,
+                 const IdentifierList& list, Console& console);
+
 /// Gives each tag that has a list its bare names, and those whose names the
 /// records of every run do not give already their operand names.
 void addIdentifierNames(const IdentifierLists& lists, NameLists& names);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -160,12 +161,18 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   return loaded;
 }
 
+// What decoding found that the constants module defines: the registers
+// above those the common header names, in increasing order.
+struct Decoded {
+  std::vector<std::int64_t> highRegisters;
+};
+
 // Each kind's list in parts, decoded side by side; with one thread whole.
 // Each worker has a decoder of its own, whose scratch serves every part it
 // decodes.
-void decodeAll(ModuleSet& records, const RunOptions& options,
-               std::span<const FileKind* const> allFilesKinds,
-               Console& console) {
+Decoded decodeAll(ModuleSet& records, const RunOptions& options,
+                  std::span<const FileKind* const> allFilesKinds,
+                  Console& console) {
   const NameLists names = buildNameLists(records, options.names);
   std::vector<const FileKind*> kinds;
   for (const FileKindId id : kDecodingOrder) {
@@ -196,13 +203,19 @@ void decodeAll(ModuleSet& records, const RunOptions& options,
     decoders.push_back(std::make_unique<Decoder>(names, console));
   }
   (void)runPhase(console, options.threads, tasks);
+  std::set<std::int64_t> registers;
+  for (const std::unique_ptr<Decoder>& decoder : decoders) {
+    registers.insert(decoder->highRegisters().begin(),
+                     decoder->highRegisters().end());
+  }
+  return {std::vector<std::int64_t>(registers.begin(), registers.end())};
 }
 
 // Every module file is a task of its own, also after one has failed. Each
 // worker builds the files it writes in an output buffer of its own.
 bool writeAll(const ModuleSet& records, const RunOptions& options,
               std::span<const FileKind* const> allFilesKinds,
-              OutputFolder& folder, Console& console) {
+              const Decoded& decoded, OutputFolder& folder, Console& console) {
   std::vector<std::function<bool(OutputFolder&, Console&)>> writers;
   const auto addKind = [&](const FileKind& kind) {
     writers.emplace_back([&records, &kind](OutputFolder& out, Console& c) {
@@ -212,8 +225,9 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
     });
   };
   addKind(fileKind(Troops));
-  writers.emplace_back(
-      [](OutputFolder& out, Console& c) { return writeConstants(out, c); });
+  writers.emplace_back([&decoded](OutputFolder& out, Console& c) {
+    return writeConstants(out, c, decoded.highRegisters);
+  });
   for (const FileKindId id : kWritingOrderAfterConstants) {
     addKind(fileKind(id));
   }
@@ -224,6 +238,33 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
     writers.emplace_back([&records](OutputFolder& out, Console& c) {
       return writeVariablesCopy(out, records.identifiers, c);
     });
+    // The ID files that the module files written import, of the lists the
+    // run read, so that a build in a fresh module system folder finds each.
+    std::vector<std::string_view> idFiles;
+    const auto addIdFiles = [&](const FileKind& kind) {
+      for (const std::string_view idFile :
+           idFilesImported(kind.frame->imports)) {
+        const OperandTag tag = tagOfIdFile(idFile);
+        if (tag != OperandTag::Plain &&
+            listOf(records.identifiers, tag).present &&
+            std::find(idFiles.begin(), idFiles.end(), idFile) ==
+                idFiles.end()) {
+          idFiles.push_back(idFile);
+        }
+      }
+    };
+    for (const FileKindId id : kLoadingOrder) {
+      addIdFiles(fileKind(id));
+    }
+    for (const FileKind* kind : allFilesKinds) {
+      addIdFiles(*kind);
+    }
+    for (const std::string_view idFile : idFiles) {
+      writers.emplace_back([&records, idFile](OutputFolder& out, Console& c) {
+        return writeIdFile(out, idFile,
+                           listOf(records.identifiers, tagOfIdFile(idFile)), c);
+      });
+    }
   }
   // A worker that finds no file left gives its thread to a file still being
   // built, whose records are then built in ranges side by side.
@@ -278,9 +319,10 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
   if (options.names) {
     nameLoadedKinds(records);
   }
-  decodeAll(records, options, loaded.allFilesKinds, console);
-  const bool written =
-      writeAll(records, options, loaded.allFilesKinds, output, console);
+  const Decoded decoded =
+      decodeAll(records, options, loaded.allFilesKinds, console);
+  const bool written = writeAll(records, options, loaded.allFilesKinds, decoded,
+                                output, console);
   printClosingBlock(console);
   console.waitForKey();
   return written ? kExitSuccess : kExitFailure;

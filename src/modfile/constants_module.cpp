@@ -2,6 +2,7 @@
 #include "modfile/constants_module.h"
 
 #include "modfile/module_frame.h"
+#include "modfile/number_text.h"
 #include "platform/files.h"
 
 namespace morvane {
@@ -35,8 +36,19 @@ std::string_view constantsModuleText() {
          "\r\n";
 }
 
-bool writeConstants(const OutputFolder& folder, Console& console) {
-  if (!replaceFile(folder.path / kConstantsFileName, constantsModuleText())) {
+bool writeConstants(const OutputFolder& folder, Console& console,
+                    std::span<const std::int64_t> registers,
+                    std::string_view definitions) {
+  std::string text(constantsModuleText());
+  for (const std::int64_t number : registers) {
+    text.append("reg");
+    appendDecimal(text, number);
+    text.append(" = 1<<56|");
+    appendDecimal(text, number);
+    text.append("\r\n");
+  }
+  text.append(definitions);
+  if (!replaceFile(folder.path / kConstantsFileName, text)) {
     printWriteFailed(console, folder.shown(kConstantsFileName));
     return false;
   }

@@ -7,7 +7,9 @@
 #include "modfile/module_frame.h"
 #include "platform/console.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace morvane {
@@ -19,10 +21,15 @@ inline constexpr std::string_view kConstantsFileName = "morvane_constant.py";
 std::string_view constantsModuleText();
 
 /// Writes the constants module into `folder` through a temporary file, like
-/// every module file, so that until then an older one stays as it was;
-/// prints nothing unless it fails, then the write error on a line of its
-/// own. False when it failed.
-bool writeConstants(const OutputFolder& folder, Console& console);
+/// every module file, so that until then an older one stays as it was: its
+/// fixed text, then a line "reg<N> = 1<<56|<N>" for each of `registers`
+/// (the registers that the module files use and the module system's common
+/// header does not name, in increasing order), then `definitions`, lines
+/// defining further names. Prints nothing unless it fails, then the write
+/// error on a line of its own. False when it failed.
+bool writeConstants(const OutputFolder& folder, Console& console,
+                    std::span<const std::int64_t> registers = {},
+                    std::string_view definitions = {});
 
 } // namespace morvane
 

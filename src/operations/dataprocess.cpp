@@ -132,8 +132,13 @@ void Decoder::appendOperand(TextBuilder& out, std::int64_t value) {
   }
   // A numbered form: the prefix (at most 18 bytes), the signed index field
   // and, for a local, the closing quote.
+  const std::int64_t index = signedIndexField(bits);
+  if (tag == static_cast<std::uint64_t>(OperandTag::Register) &&
+      index > kHighestNamedRegister && index != kRegisterNamedToo) {
+    highRegisters_.insert(index);
+  }
   char* text = out.room(form.numbered.size() + kMaxDecimalSize + 1);
-  text = writeDecimal(copyText(text, form.numbered), signedIndexField(bits));
+  text = writeDecimal(copyText(text, form.numbered), index);
   if (tag == static_cast<std::uint64_t>(OperandTag::Local)) {
     *text++ = '"';
   }

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string_view>
 
 namespace morvane {
@@ -26,6 +27,11 @@ inline constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << 56) - 1;
 inline constexpr std::uint64_t kIndexSignBit = std::uint64_t{1} << 55;
 inline constexpr int kHighestTag = 26;
 static_assert(kHighestTag + 1 == kTagCount, "one form per tag");
+
+// The module system's common header names the registers reg0 to reg63 and
+// reg65; a written file that uses another needs it defined.
+inline constexpr std::int64_t kHighestNamedRegister = 63;
+inline constexpr std::int64_t kRegisterNamedToo = 65;
 
 // An opcode word: of its low 32 bits, bit 31 negates the operation, bit 30
 // ors it with the next one, bits 0 to 29 are the opcode number.
@@ -46,6 +52,10 @@ public:
       : names_(names), console_(&console), positional_(positional) {}
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
+
+  /// The numbers of the registers above those the common header names that
+  /// the operands decoded so far use.
+  const std::set<std::int64_t>& highRegisters() const { return highRegisters_; }
 
   /// Reports on `console` from now on: a worker's decoder keeps its scratch
   /// from task to task, each task printing on its own console.
@@ -89,6 +99,7 @@ private:
   Console* console_;
   const PositionalNaming* positional_; // null: positional naming is off
   std::bitset<kTagCount> bareNamedTags_;
+  std::set<std::int64_t> highRegisters_;
   TextBuilder opcode_;  // the opcode's text, which decides the statement's tabs
   TextBuilder decoded_; // a block's statements before the block takes them
 };

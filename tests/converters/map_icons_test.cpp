@@ -58,8 +58,9 @@ protected:
   Console console;
 };
 
-TEST_F(MapIcons, WritesEveryIconInTheLongForm) {
-  // Offsets as floats; the short form's zeros, written as read; the older
+TEST_F(MapIcons, WritesTheShortFormWhereTheOffsetsAreTheIntegerZeros) {
+  // Offsets as floats (the long form, even when they are 0.000000); the
+  // short form's integer zeros, which the short form gives back; the older
   // generation's shortest floats; an icon with a trigger.
   load("map_icons_file version 1\n"
        "4\n"
@@ -84,7 +85,7 @@ TEST_F(MapIcons, WritesEveryIconInTheLongForm) {
       concat({kOpening,
               "(\"player\",0,\"player\",0.150000,2,0.150000,0.173000,0.000000,"
               "[]),\r\n"
-              "(\"town\",1,\"map_town\",0.350000,0,0,0,0,[]),\r\n"
+              "(\"town\",1,\"map_town\",0.350000,0),\r\n"
               "(\"old\",0,\"map_old\",1,0,0.5,-0.6,24,[]),\r\n"
               "(\"banner\",0,\"map_flag\",0.300000,0,0.000000,0.000000,"
               "0.000000,[\r\n"
@@ -116,7 +117,7 @@ TEST_F(MapIcons, MalformedLinesAreWarnedAndKeptInPlace) {
   EXPECT_EQ(written({"big"}),
             concat({kOpening,
                     "(\"cut\",0,\"m\",0,0,0,0,0,[]),\r\n"
-                    "(\"icon_x\",0,\"m\",\"big\",0,0,0,0,[\r\n"
+                    "(\"icon_x\",0,\"m\",\"big\",0,[\r\n"
                     "(-70.000000,\r\n"
                     "\t[\r\n"
                     "\t]),\r\n"

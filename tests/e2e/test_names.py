@@ -32,7 +32,9 @@ OPERANDS = [
     (VAR, 9, "VAR+9", "VAR+9"),  # past the list
     (ITEM, 0, "ITEM+0", '"itm_sword"'),
     (ITEM, 1, "ITEM+1", "ITEM+1"),  # itm_Sword: the build would find 0
-    (ITEM, 2, "ITEM+2", "ITEM+2"),  # an id without its prefix
+    # An id without its prefix: the module file writes it whole, and the
+    # build gives it the prefix.
+    (ITEM, 2, "ITEM+2", '"itm_sword_two"'),
     (ITEM, 3, "ITEM+3", '"itm_axe"'),
     (ITEM, 7, "ITEM+7", "ITEM+7"),  # past the list
     (FACTION, 1, "FACTION+1", '"fac_b"'),
@@ -42,7 +44,7 @@ OPERANDS = [
     (QSTR, 2, "QSTR+2", "QSTR+2"),  # the same text as entry 0
     (MICON, 0, "MICON+0", '"icon_player"'),
     (ACTION, 0, "ACTION+0", '"anim_stand"'),
-    (MUSIC, 0, "MUSIC+0", "MUSIC+0"),  # tracks have no ids
+    (MUSIC, 0, "MUSIC+0", '"track_calm"'),  # the id its file name gives
     (TABLEAU, 0, "TABLEAU+0", '"tableau_banner"'),
     (SCRIPT, 0, '"script_names_test"', '"script_names_test"'),
     (TROOP, 0, '"trp_a"', '"trp_a"'),
@@ -55,7 +57,7 @@ SCRIPTS_TXT = (
                                for tag, index, _, _ in OPERANDS)))
 
 TROOP_LINES = (
-    "  0 0 3 16777216 1 0 \n"  # itm_sword, (itm_axe,1), item 1 as a number
+    "  0 0 3 16777216 1 0 \n"  # item 0, (itm_axe,1), item 1 as numbers
     "  1 2 3 4 5\n"
     "  1 2 3 4 5 6 7\n"
     "  0 0 0 0 0 0\n"
@@ -158,12 +160,14 @@ class NamesModeTest(MorvaneTest):
         self.assertEqual(self.read_output("module_scripts.py"),
                          scripts_file(3).encode())
         # The third faction's id is not a Python name: its number stays.
+        # Item 0, itm_sword, shares its id ignoring case with item 1: its
+        # number stays, since build generations bind such a bare name apart.
         troops = self.read_output("module_troops.py")
         self.assertEqual(troops, troops_file(
-            "fac_b", 2, "  [itm_sword,(itm_axe,1),1],").encode())
+            "fac_b", 2, "  [0,(itm_axe,1),1],").encode())
         self.assertEqual(module_checker.check_source(
             troops, "module_troops.py",
-            extra_names={"fac_b", "itm_sword", "itm_axe"}), [])
+            extra_names={"fac_b", "itm_axe"}), [])
         self.assertEqual(self.read_output("variables.txt"),
                          FILES["variables.txt"].encode())
         # The dialogs file is the same in both modes.

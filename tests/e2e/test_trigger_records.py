@@ -22,7 +22,7 @@ def tagged(tag, index):
 
 SCENE_PROP, SOUND, PRESENTATION = 15, 16, 21
 
-MESH_FIELDS = "0 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 " \
+MESH_FIELDS = "0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 " \
               "1.000000 1.000000 1.000000"
 
 FILES = dict(HEADERS_ONLY)
@@ -94,7 +94,7 @@ def map_icons_file(player_sound, sound):
     return (MAP_ICONS_START
             + crlf('("player",0,"player",0.150000,%s,0.150000,0.173000,'
                    "0.000000,[])," % player_sound,
-                   '("town",1,"map_town",0.350000,0,0,0,0,[]),',
+                   '("town",1,"map_town",0.350000,0),',
                    '("camp",0,"map_camp",0.300000,2,0.000000,0.000000,'
                    "0.000000,[",
                    "(-70.000000,",
@@ -143,9 +143,11 @@ class TriggerRecordFilesTest(MorvaneTest):
         self.assertEqual(run.status, 0)
         self.assertEqual(run.err, b"")
         expected = {
+            # mesh_window shares its id ignoring case with mesh_Window: a
+            # number, which every build generation gives back.
             "module_presentations.py": (
-                presentations_file("mesh_window", '"prsnt_battle"', "mesh_3d"),
-                {"mesh_window", "mesh_3d"}),
+                presentations_file(1, '"prsnt_battle"', "mesh_3d"),
+                {"mesh_3d"}),
             "module_scene_props.py": (scene_props_file('"spr_b"'), set()),
             "module_map_icons.py": (map_icons_file("snd_gong", '"snd_gong"'),
                                     {"snd_gong"}),

@@ -360,11 +360,12 @@ class OperandEncoder:
         for list_name, kind in LISTS.items():
             names = []
             for record_id in lists.get(list_name, []):
+                # The module file writes an id less its file prefix, or the
+                # whole token where it lacks one; the build adds the prefix
+                # to either, so both are looked up by the rest.
                 if record_id.startswith(kind.file_prefix):
-                    names.append(
-                        record_id[len(kind.file_prefix):].translate(ASCII_LOWER))
-                else:
-                    names.append(None)  # no name; hides no later record
+                    record_id = record_id[len(kind.file_prefix):]
+                names.append(record_id.translate(ASCII_LOWER))
             self.names[kind.operand_prefix] = (kind.tag, first_indexes(names),
                                                list_name in lists, kind.file)
 
@@ -2605,6 +2606,7 @@ LISTS = {
     "tableaus": ListKind("tableau_materials.txt", ids_one_per_line(1),
                          "tab_", "tableau", 24),
     "actions": ListKind("actions.txt", action_ids, "", "anim", 25),
+    "tracks": ListKind("music.txt", track_ids, "", "track", 23),
 }
 
 # Lists that no operand names, read for the names of their ID files only.
@@ -2622,7 +2624,6 @@ ID_ONLY_LISTS = {
                                                         "info_pages")),
     "postfx_params": IdOnlyList("postfx.txt", data_ids(read_postfx,
                                                        "postfx_params")),
-    "tracks": IdOnlyList("music.txt", track_ids),
 }
 
 

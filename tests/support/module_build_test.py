@@ -1253,7 +1253,9 @@ class OperandTest(unittest.TestCase):
         (":local_3", 17 << 56 | 3),
         (":local_-1", 17 << 56 | (1 << 56) - 1),
         ("itm_SWORD", 4 << 56 | 0),
-        ("itm_shield", 4 << 56 | 3),
+        # The token "shield" lacks its prefix: the module file writes it
+        # whole, the build makes it itm_shield, and it comes first.
+        ("itm_shield", 4 << 56 | 2),
         ("tableau_A", 24 << 56 | 0),
         ("icon_player", 18 << 56 | 0),
         ("anim_stand", 25 << 56 | 0),
