@@ -14,7 +14,12 @@ file those of its factions, the presentations file those of its meshes and
 the map icons file those of its sounds, and reserved/variables.txt must be a
 copy of variables.txt. A failure names the input.
 
-Usage: hostile_corpus_test.py path/to/morvane
+The files are checked in worker processes. With --shard i/N the test does
+its i-th of N shares (i from 0), so that N processes, run side by side,
+together do all of it: the payload sweeps take every N-th of their runs,
+from the i-th, and the other tests are dealt out in turn.
+
+Usage: hostile_corpus_test.py path/to/morvane [--shard i/N] [unittest args]
 """
 
 import keyword
@@ -25,7 +30,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ProcessPoolExecutor
+from itertools import repeat
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
@@ -33,6 +39,10 @@ import module_build  # noqa: E402
 import module_checker  # noqa: E402
 
 MORVANE = None  # set from the command line
+# This process's share of the tests, (index, count), as --shard sets it.
+SHARD = (0, 1)
+# Worker processes of one pool, at most.
+MAX_WORKERS = 32
 
 OUTPUTS = [
     "module_troops.py", "module_game_menus.py", "module_dialogs.py",
@@ -547,6 +557,7 @@ class Run:
         self.variables_copy = None
         self.bare_names = {}
         self.lists_fault = None
+        self.found = None
         if names:
             try:
                 self.bare_names = bare_names_of(files)
@@ -580,8 +591,28 @@ class Run:
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
+    def check(self, pool=None):
+        """Finds what is wrong with this run and keeps it for problems();
+        with a process pool, checks the module files side by side, the
+        largest first."""
+        modules = sorted(self.outputs, key=lambda n: -len(self.outputs[n]))
+        checked = (pool.map if pool else map)(
+            module_problems, [self.label] * len(modules), modules,
+            [self.outputs[name] for name in modules],
+            [names_allowed(self.bare_names, name) for name in modules])
+        found = self.run_problems()
+        for problems in checked:
+            found += problems
+        self.found = found
+
     def problems(self):
         """Everything wrong with this run, each naming the input."""
+        if self.found is None:
+            self.check()
+        return self.found
+
+    def run_problems(self):
+        """What is wrong with this run besides its module files' contents."""
         found = []
         if self.status not in (0, 1):
             tail = self.stderr.decode("latin-1")[-2000:]
@@ -589,11 +620,6 @@ class Run:
         if self.lists_fault is not None:
             found.append(f"{self.label}: the lists of the bare names cannot "
                          f"be read: {self.lists_fault}")
-        for name, data in self.outputs.items():
-            extra = names_allowed(self.bare_names, name)
-            for problem in module_checker.check_source(
-                    data, name, extra_names=extra)[:5]:
-                found.append(f"{self.label}: {name}: {problem}")
         # The files of the all-files mode never end a run: a run that went
         # to its end wrote each of them that it had, and only with --all.
         for input_name, module in ALL_FILES_OUTPUTS.items():
@@ -615,13 +641,70 @@ class Run:
         return found
 
 
+def module_problems(label, name, data, extra_names):
+    """The problems of one generated module file, each naming the input."""
+    return [f"{label}: {name}: {problem}" for problem in
+            module_checker.check_source(data, name,
+                                        extra_names=extra_names)[:5]]
+
+
+def worker_count(tasks, cores_shared=True):
+    """How many worker processes take `tasks` tasks, at most MAX_WORKERS:
+    as many as there are cores, or with `cores_shared` this shard's part of
+    them, as the shards run side by side."""
+    cores = os.cpu_count() or 1
+    if cores_shared:
+        cores = -(-cores // SHARD[1])
+    return max(1, min(tasks, cores, MAX_WORKERS))
+
+
+def process_pool(workers):
+    return ProcessPoolExecutor(workers, initializer=use_program,
+                               initargs=(MORVANE,))
+
+
+def use_program(morvane):
+    """Sets the program that a worker process runs."""
+    global MORVANE
+    MORVANE = morvane
+
+
+def checked_run(case, names, bare_names_of, all_files):
+    run = Run(case[1], case[0], names, bare_names_of, all_files)
+    run.check()
+    return run
+
+
 def run_all(cases, names=False, bare_names_of=bare_names, all_files=True):
-    """Runs (label, files) cases a few at a time, with --all when
-    `all_files` is set and --names when `names` is; returns the runs."""
-    with ThreadPoolExecutor(max_workers=4) as pool:
-        return list(pool.map(
-            lambda case: Run(case[1], case[0], names, bare_names_of,
-                             all_files), cases))
+    """Runs (label, files) cases side by side in worker processes, with
+    --all when `all_files` is set and --names when `names` is, each checked
+    by the process that ran it; returns the runs."""
+    cases = list(cases)
+    if not cases:
+        return []
+    workers = worker_count(len(cases))
+    with process_pool(workers) as pool:
+        # A few chunks a worker: fewer messages, and the ends still even.
+        chunk = max(1, len(cases) // (workers * 8))
+        return list(pool.map(checked_run, cases, repeat(names),
+                             repeat(bare_names_of), repeat(all_files),
+                             chunksize=chunk))
+
+
+def check_side_by_side(run):
+    """`run` checked with each of its module files in a process of its own,
+    for runs whose files take seconds each."""
+    with process_pool(worker_count(len(run.outputs),
+                                   cores_shared=False)) as pool:
+        run.check(pool)
+    return run
+
+
+def shared_by_shards(test):
+    """Marks a test that runs in every shard, on that shard's share of its
+    inputs."""
+    test.shared_by_shards = True
+    return test
 
 
 class HostileCorpus(unittest.TestCase):
@@ -635,7 +718,8 @@ class HostileCorpus(unittest.TestCase):
     def check_every_payload(self, templates, names):
         # Run k places the payload in field k of every file at once; a run
         # that one file ends early is repeated file by file, so that every
-        # field of every file is seen in a written module.
+        # field of every file is seen in a written module. A shard does every
+        # N-th run, from its own index, and the repeats of those.
         slots = {name: slots_of(text) for name, text in templates.items()}
         widest = max(len(s) for s in slots.values())
 
@@ -655,6 +739,8 @@ class HostileCorpus(unittest.TestCase):
                     files[name] = fill(template, values)
                 cases.append((f"payload {payload!r} in {', '.join(fields)}",
                               files, p, k))
+        index, count = SHARD
+        cases = cases[index::count]
         runs = run_all([(label, files) for label, files, _, _ in cases], names)
         self.assertNoProblems(runs)
 
@@ -673,17 +759,19 @@ class HostileCorpus(unittest.TestCase):
         self.assertNoProblems(retried)
         written = sum(len(r.outputs) for r in runs + retried)
         copies = sum(r.variables_copy is not None for r in runs + retried)
-        print(f"\n  {len(runs)} runs and {len(retried)} single-file runs, "
-              f"{written} files checked"
+        print(f"\n  shard {index}/{count}: {len(runs)} runs and "
+              f"{len(retried)} single-file runs, {written} files checked"
               + (f", {copies} copies of variables.txt" if names else ""),
               file=sys.stderr)
         # Most runs must get as far as writing, or the check saw nothing.
         self.assertGreater(sum(r.status == 0 for r in runs), len(runs) // 2)
         return runs + retried
 
+    @shared_by_shards
     def test_every_payload_in_every_field(self):
         self.check_every_payload(TEMPLATES, names=False)
 
+    @shared_by_shards
     def test_every_payload_in_every_field_with_names(self):
         runs = self.check_every_payload(NAMES_TEMPLATES, names=True)
         # The troops files held bare names, so the allowlist was in use.
@@ -1375,7 +1463,8 @@ def million_token_modification():
 class LargeInputs(unittest.TestCase):
 
     def test_lines_of_a_million_tokens(self):
-        run = Run(million_token_modification(), "lines of a million tokens")
+        run = check_side_by_side(Run(million_token_modification(),
+                                     "lines of a million tokens"))
         self.assertEqual(run.status, 0, run.stderr[-2000:])
         self.assertEqual(run.problems(), [])
         self.assertEqual(sorted(run.outputs),
@@ -1397,7 +1486,7 @@ class LargeInputs(unittest.TestCase):
             "strings.txt": b"stringsfile version 1\n1\nstr_big " + text +
                            b"\n",
         })
-        run = Run(files, "lines of 100 MB")
+        run = check_side_by_side(Run(files, "lines of 100 MB"))
         self.assertEqual(run.status, 0, run.stderr[-2000:])
         self.assertEqual(run.problems(), [])
         strings = module_checker.string_constants(
@@ -1405,6 +1494,36 @@ class LargeInputs(unittest.TestCase):
         self.assertIn(text.decode("latin-1"), strings)
 
 
+def load_tests(loader, tests, pattern):
+    """This shard's tests: each test marked shared_by_shards, which takes
+    its share of its inputs, and every N-th of the others, by their place in
+    the order."""
+    index, count = SHARD
+    chosen = unittest.TestSuite()
+    place = 0
+    for suite in tests:
+        for test in suite:
+            method = getattr(test, test._testMethodName)
+            if getattr(method, "shared_by_shards", False):
+                chosen.addTest(test)
+                continue
+            if place % count == index:
+                chosen.addTest(test)
+            place += 1
+    return chosen
+
+
+def shard(text):
+    """(i, N) of an argument i/N, with 0 <= i < N."""
+    index, count = (int(n) for n in text.split("/"))
+    if not 0 <= index < count:
+        raise ValueError(f"no shard {text}")
+    return index, count
+
+
 if __name__ == "__main__":
     MORVANE = os.path.abspath(sys.argv.pop(1))
+    if sys.argv[1:2] == ["--shard"]:
+        SHARD = shard(sys.argv[2])
+        del sys.argv[1:3]
     unittest.main(verbosity=2)
