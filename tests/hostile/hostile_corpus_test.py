@@ -33,6 +33,7 @@ import unittest
 from concurrent.futures import ProcessPoolExecutor
 from itertools import repeat
 from pathlib import Path
+from unittest import mock
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
 import module_build  # noqa: E402
@@ -44,6 +45,11 @@ SHARD = (0, 1)
 # Worker processes of one pool, at most.
 MAX_WORKERS = 32
 
+# Every file that a run may write into reserved/ is listed here: the module
+# files that every run writes, the module files of the all-files mode and the
+# copy of variables.txt that the names mode makes. A run that leaves any
+# other file fails, so a new output needs its entry. Every module file is
+# checked as data only.
 OUTPUTS = [
     "module_troops.py", "module_game_menus.py", "module_dialogs.py",
     "module_triggers.py", "module_mission_templates.py", "module_scripts.py",
@@ -59,6 +65,8 @@ ALL_FILES_OUTPUTS = {
     "tableau_materials.txt": "module_tableau_materials.py",
     "map_icons.txt": "module_map_icons.py",
 }
+MODULE_OUTPUTS = set(OUTPUTS) | set(ALL_FILES_OUTPUTS.values())
+VARIABLES_COPY = "variables.txt"
 
 # A small modification in which every field is a slot @name=default@; the
 # default is what the field holds when no payload is placed in it. Record
@@ -545,7 +553,9 @@ class Run:
     """One run of morvane in a fresh folder, with --all when `all_files` is
     set and --names when `names` is: its status, console and files, and the
     bare names that each module file may hold, as `bare_names_of` gives
-    them, by list file, for the files."""
+    them, by list file, for the files. Every file that the run leaves
+    besides its inputs is read: the module files of MODULE_OUTPUTS, the copy
+    of variables.txt, and any other, which is a problem."""
 
     def __init__(self, files, label, names=False, bare_names_of=bare_names,
                  all_files=True):
@@ -581,15 +591,23 @@ class Run:
             self.status = result.returncode
             self.stderr = result.stderr
             self.outputs = {}
-            for name in OUTPUTS + list(ALL_FILES_OUTPUTS.values()):
-                path = folder / "reserved" / name
-                if path.is_file():
-                    self.outputs[name] = path.read_bytes()
-            copy = folder / "reserved" / "variables.txt"
-            if copy.is_file():
-                self.variables_copy = copy.read_bytes()
+            self.unknown = []
+            for path in sorted(folder.iterdir()):
+                if path.name == "reserved" and path.is_dir():
+                    self.read_reserved(path)
+                elif path.name not in self.inputs:
+                    self.unknown.append(path.name)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
+
+    def read_reserved(self, reserved):
+        for path in sorted(reserved.iterdir()):
+            if path.name in MODULE_OUTPUTS and path.is_file():
+                self.outputs[path.name] = path.read_bytes()
+            elif path.name == VARIABLES_COPY and path.is_file():
+                self.variables_copy = path.read_bytes()
+            else:
+                self.unknown.append(f"reserved/{path.name}")
 
     def check(self, pool=None):
         """Finds what is wrong with this run and keeps it for problems();
@@ -620,6 +638,9 @@ class Run:
         if self.lists_fault is not None:
             found.append(f"{self.label}: the lists of the bare names cannot "
                          f"be read: {self.lists_fault}")
+        for name in self.unknown:
+            found.append(f"{self.label}: {name}: written, but this test "
+                         "knows no such output")
         # The files of the all-files mode never end a run: a run that went
         # to its end wrote each of them that it had, and only with --all.
         for input_name, module in ALL_FILES_OUTPUTS.items():
@@ -779,6 +800,27 @@ class HostileCorpus(unittest.TestCase):
             b"fac_commoners," in r.outputs.get("module_troops.py", b"")
             for r in runs)
         self.assertGreater(with_bare_names, len(runs) // 2)
+
+    def test_an_output_it_does_not_know_fails(self):
+        # The program, followed by files that no list here names: a module
+        # file and another file in reserved/, and one beside the inputs.
+        with tempfile.TemporaryDirectory(prefix="morvane-more-") as folder:
+            program = Path(folder) / "morvane-and-more"
+            program.write_text(
+                f'#!/bin/sh\n"{MORVANE}" "$@" || exit\n'
+                ": > reserved/module_unheard_of.py\n"
+                ": > reserved/notes.txt\n: > beside.txt\n")
+            program.chmod(0o755)
+            with mock.patch(f"{__name__}.MORVANE", str(program)):
+                run = Run(clean_modification(), "the clean template")
+        self.assertEqual(run.status, 0, run.stderr)
+        self.assertEqual(sorted(run.outputs),
+                         sorted(OUTPUTS + list(ALL_FILES_OUTPUTS.values())))
+        self.assertEqual(run.problems(), [
+            f"the clean template: {name}: written, but this test knows no "
+            "such output"
+            for name in ("beside.txt", "reserved/module_unheard_of.py",
+                         "reserved/notes.txt")])
 
     def test_clean_modification_writes_every_file(self):
         # Without --all the six files of the all-files mode are not read.
