@@ -669,14 +669,11 @@ def module_problems(label, name, data, extra_names):
                                         extra_names=extra_names)[:5]]
 
 
-def worker_count(tasks, cores_shared=True):
-    """How many worker processes take `tasks` tasks, at most MAX_WORKERS:
-    as many as there are cores, or with `cores_shared` this shard's part of
-    them, as the shards run side by side."""
-    cores = os.cpu_count() or 1
-    if cores_shared:
-        cores = -(-cores // SHARD[1])
-    return max(1, min(tasks, cores, MAX_WORKERS))
+def worker_count(tasks):
+    """How many worker processes take `tasks` tasks: one a core, at most
+    MAX_WORKERS. Shards that run side by side each take as many, so that
+    the last one left still has every core."""
+    return max(1, min(tasks, os.cpu_count() or 1, MAX_WORKERS))
 
 
 def process_pool(workers):
@@ -715,8 +712,7 @@ def run_all(cases, names=False, bare_names_of=bare_names, all_files=True):
 def check_side_by_side(run):
     """`run` checked with each of its module files in a process of its own,
     for runs whose files take seconds each."""
-    with process_pool(worker_count(len(run.outputs),
-                                   cores_shared=False)) as pool:
+    with process_pool(worker_count(len(run.outputs))) as pool:
         run.check(pool)
     return run
 
@@ -1537,21 +1533,24 @@ class LargeInputs(unittest.TestCase):
 
 
 def load_tests(loader, tests, pattern):
-    """This shard's tests: each test marked shared_by_shards, which takes
-    its share of its inputs, and every N-th of the others, by their place in
-    the order."""
+    """This shard's tests: every N-th of the tests that run in one shard, by
+    their place in the order, then each test marked shared_by_shards, which
+    takes its share of its inputs. The large inputs' long checks of one file
+    each thus start first, beside the other shards' sweeps."""
     index, count = SHARD
     chosen = unittest.TestSuite()
+    shared = []
     place = 0
     for suite in tests:
         for test in suite:
             method = getattr(test, test._testMethodName)
             if getattr(method, "shared_by_shards", False):
-                chosen.addTest(test)
+                shared.append(test)
                 continue
             if place % count == index:
                 chosen.addTest(test)
             place += 1
+    chosen.addTests(shared)
     return chosen
 
 
