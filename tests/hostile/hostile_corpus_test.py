@@ -14,7 +14,12 @@ file those of its factions, the presentations file those of its meshes and
 the map icons file those of its sounds, and reserved/variables.txt must be a
 copy of variables.txt. A failure names the input.
 
-Usage: hostile_corpus_test.py path/to/morvane
+The files are checked in worker processes. With --shard i/N the test does
+its i-th of N shares (i from 0), so that N processes, run side by side,
+together do all of it: the payload sweeps take every N-th of their runs,
+from the i-th, and the other tests are dealt out in turn.
+
+Usage: hostile_corpus_test.py path/to/morvane [--shard i/N] [unittest args]
 """
 
 import keyword
@@ -25,15 +30,26 @@ import subprocess
 import sys
 import tempfile
 import unittest
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ProcessPoolExecutor
+from itertools import repeat
 from pathlib import Path
+from unittest import mock
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
 import module_build  # noqa: E402
 import module_checker  # noqa: E402
 
 MORVANE = None  # set from the command line
+# This process's share of the tests, (index, count), as --shard sets it.
+SHARD = (0, 1)
+# Worker processes of one pool, at most.
+MAX_WORKERS = 32
 
+# Every file that a run may write into reserved/ is listed here: the module
+# files that every run writes, the module files of the all-files mode and the
+# copy of variables.txt that the names mode makes. A run that leaves any
+# other file fails, so a new output needs its entry. Every module file is
+# checked as data only.
 OUTPUTS = [
     "module_troops.py", "module_game_menus.py", "module_dialogs.py",
     "module_triggers.py", "module_mission_templates.py", "module_scripts.py",
@@ -49,6 +65,8 @@ ALL_FILES_OUTPUTS = {
     "tableau_materials.txt": "module_tableau_materials.py",
     "map_icons.txt": "module_map_icons.py",
 }
+MODULE_OUTPUTS = set(OUTPUTS) | set(ALL_FILES_OUTPUTS.values())
+VARIABLES_COPY = "variables.txt"
 
 # A small modification in which every field is a slot @name=default@; the
 # default is what the field holds when no payload is placed in it. Record
@@ -535,7 +553,9 @@ class Run:
     """One run of morvane in a fresh folder, with --all when `all_files` is
     set and --names when `names` is: its status, console and files, and the
     bare names that each module file may hold, as `bare_names_of` gives
-    them, by list file, for the files."""
+    them, by list file, for the files. Every file that the run leaves
+    besides its inputs is read: the module files of MODULE_OUTPUTS, the copy
+    of variables.txt, and any other, which is a problem."""
 
     def __init__(self, files, label, names=False, bare_names_of=bare_names,
                  all_files=True):
@@ -547,6 +567,7 @@ class Run:
         self.variables_copy = None
         self.bare_names = {}
         self.lists_fault = None
+        self.found = None
         if names:
             try:
                 self.bare_names = bare_names_of(files)
@@ -570,18 +591,46 @@ class Run:
             self.status = result.returncode
             self.stderr = result.stderr
             self.outputs = {}
-            for name in OUTPUTS + list(ALL_FILES_OUTPUTS.values()):
-                path = folder / "reserved" / name
-                if path.is_file():
-                    self.outputs[name] = path.read_bytes()
-            copy = folder / "reserved" / "variables.txt"
-            if copy.is_file():
-                self.variables_copy = copy.read_bytes()
+            self.unknown = []
+            for path in sorted(folder.iterdir()):
+                if path.name == "reserved" and path.is_dir():
+                    self.read_reserved(path)
+                elif path.name not in self.inputs:
+                    self.unknown.append(path.name)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
+    def read_reserved(self, reserved):
+        for path in sorted(reserved.iterdir()):
+            if path.name in MODULE_OUTPUTS and path.is_file():
+                self.outputs[path.name] = path.read_bytes()
+            elif path.name == VARIABLES_COPY and path.is_file():
+                self.variables_copy = path.read_bytes()
+            else:
+                self.unknown.append(f"reserved/{path.name}")
+
+    def check(self, pool=None):
+        """Finds what is wrong with this run and keeps it for problems();
+        with a process pool, checks the module files side by side, the
+        largest first."""
+        modules = sorted(self.outputs, key=lambda n: -len(self.outputs[n]))
+        checked = (pool.map if pool else map)(
+            module_problems, [self.label] * len(modules), modules,
+            [self.outputs[name] for name in modules],
+            [names_allowed(self.bare_names, name) for name in modules])
+        found = self.run_problems()
+        for problems in checked:
+            found += problems
+        self.found = found
+
     def problems(self):
         """Everything wrong with this run, each naming the input."""
+        if self.found is None:
+            self.check()
+        return self.found
+
+    def run_problems(self):
+        """What is wrong with this run besides its module files' contents."""
         found = []
         if self.status not in (0, 1):
             tail = self.stderr.decode("latin-1")[-2000:]
@@ -589,11 +638,9 @@ class Run:
         if self.lists_fault is not None:
             found.append(f"{self.label}: the lists of the bare names cannot "
                          f"be read: {self.lists_fault}")
-        for name, data in self.outputs.items():
-            extra = names_allowed(self.bare_names, name)
-            for problem in module_checker.check_source(
-                    data, name, extra_names=extra)[:5]:
-                found.append(f"{self.label}: {name}: {problem}")
+        for name in self.unknown:
+            found.append(f"{self.label}: {name}: written, but this test "
+                         "knows no such output")
         # The files of the all-files mode never end a run: a run that went
         # to its end wrote each of them that it had, and only with --all.
         for input_name, module in ALL_FILES_OUTPUTS.items():
@@ -615,13 +662,66 @@ class Run:
         return found
 
 
+def module_problems(label, name, data, extra_names):
+    """The problems of one generated module file, each naming the input."""
+    return [f"{label}: {name}: {problem}" for problem in
+            module_checker.check_source(data, name,
+                                        extra_names=extra_names)[:5]]
+
+
+def worker_count(tasks):
+    """How many worker processes take `tasks` tasks: one a core, at most
+    MAX_WORKERS. Shards that run side by side each take as many, so that
+    the last one left still has every core."""
+    return max(1, min(tasks, os.cpu_count() or 1, MAX_WORKERS))
+
+
+def process_pool(workers):
+    return ProcessPoolExecutor(workers, initializer=use_program,
+                               initargs=(MORVANE,))
+
+
+def use_program(morvane):
+    """Sets the program that a worker process runs."""
+    global MORVANE
+    MORVANE = morvane
+
+
+def checked_run(case, names, bare_names_of, all_files):
+    run = Run(case[1], case[0], names, bare_names_of, all_files)
+    run.check()
+    return run
+
+
 def run_all(cases, names=False, bare_names_of=bare_names, all_files=True):
-    """Runs (label, files) cases a few at a time, with --all when
-    `all_files` is set and --names when `names` is; returns the runs."""
-    with ThreadPoolExecutor(max_workers=4) as pool:
-        return list(pool.map(
-            lambda case: Run(case[1], case[0], names, bare_names_of,
-                             all_files), cases))
+    """Runs (label, files) cases side by side in worker processes, with
+    --all when `all_files` is set and --names when `names` is, each checked
+    by the process that ran it; returns the runs."""
+    cases = list(cases)
+    if not cases:
+        return []
+    workers = worker_count(len(cases))
+    with process_pool(workers) as pool:
+        # A few chunks a worker: fewer messages, and the ends still even.
+        chunk = max(1, len(cases) // (workers * 8))
+        return list(pool.map(checked_run, cases, repeat(names),
+                             repeat(bare_names_of), repeat(all_files),
+                             chunksize=chunk))
+
+
+def check_side_by_side(run):
+    """`run` checked with each of its module files in a process of its own,
+    for runs whose files take seconds each."""
+    with process_pool(worker_count(len(run.outputs))) as pool:
+        run.check(pool)
+    return run
+
+
+def shared_by_shards(test):
+    """Marks a test that runs in every shard, on that shard's share of its
+    inputs."""
+    test.shared_by_shards = True
+    return test
 
 
 class HostileCorpus(unittest.TestCase):
@@ -635,7 +735,8 @@ class HostileCorpus(unittest.TestCase):
     def check_every_payload(self, templates, names):
         # Run k places the payload in field k of every file at once; a run
         # that one file ends early is repeated file by file, so that every
-        # field of every file is seen in a written module.
+        # field of every file is seen in a written module. A shard does every
+        # N-th run, from its own index, and the repeats of those.
         slots = {name: slots_of(text) for name, text in templates.items()}
         widest = max(len(s) for s in slots.values())
 
@@ -655,6 +756,8 @@ class HostileCorpus(unittest.TestCase):
                     files[name] = fill(template, values)
                 cases.append((f"payload {payload!r} in {', '.join(fields)}",
                               files, p, k))
+        index, count = SHARD
+        cases = cases[index::count]
         runs = run_all([(label, files) for label, files, _, _ in cases], names)
         self.assertNoProblems(runs)
 
@@ -673,17 +776,19 @@ class HostileCorpus(unittest.TestCase):
         self.assertNoProblems(retried)
         written = sum(len(r.outputs) for r in runs + retried)
         copies = sum(r.variables_copy is not None for r in runs + retried)
-        print(f"\n  {len(runs)} runs and {len(retried)} single-file runs, "
-              f"{written} files checked"
+        print(f"\n  shard {index}/{count}: {len(runs)} runs and "
+              f"{len(retried)} single-file runs, {written} files checked"
               + (f", {copies} copies of variables.txt" if names else ""),
               file=sys.stderr)
         # Most runs must get as far as writing, or the check saw nothing.
         self.assertGreater(sum(r.status == 0 for r in runs), len(runs) // 2)
         return runs + retried
 
+    @shared_by_shards
     def test_every_payload_in_every_field(self):
         self.check_every_payload(TEMPLATES, names=False)
 
+    @shared_by_shards
     def test_every_payload_in_every_field_with_names(self):
         runs = self.check_every_payload(NAMES_TEMPLATES, names=True)
         # The troops files held bare names, so the allowlist was in use.
@@ -691,6 +796,27 @@ class HostileCorpus(unittest.TestCase):
             b"fac_commoners," in r.outputs.get("module_troops.py", b"")
             for r in runs)
         self.assertGreater(with_bare_names, len(runs) // 2)
+
+    def test_an_output_it_does_not_know_fails(self):
+        # The program, followed by files that no list here names: a module
+        # file and another file in reserved/, and one beside the inputs.
+        with tempfile.TemporaryDirectory(prefix="morvane-more-") as folder:
+            program = Path(folder) / "morvane-and-more"
+            program.write_text(
+                f'#!/bin/sh\n"{MORVANE}" "$@" || exit\n'
+                ": > reserved/module_unheard_of.py\n"
+                ": > reserved/notes.txt\n: > beside.txt\n")
+            program.chmod(0o755)
+            with mock.patch(f"{__name__}.MORVANE", str(program)):
+                run = Run(clean_modification(), "the clean template")
+        self.assertEqual(run.status, 0, run.stderr)
+        self.assertEqual(sorted(run.outputs),
+                         sorted(OUTPUTS + list(ALL_FILES_OUTPUTS.values())))
+        self.assertEqual(run.problems(), [
+            f"the clean template: {name}: written, but this test knows no "
+            "such output"
+            for name in ("beside.txt", "reserved/module_unheard_of.py",
+                         "reserved/notes.txt")])
 
     def test_clean_modification_writes_every_file(self):
         # Without --all the six files of the all-files mode are not read.
@@ -1375,7 +1501,8 @@ def million_token_modification():
 class LargeInputs(unittest.TestCase):
 
     def test_lines_of_a_million_tokens(self):
-        run = Run(million_token_modification(), "lines of a million tokens")
+        run = check_side_by_side(Run(million_token_modification(),
+                                     "lines of a million tokens"))
         self.assertEqual(run.status, 0, run.stderr[-2000:])
         self.assertEqual(run.problems(), [])
         self.assertEqual(sorted(run.outputs),
@@ -1397,7 +1524,7 @@ class LargeInputs(unittest.TestCase):
             "strings.txt": b"stringsfile version 1\n1\nstr_big " + text +
                            b"\n",
         })
-        run = Run(files, "lines of 100 MB")
+        run = check_side_by_side(Run(files, "lines of 100 MB"))
         self.assertEqual(run.status, 0, run.stderr[-2000:])
         self.assertEqual(run.problems(), [])
         strings = module_checker.string_constants(
@@ -1405,6 +1532,39 @@ class LargeInputs(unittest.TestCase):
         self.assertIn(text.decode("latin-1"), strings)
 
 
+def load_tests(loader, tests, pattern):
+    """This shard's tests: every N-th of the tests that run in one shard, by
+    their place in the order, then each test marked shared_by_shards, which
+    takes its share of its inputs. The large inputs' long checks of one file
+    each thus start first, beside the other shards' sweeps."""
+    index, count = SHARD
+    chosen = unittest.TestSuite()
+    shared = []
+    place = 0
+    for suite in tests:
+        for test in suite:
+            method = getattr(test, test._testMethodName)
+            if getattr(method, "shared_by_shards", False):
+                shared.append(test)
+                continue
+            if place % count == index:
+                chosen.addTest(test)
+            place += 1
+    chosen.addTests(shared)
+    return chosen
+
+
+def shard(text):
+    """(i, N) of an argument i/N, with 0 <= i < N."""
+    index, count = (int(n) for n in text.split("/"))
+    if not 0 <= index < count:
+        raise ValueError(f"no shard {text}")
+    return index, count
+
+
 if __name__ == "__main__":
     MORVANE = os.path.abspath(sys.argv.pop(1))
+    if sys.argv[1:2] == ["--shard"]:
+        SHARD = shard(sys.argv[2])
+        del sys.argv[1:3]
     unittest.main(verbosity=2)

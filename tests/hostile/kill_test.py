@@ -10,7 +10,11 @@ file or B's complete file. The constants module, planted complete in every
 other trial, must be complete afterwards, or absent where there was none:
 never empty or partial. A run that ends early leaves it as it was, too.
 
-Usage: kill_test.py path/to/morvane
+The kill points come from a random seed, printed at the start; set
+MORVANE_KILL_SEED to it to replay them (the kills land as the machine's
+timing lets them, so a replay comes close to the run it repeats).
+
+Usage: [MORVANE_KILL_SEED=N] kill_test.py path/to/morvane
 """
 
 import itertools
@@ -38,6 +42,8 @@ TRIALS = 40
 # them do, so trials go on past TRIALS until enough have, up to MAX_TRIALS.
 INSIDE_NEEDED = 10
 MAX_TRIALS = 400
+# How long to wait on the running program between two looks at its folder.
+LOOK_INTERVAL = 0.001
 
 
 def modification(tag, scale):
@@ -102,6 +108,15 @@ def start(folder):
                             stderr=subprocess.DEVNULL)
 
 
+def ended_within(process, seconds):
+    """Whether `process` ends within `seconds`, waiting on it meanwhile."""
+    try:
+        process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        return False
+    return True
+
+
 def signature(path):
     """What changes when a file is rewritten in place or replaced."""
     try:
@@ -119,11 +134,12 @@ def convert(folder):
     began = time.monotonic()
     process = start(folder)
     writing_began = None
-    while process.poll() is None:
-        if writing_began is None and any(reserved.glob("*.tmp")):
+    while not ended_within(process, LOOK_INTERVAL):
+        if any(reserved.glob("*.tmp")):
             writing_began = time.monotonic()
-    ended = time.monotonic()
+            break
     status = process.wait()
+    ended = time.monotonic()
     assert status == 0, f"the conversion in {folder} exited {status}"
     writing = ended - (writing_began or began)
     return {m: (reserved / m).read_bytes()
@@ -153,8 +169,10 @@ class KillWhileWriting(unittest.TestCase):
         for m in MODULES:
             self.assertNotEqual(old[m], new[m], m)
 
-        rng = random.Random(int(os.environ.get("MORVANE_KILL_SEED",
-                                               time.time_ns())))
+        seed = int(os.environ.get("MORVANE_KILL_SEED", time.time_ns()))
+        print(f"\n  seed {seed} (MORVANE_KILL_SEED={seed} replays it)",
+              file=sys.stderr, flush=True)
+        rng = random.Random(seed)
         mixed = leftovers = inside = 0
         for trial in itertools.count():
             if trial == MAX_TRIALS or (trial >= TRIALS
@@ -179,8 +197,9 @@ class KillWhileWriting(unittest.TestCase):
                 target = rng.choice(MODULES + [CONSTANTS])
                 path = folder / "reserved" / target
                 before = signature(path)
-                while (process.poll() is None and not temporary_exists(path)
-                       and signature(path) == before):
+                while (not temporary_exists(path)
+                       and signature(path) == before
+                       and not ended_within(process, LOOK_INTERVAL)):
                     pass
                 # Up to as long as writing took in a whole run, measured
                 # on this machine as it is loaded now and with this build,
@@ -189,21 +208,20 @@ class KillWhileWriting(unittest.TestCase):
                 point = f"while {target} was written"
             process.send_signal(signal.SIGKILL)
             process.wait()
+            where = f"seed {seed}, trial {trial}, killed {point}"
             states = []
             for m in MODULES:
                 data = (folder / "reserved" / m).read_bytes()
                 if data not in (old[m], new[m]):
-                    self.fail(f"trial {trial}, killed {point}: {m} "
-                              f"({len(data)} bytes) is neither the old "
-                              f"({len(old[m])}) nor the new ({len(new[m])}) "
-                              f"file")
+                    self.fail(f"{where}: {m} ({len(data)} bytes) is neither "
+                              f"the old ({len(old[m])}) nor the new "
+                              f"({len(new[m])}) file")
                 states.append(data == new[m])
             constants = folder / "reserved" / CONSTANTS
             if constants.exists() or earlier_constants:
                 self.assertEqual(
                     constants.read_bytes(), new[CONSTANTS],
-                    f"trial {trial}, killed {point}: the constants module "
-                    f"is not complete")
+                    f"{where}: the constants module is not complete")
             side_by_side = any(states) and not all(states)
             left_temporary = any(
                 p.suffix == ".tmp" for p in (folder / "reserved").iterdir())
@@ -218,7 +236,7 @@ class KillWhileWriting(unittest.TestCase):
         # Either trace says a kill did: files were renamed on both sides of
         # it, or one was being written when it came. How often each shows
         # depends on how the writing tasks overlap, so they count together.
-        self.assertGreaterEqual(inside, INSIDE_NEEDED)
+        self.assertGreaterEqual(inside, INSIDE_NEEDED, f"seed {seed}")
 
     def test_early_end_leaves_the_constants_module_as_it_was(self):
         files = modification("a", 1)

@@ -2726,7 +2726,9 @@ KINDS = [
     *ID_FILES,
 ]
 
-# Module files that hold neither operands nor names to check.
+# Module files that hold neither operands nor names to check. A module file
+# in reserved/ that is neither here nor in KINDS fails: a new one needs its
+# entry in one list or the other.
 NOT_COMPARED = {"module_strings.py", "morvane_constant.py"}
 
 
@@ -2927,7 +2929,10 @@ def report_line(folder, module_name, lists):
     """One line on one module file, and whether it passed."""
     kind = next((kind for kind in KINDS if kind.module == module_name), None)
     if kind is None:
-        return f"{module_name}: not compared", True
+        if module_name in NOT_COMPARED:
+            return f"{module_name}: not compared", True
+        return (f"{module_name}: unknown module file: neither compared nor "
+                f"known to hold nothing to compare"), False
     try:
         result = compare_kind(folder, kind, lists)
     except RoundTripError as error:
@@ -2943,7 +2948,8 @@ def report_line(folder, module_name, lists):
 
 def compare_folder(folder):
     """The lines of every module file in the folder's reserved/ that does
-    not give back its input; empty when all that are compared agree."""
+    not give back its input or is not known; empty when all that are
+    compared agree and the rest are known to hold nothing to compare."""
     folder = Path(folder)
     lists = read_lists(folder)
     failed = []

@@ -1745,6 +1745,16 @@ class CommandLineTest(FolderTest):
         self.assertIn("module_map_icons.py: error: map_icons.txt is missing",
                       lines)
 
+    def test_fails_on_a_module_file_it_does_not_know(self):
+        # Neither compared nor known to hold nothing to compare: a module
+        # file that no list names fails, however plain its contents.
+        self.write("reserved/module_unheard_of.py", "unheard_of = []\n")
+        line = ("module_unheard_of.py: unknown module file: neither compared "
+                "nor known to hold nothing to compare")
+        self.assertEqual(self.run_main(), (1, [
+            line, "morvane_constant.py: not compared"]))
+        self.assertEqual(mb.compare_folder(self.folder), [line])
+
     def test_needs_a_folder_where_the_program_has_run(self):
         (self.folder / "reserved" / "morvane_constant.py").unlink()
         (self.folder / "reserved").rmdir()
