@@ -3,6 +3,7 @@
 
 #include "modfile/messages.h"
 
+#include <algorithm>
 #include <array>
 
 #ifndef MORVANE_VERSION
@@ -24,16 +25,19 @@ struct Option {
   bool (*apply)(CommandLine& commandLine, std::string_view value) = nullptr;
 };
 
+// Any run of decimal digits, leading zeros too, from 1 to kMostJobs.
 bool setJobs(CommandLine& commandLine, std::string_view value) {
   unsigned jobs = 0;
-  if (value.empty() || value.size() > 4) {
+  if (value.empty()) {
     return false;
   }
   for (const char digit : value) {
     if (digit < '0' || digit > '9') {
       return false;
     }
-    jobs = jobs * 10 + static_cast<unsigned>(digit - '0');
+    // Past the most, the count stays there: a longer run cannot wrap.
+    jobs =
+        std::min(jobs * 10 + static_cast<unsigned>(digit - '0'), kMostJobs + 1);
   }
   if (jobs == 0 || jobs > kMostJobs) {
     return false;
@@ -63,11 +67,13 @@ constexpr std::array<Option, 5> kOptions = {{
 // clang-format on
 
 // The option that `argument` names, and where its value stands when the
-// argument holds it too ("-j4", "--jobs=4").
+// argument holds it too ("-j4", "--jobs=4"). "--jobs=" names the option and
+// no value: the value is missing.
 struct NamedOption {
   const Option* option = nullptr;
   bool valueAttached = false;
   std::string_view value;
+  bool valueMissing = false;
 };
 
 NamedOption optionNamed(std::string_view argument) {
@@ -79,10 +85,12 @@ NamedOption optionNamed(std::string_view argument) {
     if (!option.takesValue) {
       continue;
     }
-    if (argument.size() > option.longName.size() + 1 &&
+    if (argument.size() > option.longName.size() &&
         argument.starts_with(option.longName) &&
         argument[option.longName.size()] == '=') {
-      return {&option, true, argument.substr(option.longName.size() + 1)};
+      const std::string_view value =
+          argument.substr(option.longName.size() + 1);
+      return {&option, true, value, value.empty()};
     }
     if (!option.shortName.empty() && argument.starts_with(option.shortName) &&
         argument.size() > option.shortName.size()) {
@@ -122,6 +130,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       const NamedOption named = optionNamed(argument);
       if (named.option == nullptr) {
         return failed(std::move(commandLine), kUnknownOption, argument);
+      }
+      if (named.valueMissing) {
+        return failed(std::move(commandLine), kMissingOptionValue,
+                      named.option->longName);
       }
       std::string_view value = named.value;
       if (named.option->takesValue && !named.valueAttached) {

@@ -193,3 +193,46 @@ TEST(ParseCommandLine, ReadsTheThreadCountInEachOfItsForms) {
 
 } // namespace
 } // namespace morvane
+
+namespace morvane {
+namespace {
+
+struct ValueFaultCase {
+  std::vector<std::string_view> arguments;
+  unsigned jobs;            // when the line converts
+  const ConsoleText* fault; // else the fault, with its argument
+  std::string_view faultArgument;
+};
+
+TEST(ParseCommandLine, TakesAnyRunOfDigitsAsTheThreadCount) {
+  const ValueFaultCase kCases[] = {
+      {{"-j", "00001"}, 1, nullptr, ""},
+      {{"-j", "0004"}, 4, nullptr, ""},
+      {{"--jobs=000000000000000000004096"}, 4096, nullptr, ""},
+      {{"-j0"}, 0, &kBadOptionValue, "0"},
+      {{"-j", "00000"}, 0, &kBadOptionValue, "00000"},
+      {{"-j", "4097"}, 0, &kBadOptionValue, "4097"},
+      {{"-j", "18446744073709551617"},
+       0,
+       &kBadOptionValue,
+       "18446744073709551617"},
+      {{"-j", "+4"}, 0, &kBadOptionValue, "+4"},
+      {{"-j", "4x"}, 0, &kBadOptionValue, "4x"},
+      {{"-j", ""}, 0, &kBadOptionValue, ""},
+      // An option whose "=" gives no value lacks it.
+      {{"--jobs="}, 0, &kMissingOptionValue, "--jobs"},
+      {{"--jobs=", "4"}, 0, &kMissingOptionValue, "--jobs"},
+  };
+  for (const ValueFaultCase& c : kCases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.arguments.front() << " " << c.arguments.back());
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.fault == nullptr ? Action::Convert : Action::Fail);
+    EXPECT_EQ(line.jobs, c.jobs);
+    EXPECT_EQ(line.fault, c.fault);
+    EXPECT_EQ(line.faultArgument, c.faultArgument);
+  }
+}
+
+} // namespace
+} // namespace morvane
