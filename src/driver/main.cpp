@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
   }
   console.flush();
   // A console that could not show everything (a full device, a closed
-  // pipe) fails the run, after every module file was written.
-  if (console.writeFailed()) {
+  // pipe) fails a run that would have succeeded, after every module file
+  // was written; a usage fault keeps its own status.
+  if (console.writeFailed() && status == 0) {
     status = 1;
   }
   // Every file is written and closed and the console flushed. The records
