@@ -69,8 +69,10 @@ bool writeAll(HANDLE handle, std::string_view contents) {
   while (!contents.empty()) {
     const std::size_t count = std::min(contents.size(), kLargestCall);
     DWORD put = 0;
+    // A write that reports no byte written would never end: an error.
     if (WriteFile(handle, contents.data(), static_cast<DWORD>(count), &put,
-                  nullptr) == 0) {
+                  nullptr) == 0 ||
+        put == 0) {
       return false;
     }
     contents.remove_prefix(put);
