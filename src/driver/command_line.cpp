@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 #ifndef MORVANE_VERSION
 #error "MORVANE_VERSION is the project's version, set by the build"
@@ -115,7 +116,10 @@ bool isOption(std::string_view argument) {
 
 } // namespace
 
-CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
+CommandLine parseCommandLine(std::span<const std::string_view> arguments,
+                             std::span<const std::filesystem::path> paths) {
+  assert((paths.empty() || paths.size() == arguments.size()) &&
+         "one path for each argument");
   CommandLine commandLine;
   commandLine.hasArguments = !arguments.empty();
   bool optionsEnded = false;
@@ -153,7 +157,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     if (folderGiven) {
       return failed(std::move(commandLine), kSecondFolder, argument);
     }
-    commandLine.folder = std::filesystem::path(argument);
+    commandLine.folder =
+        paths.empty() ? std::filesystem::path(argument) : paths[i];
+    commandLine.folderName = argument;
     folderGiven = true;
   }
   return commandLine;
@@ -177,7 +183,7 @@ void printCommandLineFault(Console& console, const CommandLine& commandLine) {
   if (commandLine.fault != nullptr) {
     console.err(*commandLine.fault);
   }
-  console.err(commandLine.faultArgument);
+  console.errName(commandLine.faultArgument);
   console.err("\n");
   console.err(kUsage);
   console.err("\n");

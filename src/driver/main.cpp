@@ -5,14 +5,13 @@
 #include "modfile/input_files.h"
 #include "modfile/messages.h"
 #include "platform/allocator.h"
+#include "platform/arguments.h"
 #include "platform/console.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -37,7 +36,7 @@ int run(const morvane::CommandLine& commandLine, morvane::Console& console,
   std::error_code error;
   if (!std::filesystem::is_directory(commandLine.folder, error)) {
     console.err(morvane::kFolderNotFound);
-    console.err(commandLine.folder.string());
+    console.errName(commandLine.folderName);
     console.err("\n");
     return 1;
   }
@@ -56,15 +55,16 @@ int run(const morvane::CommandLine& commandLine, morvane::Console& console,
 int main(int argc, char** argv) {
   morvane::initConsole();
   morvane::shareAllocatorPools();
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const morvane::CommandLine commandLine = morvane::parseCommandLine(arguments);
   morvane::Console console(morvane::Console::Mode::Live);
-  if (commandLine.hasArguments) {
-    console.turnOffKeyWaits();
-  }
   morvane::ModuleSet records;
   int status = 1;
   try {
+    const morvane::CommandArguments arguments(argc, argv);
+    const morvane::CommandLine commandLine =
+        morvane::parseCommandLine(arguments.texts(), arguments.paths());
+    if (commandLine.hasArguments) {
+      console.turnOffKeyWaits();
+    }
     status = run(commandLine, console, records);
   } catch (const std::bad_alloc&) {
     // Every module file is written through a temporary file, so the ones

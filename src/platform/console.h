@@ -68,6 +68,12 @@ public:
   void err(std::string_view bytes);
   void err(const ConsoleText& text);
 
+  /// Writes a name that the user gave (a folder, an argument's text) to the
+  /// error stream, standard output flushed first, as the system shows text:
+  /// POSIX its bytes as they are; Windows, where a name is the UTF-8 of its
+  /// wide text, the way the fixed texts go (nameBytes, writeWideConsoleName).
+  void errName(std::string_view name);
+
   /// Lets a terminal show what was written so far (a progress text before
   /// its step's work); nothing for a kept console.
   void show();
@@ -102,8 +108,16 @@ public:
 
 private:
   // A fixed text is kept apart from other bytes, so that a replay hands it
-  // on as a fixed text, already in the form both consoles give it.
-  enum class EntryKind : unsigned char { Out, Err, OutText, ErrText, KeyWait };
+  // on as a fixed text, already in the form both consoles give it; a name
+  // likewise, to be written as a name.
+  enum class EntryKind : unsigned char {
+    Out,
+    Err,
+    OutText,
+    ErrText,
+    ErrName,
+    KeyWait
+  };
   struct Entry {
     EntryKind kind = EntryKind::Out;
     std::size_t size = 0; // bytes of kept_ that it holds
@@ -150,6 +164,17 @@ StreamOutput liveStreamOutput(std::FILE* stream);
 /// wide-character call, converted from code page 936; false when that fails.
 /// Only for a stream that liveStreamOutput found to be a Windows console.
 [[nodiscard]] bool writeWideConsole(std::FILE* stream, std::string_view gbk);
+
+/// The bytes of a name on a stream that is no Windows console. POSIX: the
+/// name as it is. Windows: the GBK of the name's UTF-8 text, each character
+/// that GBK lacks written `?`.
+std::string nameBytes(std::string_view name);
+
+/// Writes a name, UTF-8, to the console of `stream` through the
+/// wide-character call; false when that fails. Only for a stream that
+/// liveStreamOutput found to be a Windows console.
+[[nodiscard]] bool writeWideConsoleName(std::FILE* stream,
+                                        std::string_view name);
 
 /// Waits for one key press without echo and without Enter when standard
 /// input is a terminal; returns at once when it is not (a file, a pipe,

@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 #include "modfile/messages.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -232,6 +233,18 @@ TEST(ParseCommandLine, TakesAnyRunOfDigitsAsTheThreadCount) {
     EXPECT_EQ(line.fault, c.fault);
     EXPECT_EQ(line.faultArgument, c.faultArgument);
   }
+}
+
+TEST(ParseCommandLine, TakesTheFolderFromThePathOfItsArgument) {
+  const std::vector<std::string_view> texts = {"-j", "2", "mod", "--names"};
+  const std::vector<std::filesystem::path> paths = {"p0", "p1", "p2", "p3"};
+  const CommandLine line = parseCommandLine(texts, paths);
+  EXPECT_EQ(line.action, Action::Convert);
+  EXPECT_EQ(line.folder, std::filesystem::path("p2"));
+  EXPECT_EQ(line.folderName, "mod");
+  EXPECT_TRUE(line.names);
+
+  EXPECT_EQ(parseCommandLine({}, {}).folderName, ".");
 }
 
 } // namespace

@@ -7,9 +7,14 @@
 # argument; it gets the path of a launcher that starts `wine EXE`.
 # MORVANE_TARGET=windows tells the test helpers that messages name output
 # files with "\"; MORVANE_REFERENCE, when set by the caller, names a native
-# build to compare with. The Wine prefix lives in build/wine-prefix unless
-# WINEPREFIX says otherwise, and is created on first use. Exits non-zero when
-# any module fails, after running them all.
+# build to compare with.
+#
+# Wine runs as on a Chinese Windows, with code page 936: its locale is
+# zh_CN.UTF-8, generated with localedef into build/wine-locale (from the
+# `locales` package's sources) and named by LOCPATH for Wine only. The Wine
+# prefix lives in build/wine-prefix unless WINEPREFIX says otherwise, and is
+# created on first use. Exits non-zero when any module fails, after running
+# them all.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -28,6 +33,14 @@ unset DISPLAY WAYLAND_DISPLAY
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 export MORVANE_TARGET=windows
 
+# Wine's locale, and so its code page, follows the Unix locale.
+locales=$repo/build/wine-locale
+if [ ! -f "$locales/zh_CN.UTF-8/LC_CTYPE" ]; then
+  mkdir -p "$locales"
+  localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8"
+fi
+chinese=(env "LOCPATH=$locales" LC_ALL=zh_CN.UTF-8)
+
 scratch=$(mktemp -d)
 cleanup() {
   wineserver -k 2>/dev/null || true
@@ -38,17 +51,24 @@ trap cleanup EXIT
 # Creates the prefix, or brings it up to date, before any test runs, so that
 # no run of the program prints Wine's own notices about it.
 mkdir -p "$WINEPREFIX"
-wineboot --init </dev/null >/dev/null 2>&1
+"${chinese[@]}" wineboot --init </dev/null >/dev/null 2>&1
 wineserver --wait
 # One server for every run of the modules, instead of one started per run.
 # The first program started in it also starts Wine's background services,
 # which would inherit that program's output pipes and keep them open after
 # it ends; a first program with no pipes takes that part.
 wineserver --persistent
-wine cmd /c exit </dev/null >/dev/null 2>&1
+"${chinese[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1
+# A Chinese text that cmd writes to a pipe comes in the code page's bytes.
+echoed=$("${chinese[@]}" wine cmd /c echo 模组 </dev/null | od -An -tx1 | tr -d ' \n')
+if [ "$echoed" != c4a3d7e90d0a ]; then
+  echo "$0: Wine does not run with code page 936 (cmd echoed $echoed)" >&2
+  exit 1
+fi
 
 launcher=$scratch/morvane
-printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$launcher"
+printf '#!/bin/sh\nexec env LOCPATH=%s LC_ALL=zh_CN.UTF-8 wine %s "$@"\n' \
+  "'$locales'" "'$exe'" >"$launcher"
 chmod +x "$launcher"
 
 status=0
