@@ -7,11 +7,11 @@
 #include "platform/allocator.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <system_error>
 
 namespace {
 
@@ -33,9 +33,12 @@ int run(const morvane::CommandLine& commandLine, morvane::Console& console,
   case CommandLine::Action::Convert:
     break;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(commandLine.folder, error)) {
-    console.err(morvane::kFolderNotFound);
+  const morvane::FolderAccess access =
+      morvane::folderAccess(commandLine.folder);
+  if (access != morvane::FolderAccess::Open) {
+    console.err(access == morvane::FolderAccess::Missing
+                    ? morvane::kFolderNotFound
+                    : morvane::kFolderNotOpened);
     console.errName(commandLine.folderName);
     console.err("\n");
     return 1;

@@ -122,6 +122,24 @@ bool readFile(const std::filesystem::path& path, std::string& contents) {
   }
 }
 
+FolderAccess folderAccess(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return GetLastError() == ERROR_ACCESS_DENIED ? FolderAccess::Refused
+                                                 : FolderAccess::Missing;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return FolderAccess::Missing;
+  }
+  // CreateFileW opens a folder only with FILE_FLAG_BACKUP_SEMANTICS.
+  const Handle folder(
+      CreateFileW(path.c_str(), FILE_TRAVERSE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return folder.get() != INVALID_HANDLE_VALUE ? FolderAccess::Open
+                                              : FolderAccess::Refused;
+}
+
 bool canOpenForReading(const std::filesystem::path& path) {
   std::uint64_t size = 0;
   return Handle(openRegularFile(path, size)).get() != INVALID_HANDLE_VALUE;

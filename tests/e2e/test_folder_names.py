@@ -11,6 +11,7 @@ printed as they are.
 import os
 import re
 import select
+import struct
 import subprocess
 import time
 import unittest
@@ -22,6 +23,7 @@ from test_platform_parity import folder_tree
 WINDOWS = os.environ.get("MORVANE_TARGET") == "windows"
 
 NOT_FOUND = "错误：找不到文件夹 "
+NOT_OPENED = "错误：无法打开文件夹 "
 SECOND_FOLDER = "多余的文件夹参数："
 UNKNOWN_OPTION = "未知选项："
 USAGE = "用法：morvane [选项] [文件夹]\n"
@@ -106,10 +108,15 @@ class ChineseFolderTest(MorvaneTest):
 
     @unittest.skipUnless(WINDOWS, "a POSIX build prints a name's bytes")
     def test_a_console_shows_the_name_through_the_wide_call(self):
+        import fcntl
+        import termios
         # Hangul too: the console shows what GBK lacks.
         for name in ("不存在", "한글"):
             with self.subTest(name=name):
                 master, slave = os.openpty()
+                # Wide enough that the console breaks no line.
+                fcntl.ioctl(slave, termios.TIOCSWINSZ,
+                            struct.pack("HHHH", 50, 500, 0, 0))
                 try:
                     process = subprocess.Popen(
                         [support.MORVANE, name], cwd=self.folder,
@@ -122,7 +129,49 @@ class ChineseFolderTest(MorvaneTest):
                 self.assertEqual(process.returncode, 1)
                 self.assertEqual(out, b"")
                 self.assertEqual(as_written(shown),
-                                 (NOT_FOUND + name + "\n").encode("utf-8"))
+                                 (NOT_FOUND + name + "\n").encode("utf-8"),
+                                 shown)
+
+
+@unittest.skipIf(WINDOWS and os.geteuid() == 0,
+                 "Wine runs only as its prefix's owner, here root, whom no "
+                 "permission stops")
+class FolderWithoutSearchPermissionTest(MorvaneTest):
+    def test_is_named_as_a_folder_that_cannot_be_opened(self):
+        os.chmod(self.folder, 0o755)
+        for name in ("locked", "锁住"):
+            with self.subTest(name=name):
+                locked = self.folder / name
+                locked.mkdir()
+                support.copy_sample(locked)
+                # POSIX: read but not searched, so its files cannot be opened.
+                # Wine opens any folder that it may read: none at all there.
+                os.chmod(locked, 0o000 if WINDOWS else 0o644)
+                try:
+                    run = run_without_root(self.folder, [name])
+                finally:
+                    os.chmod(locked, 0o755)
+                self.assertEqual(run.status, 1)
+                self.assertEqual(run.out, b"")
+                self.assertEqual(run.err,
+                                 gbk(NOT_OPENED) + shown_name(name) + b"\n")
+                self.assertFalse((locked / "reserved").exists())
+
+
+def run_without_root(folder, args):
+    """Runs the program in `folder`; as the user nobody when this is root,
+    whom no permission stops."""
+    def drop_root():
+        os.setgroups([])
+        os.setgid(65534)
+        os.setuid(65534)
+
+    done = subprocess.run(
+        [support.MORVANE, *args], cwd=folder, stdin=subprocess.DEVNULL,
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        preexec_fn=drop_root if os.geteuid() == 0 else None,
+        timeout=support.RUN_TIMEOUT)
+    return support.Run(done.returncode, done.stdout, done.stderr)
 
 
 def read_terminal(test, master):
