@@ -165,6 +165,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments,
   return commandLine;
 }
 
+bool waitsForKeys(const CommandLine& commandLine, unsigned consoleProcesses) {
+  return consoleProcesses == 1 || !commandLine.hasArguments;
+}
+
 void printHelp(Console& console) {
   for (const ConsoleText* line :
        {&kUsage, &kHelpSummary, &kHelpOptions, &kHelpNames, &kHelpAll,

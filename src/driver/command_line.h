@@ -36,6 +36,12 @@ struct CommandLine {
 CommandLine parseCommandLine(std::span<const std::string_view> arguments,
                              std::span<const std::filesystem::path> paths = {});
 
+/// Whether the run waits for keys. One alone on its console
+/// (`consoleProcesses` is 1: a double-click, a folder dropped on the
+/// program) does, to let its window be read; otherwise (0: not known, 2 and
+/// more: a shell's console) only one started without arguments.
+bool waitsForKeys(const CommandLine& commandLine, unsigned consoleProcesses);
+
 /// Prints the help on standard output.
 void printHelp(Console& console);
 

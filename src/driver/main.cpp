@@ -17,19 +17,26 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
+// A run that ends here, before any conversion: its texts are shown, then the
+// key wait that a conversion gives at its end.
+int endBeforeConverting(int status, morvane::Console& console) {
+  console.waitForKey();
+  return status;
+}
+
 int run(const morvane::CommandLine& commandLine, morvane::Console& console,
         morvane::ModuleSet& records) {
   using morvane::CommandLine;
   switch (commandLine.action) {
   case CommandLine::Action::ShowHelp:
     morvane::printHelp(console);
-    return 0;
+    return endBeforeConverting(0, console);
   case CommandLine::Action::ShowVersion:
     morvane::printVersion(console);
-    return 0;
+    return endBeforeConverting(0, console);
   case CommandLine::Action::Fail:
     morvane::printCommandLineFault(console, commandLine);
-    return kExitUsage;
+    return endBeforeConverting(kExitUsage, console);
   case CommandLine::Action::Convert:
     break;
   }
@@ -41,7 +48,7 @@ int run(const morvane::CommandLine& commandLine, morvane::Console& console,
                     : morvane::kFolderNotOpened);
     console.errName(commandLine.folderName);
     console.err("\n");
-    return 1;
+    return endBeforeConverting(1, console);
   }
   morvane::RunOptions options;
   options.names = commandLine.names;
@@ -65,7 +72,7 @@ int main(int argc, char** argv) {
     const morvane::CommandArguments arguments(argc, argv);
     const morvane::CommandLine commandLine =
         morvane::parseCommandLine(arguments.texts(), arguments.paths());
-    if (commandLine.hasArguments) {
+    if (!morvane::waitsForKeys(commandLine, morvane::consoleProcessCount())) {
       console.turnOffKeyWaits();
     }
     status = run(commandLine, console, records);

@@ -84,8 +84,8 @@ public:
   /// console records the wait.
   void waitForKey();
 
-  /// Turns a live console's key waits off (a program started with
-  /// arguments, which only a double-click does not give, never waits).
+  /// Turns a live console's key waits off (a run that is to end without
+  /// them: started with arguments from a shell or a script).
   void turnOffKeyWaits() { waitsForKeys_ = false; }
 
   /// Flushes a live console's streams.
@@ -175,6 +175,12 @@ std::string nameBytes(std::string_view name);
 /// liveStreamOutput found to be a Windows console.
 [[nodiscard]] bool writeWideConsoleName(std::FILE* stream,
                                         std::string_view name);
+
+/// How many processes share this process's console: 1 when it is the only
+/// one, as a double-clicked program or a folder dropped on it gives (Windows,
+/// GetConsoleProcessList). 0 when that cannot be told: no console, a call
+/// that fails, and POSIX, which has no such count.
+unsigned consoleProcessCount();
 
 /// Waits for one key press without echo and without Enter when standard
 /// input is a terminal; returns at once when it is not (a file, a pipe,

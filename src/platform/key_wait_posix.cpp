@@ -91,6 +91,10 @@ bool writeWideConsoleName(std::FILE*, std::string_view) {
   return false; // as writeWideConsole
 }
 
+unsigned consoleProcessCount() {
+  return 0;
+}
+
 void initConsole() {
   // A closed pipe on the console and a file past RLIMIT_FSIZE then make
   // write() fail with EPIPE or EFBIG, which the program reports.

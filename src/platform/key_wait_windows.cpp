@@ -1,6 +1,7 @@
 // Windows console set-up and key wait: binary standard streams, fixed texts
-// and names through WriteConsoleW on a console (names as GBK elsewhere), and
-// _getch when standard input is a console; no wait otherwise.
+// and names through WriteConsoleW on a console (names as GBK elsewhere), the
+// count of the console's processes, and _getch when standard input is a
+// console; no wait otherwise.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 
@@ -82,6 +83,13 @@ bool writeWideConsoleName(std::FILE* stream, std::string_view name) {
   const std::wstring wide = wideFromUtf8(name);
   return writeWide(handleOf(stream), wide.data(),
                    static_cast<int>(wide.size()));
+}
+
+unsigned consoleProcessCount() {
+  // The count comes back whole even when the list has no room for them all.
+  DWORD processes[4];
+  return static_cast<unsigned>(GetConsoleProcessList(
+      processes, static_cast<DWORD>(std::size(processes))));
 }
 
 void initConsole() {

@@ -247,5 +247,31 @@ TEST(ParseCommandLine, TakesTheFolderFromThePathOfItsArgument) {
   EXPECT_EQ(parseCommandLine({}, {}).folderName, ".");
 }
 
+TEST(WaitsForKeys, AloneOnItsConsoleAlwaysElseOnlyWithoutArguments) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    unsigned consoleProcesses; // 0: not known
+    bool waits;
+  };
+  const Case kCases[] = {
+      // A double-click, a folder dropped on the program.
+      {{}, 1, true},
+      {{"C:\\mods\\mod"}, 1, true},
+      {{"--bogus"}, 1, true},
+      // A shell's console, no console, or POSIX: arguments decide.
+      {{}, 0, true},
+      {{}, 2, true},
+      {{"mod"}, 0, false},
+      {{"mod"}, 2, false},
+      {{"--names"}, 3, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.arguments.size() << " arguments, "
+                                    << c.consoleProcesses << " processes");
+    EXPECT_EQ(waitsForKeys(parseCommandLine(c.arguments), c.consoleProcesses),
+              c.waits);
+  }
+}
+
 } // namespace
 } // namespace morvane

@@ -4,7 +4,12 @@
 # Usage: run_e2e_under_wine.sh EXE MODULE...
 #
 # Each MODULE is a Python test module that takes the program's path as its
-# argument; it gets the path of a launcher that starts `wine EXE`.
+# argument; it gets the path of a launcher that starts EXE as a shell in a
+# console window does: through console_shell.cpp (built here with MinGW-w64),
+# which runs EXE on the console that the two then share and waits for it.
+# MORVANE_ALONE_ON_CONSOLE names a second launcher, plain `wine EXE`: on a
+# terminal Wine gives EXE a console that it is the only process on, as a
+# double-clicked program or a folder dropped on it is.
 # MORVANE_TARGET=windows tells the test helpers that messages name output
 # files with "\"; MORVANE_REFERENCE, when set by the caller, names a native
 # build to compare with.
@@ -66,10 +71,18 @@ if [ "$echoed" != c4a3d7e90d0a ]; then
   exit 1
 fi
 
+# The compiler of cmake/mingw-w64-x86_64.cmake.
+x86_64-w64-mingw32-g++-posix -O1 -static -o "$scratch/console_shell.exe" \
+  "$repo/tests/windows/console_shell.cpp"
+windows_exe=$("${chinese[@]}" winepath -w "$exe" 2>/dev/null)
 launcher=$scratch/morvane
+printf '#!/bin/sh\nexec env LOCPATH=%s LC_ALL=zh_CN.UTF-8 wine %s %s "$@"\n' \
+  "'$locales'" "'$scratch/console_shell.exe'" "'$windows_exe'" >"$launcher"
+alone=$scratch/morvane-alone
 printf '#!/bin/sh\nexec env LOCPATH=%s LC_ALL=zh_CN.UTF-8 wine %s "$@"\n' \
-  "'$locales'" "'$exe'" >"$launcher"
-chmod +x "$launcher"
+  "'$locales'" "'$exe'" >"$alone"
+chmod +x "$launcher" "$alone"
+export MORVANE_ALONE_ON_CONSOLE=$alone
 
 status=0
 for module in "$@"; do
