@@ -10,6 +10,7 @@
 #include "platform/files.h"
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <new>
 
@@ -17,8 +18,8 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
-// A run that ends here, before any conversion: its texts are shown, then the
-// key wait that a conversion gives at its end.
+// A run that ends here, before a conversion or after one broke off: its texts
+// are shown, then the key wait that a conversion gives at its end.
 int endBeforeConverting(int status, morvane::Console& console) {
   console.waitForKey();
   return status;
@@ -81,6 +82,12 @@ int main(int argc, char** argv) {
     // not yet replaced are as they were; the message needs no memory.
     console.err(morvane::kOutOfMemory);
     console.err("\n");
+    status = endBeforeConverting(1, console);
+  } catch (const std::exception&) {
+    // Likewise: the files written so far stay as they were written.
+    console.err(morvane::kInternalError);
+    console.err("\n");
+    status = endBeforeConverting(1, console);
   }
   console.flush();
   // A console that could not show everything (a full device, a closed
