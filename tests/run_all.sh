@@ -19,11 +19,12 @@ started=$SECONDS
 cmake --preset windows
 cmake --build --preset windows -j "$(nproc)"
 echo "windows: cross-build took $((SECONDS - started)) s"
-# Linked statically: the exe needs only DLLs that every Windows has.
+# Linked statically: the exe needs only DLLs that every Windows has
+# (SHELL32 for CommandLineToArgvW).
 imports=$(x86_64-w64-mingw32-objdump -p build/windows/morvane.exe |
   sed -n 's/^[[:space:]]*DLL Name: //p' | LC_ALL=C sort | tr '\n' ' ')
 echo "windows: morvane.exe imports ${imports}"
-if [ "$imports" != "KERNEL32.dll msvcrt.dll " ]; then
+if [ "$imports" != "KERNEL32.dll SHELL32.dll msvcrt.dll " ]; then
   echo "windows: morvane.exe needs a DLL that Windows does not ship" >&2
   exit 1
 fi

@@ -4,7 +4,9 @@
 #include "converters/file_kinds.h"
 #include "modfile/messages.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 
 #ifndef MORVANE_VERSION
 #error "MORVANE_VERSION is the project's version, set by the build"
@@ -25,16 +27,19 @@ struct Option {
   bool (*apply)(CommandLine& commandLine, std::string_view value) = nullptr;
 };
 
+// Any run of decimal digits, leading zeros too, from 1 to kMostJobs.
 bool setJobs(CommandLine& commandLine, std::string_view value) {
   unsigned jobs = 0;
-  if (value.empty() || value.size() > 4) {
+  if (value.empty()) {
     return false;
   }
   for (const char digit : value) {
     if (digit < '0' || digit > '9') {
       return false;
     }
-    jobs = jobs * 10 + static_cast<unsigned>(digit - '0');
+    // Past the most, the count stays there: a longer run cannot wrap.
+    jobs =
+        std::min(jobs * 10 + static_cast<unsigned>(digit - '0'), kMostJobs + 1);
   }
   if (jobs == 0 || jobs > kMostJobs) {
     return false;
@@ -64,11 +69,13 @@ constexpr std::array<Option, 5> kOptions = {{
 // clang-format on
 
 // The option that `argument` names, and where its value stands when the
-// argument holds it too ("-j4", "--jobs=4").
+// argument holds it too ("-j4", "--jobs=4"). "--jobs=" names the option and
+// no value: the value is missing.
 struct NamedOption {
   const Option* option = nullptr;
   bool valueAttached = false;
   std::string_view value;
+  bool valueMissing = false;
 };
 
 NamedOption optionNamed(std::string_view argument) {
@@ -80,10 +87,12 @@ NamedOption optionNamed(std::string_view argument) {
     if (!option.takesValue) {
       continue;
     }
-    if (argument.size() > option.longName.size() + 1 &&
+    if (argument.size() > option.longName.size() &&
         argument.starts_with(option.longName) &&
         argument[option.longName.size()] == '=') {
-      return {&option, true, argument.substr(option.longName.size() + 1)};
+      const std::string_view value =
+          argument.substr(option.longName.size() + 1);
+      return {&option, true, value, value.empty()};
     }
     if (!option.shortName.empty() && argument.starts_with(option.shortName) &&
         argument.size() > option.shortName.size()) {
@@ -108,7 +117,10 @@ bool isOption(std::string_view argument) {
 
 } // namespace
 
-CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
+CommandLine parseCommandLine(std::span<const std::string_view> arguments,
+                             std::span<const std::filesystem::path> paths) {
+  assert((paths.empty() || paths.size() == arguments.size()) &&
+         "one path for each argument");
   CommandLine commandLine;
   commandLine.hasArguments = !arguments.empty();
   bool optionsEnded = false;
@@ -123,6 +135,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       const NamedOption named = optionNamed(argument);
       if (named.option == nullptr) {
         return failed(std::move(commandLine), kUnknownOption, argument);
+      }
+      if (named.valueMissing) {
+        return failed(std::move(commandLine), kMissingOptionValue,
+                      named.option->longName);
       }
       std::string_view value = named.value;
       if (named.option->takesValue && !named.valueAttached) {
@@ -142,7 +158,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     if (folderGiven) {
       return failed(std::move(commandLine), kSecondFolder, argument);
     }
-    commandLine.folder = std::filesystem::path(argument);
+    commandLine.folder =
+        paths.empty() ? std::filesystem::path(argument) : paths[i];
+    commandLine.folderName = argument;
     folderGiven = true;
   }
   return commandLine;
@@ -168,6 +186,10 @@ void printAllFilesInputs(Console& console) {
 
 } // namespace
 
+bool waitsForKeys(const CommandLine& commandLine, unsigned consoleProcesses) {
+  return consoleProcesses == 1 || !commandLine.hasArguments;
+}
+
 void printHelp(Console& console) {
   for (const ConsoleText* line :
        {&kUsage, &kHelpSummary, &kHelpOptions, &kHelpNames, &kHelpAll,
@@ -189,7 +211,7 @@ void printCommandLineFault(Console& console, const CommandLine& commandLine) {
   if (commandLine.fault != nullptr) {
     console.err(*commandLine.fault);
   }
-  console.err(commandLine.faultArgument);
+  console.errName(commandLine.faultArgument);
   console.err("\n");
   console.err(kUsage);
   console.err("\n");

@@ -5,18 +5,25 @@
 #include "modfile/messages.h"
 #include "modfile/phase.h"
 #include "platform/allocator.h"
+#include "platform/arguments.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <new>
-#include <string_view>
-#include <system_error>
-#include <vector>
 
 namespace {
 
 constexpr int kExitUsage = 2;
+
+// A run that ends here, before a conversion or after one broke off: its texts
+// are shown, then the key wait that a conversion gives at its end.
+int endBeforeConverting(int status, morvane::Console& console) {
+  console.waitForKey();
+  return status;
+}
 
 int run(const morvane::CommandLine& commandLine, morvane::Console& console,
         morvane::ModuleSet& records) {
@@ -24,22 +31,25 @@ int run(const morvane::CommandLine& commandLine, morvane::Console& console,
   switch (commandLine.action) {
   case CommandLine::Action::ShowHelp:
     morvane::printHelp(console);
-    return 0;
+    return endBeforeConverting(0, console);
   case CommandLine::Action::ShowVersion:
     morvane::printVersion(console);
-    return 0;
+    return endBeforeConverting(0, console);
   case CommandLine::Action::Fail:
     morvane::printCommandLineFault(console, commandLine);
-    return kExitUsage;
+    return endBeforeConverting(kExitUsage, console);
   case CommandLine::Action::Convert:
     break;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(commandLine.folder, error)) {
-    console.err(morvane::kFolderNotFound);
-    console.err(commandLine.folder.string());
+  const morvane::FolderAccess access =
+      morvane::folderAccess(commandLine.folder);
+  if (access != morvane::FolderAccess::Open) {
+    console.err(access == morvane::FolderAccess::Missing
+                    ? morvane::kFolderNotFound
+                    : morvane::kFolderNotOpened);
+    console.errName(commandLine.folderName);
     console.err("\n");
-    return 1;
+    return endBeforeConverting(1, console);
   }
   morvane::RunOptions options;
   options.names = commandLine.names;
@@ -56,26 +66,34 @@ int run(const morvane::CommandLine& commandLine, morvane::Console& console,
 int main(int argc, char** argv) {
   morvane::initConsole();
   morvane::shareAllocatorPools();
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const morvane::CommandLine commandLine = morvane::parseCommandLine(arguments);
   morvane::Console console(morvane::Console::Mode::Live);
-  if (commandLine.hasArguments) {
-    console.turnOffKeyWaits();
-  }
   morvane::ModuleSet records;
   int status = 1;
   try {
+    const morvane::CommandArguments arguments(argc, argv);
+    const morvane::CommandLine commandLine =
+        morvane::parseCommandLine(arguments.texts(), arguments.paths());
+    if (!morvane::waitsForKeys(commandLine, morvane::consoleProcessCount())) {
+      console.turnOffKeyWaits();
+    }
     status = run(commandLine, console, records);
   } catch (const std::bad_alloc&) {
     // Every module file is written through a temporary file, so the ones
     // not yet replaced are as they were; the message needs no memory.
     console.err(morvane::kOutOfMemory);
     console.err("\n");
+    status = endBeforeConverting(1, console);
+  } catch (const std::exception&) {
+    // Likewise: the files written so far stay as they were written.
+    console.err(morvane::kInternalError);
+    console.err("\n");
+    status = endBeforeConverting(1, console);
   }
   console.flush();
   // A console that could not show everything (a full device, a closed
-  // pipe) fails the run, after every module file was written.
-  if (console.writeFailed()) {
+  // pipe) fails a run that would have succeeded, after every module file
+  // was written; a usage fault keeps its own status.
+  if (console.writeFailed() && status == 0) {
     status = 1;
   }
   // Every file is written and closed and the console flushed. The records

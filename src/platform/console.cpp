@@ -1,6 +1,6 @@
 // Console output shared by every platform: live writes through the C
-// library's streams (fixed texts, on a Windows console, through its
-// wide-character call), and kept texts replayed in order; choosing each
+// library's streams (fixed texts and names, on a Windows console, through
+// its wide-character call), and kept texts replayed in order; choosing each
 // stream's output and the key wait live in the per-platform key_wait files.
 #include "platform/console.h"
 
@@ -76,6 +76,23 @@ void Console::err(std::string_view bytes) {
   flushStream(stderr);
 }
 
+void Console::errName(std::string_view name) {
+  if (mode_ == Mode::Kept) {
+    keep(EntryKind::ErrName, name);
+    return;
+  }
+  flushStream(stdout);
+  if (errWide_) {
+    flushStream(stderr);
+    if (!writeWideConsoleName(stderr, name)) {
+      writeFailed_ = true;
+    }
+  } else {
+    write(stderr, nameBytes(name));
+  }
+  flushStream(stderr);
+}
+
 void Console::show() {
   if (mode_ == Mode::Live) {
     flushStream(stdout);
@@ -130,6 +147,9 @@ void Console::replayInto(Console& target) {
     case EntryKind::ErrText:
       target.errFormed(piece);
       break;
+    case EntryKind::ErrName:
+      target.errName(piece);
+      break;
     case EntryKind::KeyWait:
       target.waitForKey();
       break;
@@ -158,8 +178,9 @@ std::string Console::keptText(bool out, bool err) const {
     bytes.remove_prefix(entry.size);
     const bool isOut =
         entry.kind == EntryKind::Out || entry.kind == EntryKind::OutText;
-    const bool isErr =
-        entry.kind == EntryKind::Err || entry.kind == EntryKind::ErrText;
+    const bool isErr = entry.kind == EntryKind::Err ||
+                       entry.kind == EntryKind::ErrText ||
+                       entry.kind == EntryKind::ErrName;
     if ((isOut && out) || (isErr && err)) {
       text.append(piece);
     }

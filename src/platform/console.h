@@ -68,6 +68,12 @@ public:
   void err(std::string_view bytes);
   void err(const ConsoleText& text);
 
+  /// Writes a name that the user gave (a folder, an argument's text) to the
+  /// error stream, standard output flushed first, as the system shows text:
+  /// POSIX its bytes as they are; Windows, where a name is the UTF-8 of its
+  /// wide text, the way the fixed texts go (nameBytes, writeWideConsoleName).
+  void errName(std::string_view name);
+
   /// Lets a terminal show what was written so far (a progress text before
   /// its step's work); nothing for a kept console.
   void show();
@@ -78,8 +84,8 @@ public:
   /// console records the wait.
   void waitForKey();
 
-  /// Turns a live console's key waits off (a program started with
-  /// arguments, which only a double-click does not give, never waits).
+  /// Turns a live console's key waits off (a run that is to end without
+  /// them: started with arguments from a shell or a script).
   void turnOffKeyWaits() { waitsForKeys_ = false; }
 
   /// Makes the progress texts printed on this console go nowhere (a file
@@ -110,8 +116,16 @@ public:
 
 private:
   // A fixed text is kept apart from other bytes, so that a replay hands it
-  // on as a fixed text, already in the form both consoles give it.
-  enum class EntryKind : unsigned char { Out, Err, OutText, ErrText, KeyWait };
+  // on as a fixed text, already in the form both consoles give it; a name
+  // likewise, to be written as a name.
+  enum class EntryKind : unsigned char {
+    Out,
+    Err,
+    OutText,
+    ErrText,
+    ErrName,
+    KeyWait
+  };
   struct Entry {
     EntryKind kind = EntryKind::Out;
     std::size_t size = 0; // bytes of kept_ that it holds
@@ -159,6 +173,23 @@ StreamOutput liveStreamOutput(std::FILE* stream);
 /// wide-character call, converted from code page 936; false when that fails.
 /// Only for a stream that liveStreamOutput found to be a Windows console.
 [[nodiscard]] bool writeWideConsole(std::FILE* stream, std::string_view gbk);
+
+/// The bytes of a name on a stream that is no Windows console. POSIX: the
+/// name as it is. Windows: the GBK of the name's UTF-8 text, each character
+/// that GBK lacks written `?`.
+std::string nameBytes(std::string_view name);
+
+/// Writes a name, UTF-8, to the console of `stream` through the
+/// wide-character call; false when that fails. Only for a stream that
+/// liveStreamOutput found to be a Windows console.
+[[nodiscard]] bool writeWideConsoleName(std::FILE* stream,
+                                        std::string_view name);
+
+/// How many processes share this process's console: 1 when it is the only
+/// one, as a double-clicked program or a folder dropped on it gives (Windows,
+/// GetConsoleProcessList). 0 when that cannot be told: no console, a call
+/// that fails, and POSIX, which has no such count.
+unsigned consoleProcessCount();
 
 /// Waits for one key press without echo and without Enter when standard
 /// input is a terminal; returns at once when it is not (a file, a pipe,

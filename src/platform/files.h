@@ -21,6 +21,18 @@ namespace morvane {
 /// the same rules as readFile.
 [[nodiscard]] bool canOpenForReading(const std::filesystem::path& path);
 
+/// What a folder named on the command line is to the program.
+enum class FolderAccess : unsigned char {
+  Open,    // a folder whose files can be reached
+  Missing, // nothing there, or something that is no folder
+  Refused, // a folder that cannot be opened (no search permission), or a
+           // name that the system refuses to look up
+};
+
+/// Tells what `path` is, by the rules of FolderAccess. POSIX: search
+/// permission on the folder; Windows: the folder opens for traversal.
+FolderAccess folderAccess(const std::filesystem::path& path);
+
 /// Creates one folder; failure (it exists, or cannot be made) is ignored.
 void createFolder(const std::filesystem::path& path);
 

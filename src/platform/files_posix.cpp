@@ -119,6 +119,20 @@ bool readFile(const std::filesystem::path& path, std::string& contents) {
   }
 }
 
+FolderAccess folderAccess(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == EACCES ? FolderAccess::Refused : FolderAccess::Missing;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return FolderAccess::Missing;
+  }
+  // Its files are opened through it, which takes search permission.
+  return ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0
+             ? FolderAccess::Open
+             : FolderAccess::Refused;
+}
+
 bool canOpenForReading(const std::filesystem::path& path) {
   struct stat info {};
   return Descriptor(openRegularFile(path, info)).get() >= 0;

@@ -69,8 +69,10 @@ bool writeAll(HANDLE handle, std::string_view contents) {
   while (!contents.empty()) {
     const std::size_t count = std::min(contents.size(), kLargestCall);
     DWORD put = 0;
+    // A write that reports no byte written would never end: an error.
     if (WriteFile(handle, contents.data(), static_cast<DWORD>(count), &put,
-                  nullptr) == 0) {
+                  nullptr) == 0 ||
+        put == 0) {
       return false;
     }
     contents.remove_prefix(put);
@@ -118,6 +120,24 @@ bool readFile(const std::filesystem::path& path, std::string& contents) {
     }
     used += got;
   }
+}
+
+FolderAccess folderAccess(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return GetLastError() == ERROR_ACCESS_DENIED ? FolderAccess::Refused
+                                                 : FolderAccess::Missing;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return FolderAccess::Missing;
+  }
+  // CreateFileW opens a folder only with FILE_FLAG_BACKUP_SEMANTICS.
+  const Handle folder(
+      CreateFileW(path.c_str(), FILE_TRAVERSE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return folder.get() != INVALID_HANDLE_VALUE ? FolderAccess::Open
+                                              : FolderAccess::Refused;
 }
 
 bool canOpenForReading(const std::filesystem::path& path) {

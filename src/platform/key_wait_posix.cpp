@@ -11,6 +11,7 @@
 #include <errno.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 
@@ -80,6 +81,18 @@ StreamOutput liveStreamOutput(std::FILE* stream) {
 
 bool writeWideConsole(std::FILE*, std::string_view) {
   return false; // no such console here; liveStreamOutput never asks for it
+}
+
+std::string nameBytes(std::string_view name) {
+  return std::string(name); // names are bytes here, shown as they are
+}
+
+bool writeWideConsoleName(std::FILE*, std::string_view) {
+  return false; // as writeWideConsole
+}
+
+unsigned consoleProcessCount() {
+  return 0;
 }
 
 void initConsole() {

@@ -1,10 +1,12 @@
 // Windows console set-up and key wait: binary standard streams, fixed texts
-// through WriteConsoleW on a console, and _getch when standard input is a
+// and names through WriteConsoleW on a console (names as GBK elsewhere), the
+// count of the console's processes, and _getch when standard input is a
 // console; no wait otherwise.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 
 #include "platform/console.h"
+#include "platform/text_windows.h"
 
 #include <conio.h>
 #include <fcntl.h>
@@ -62,18 +64,32 @@ bool writeWideConsole(std::FILE* stream, std::string_view gbk) {
   // needs no allocation; a longer one would be converted in a string.
   wchar_t room[512];
   const int size = static_cast<int>(gbk.size());
-  int length = MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, room,
-                                   static_cast<int>(std::size(room)));
+  const int length =
+      MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, room,
+                          static_cast<int>(std::size(room)));
   if (length > 0) {
     return writeWide(handleOf(stream), room, length);
   }
-  length = MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, nullptr, 0);
-  if (length <= 0) {
-    return false;
-  }
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, wide.data(), length);
-  return writeWide(handleOf(stream), wide.data(), length);
+  const std::wstring wide = wideFromGbk(gbk);
+  return !wide.empty() && writeWide(handleOf(stream), wide.data(),
+                                    static_cast<int>(wide.size()));
+}
+
+std::string nameBytes(std::string_view name) {
+  return gbkFromWide(wideFromUtf8(name));
+}
+
+bool writeWideConsoleName(std::FILE* stream, std::string_view name) {
+  const std::wstring wide = wideFromUtf8(name);
+  return writeWide(handleOf(stream), wide.data(),
+                   static_cast<int>(wide.size()));
+}
+
+unsigned consoleProcessCount() {
+  // The count comes back whole even when the list has no room for them all.
+  DWORD processes[4];
+  return static_cast<unsigned>(GetConsoleProcessList(
+      processes, static_cast<DWORD>(std::size(processes))));
 }
 
 void initConsole() {

@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 #include "modfile/messages.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -188,6 +189,87 @@ TEST(ParseCommandLine, ReadsTheThreadCountInEachOfItsForms) {
     const CommandLine line = parseCommandLine(c.arguments);
     EXPECT_EQ(line.action, c.jobs == 0 ? Action::Fail : Action::Convert);
     EXPECT_EQ(line.jobs, c.jobs);
+  }
+}
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+struct ValueFaultCase {
+  std::vector<std::string_view> arguments;
+  unsigned jobs;            // when the line converts
+  const ConsoleText* fault; // else the fault, with its argument
+  std::string_view faultArgument;
+};
+
+TEST(ParseCommandLine, TakesAnyRunOfDigitsAsTheThreadCount) {
+  const ValueFaultCase kCases[] = {
+      {{"-j", "00001"}, 1, nullptr, ""},
+      {{"-j", "0004"}, 4, nullptr, ""},
+      {{"--jobs=000000000000000000004096"}, 4096, nullptr, ""},
+      {{"-j0"}, 0, &kBadOptionValue, "0"},
+      {{"-j", "00000"}, 0, &kBadOptionValue, "00000"},
+      {{"-j", "4097"}, 0, &kBadOptionValue, "4097"},
+      {{"-j", "18446744073709551617"},
+       0,
+       &kBadOptionValue,
+       "18446744073709551617"},
+      {{"-j", "+4"}, 0, &kBadOptionValue, "+4"},
+      {{"-j", "4x"}, 0, &kBadOptionValue, "4x"},
+      {{"-j", ""}, 0, &kBadOptionValue, ""},
+      // An option whose "=" gives no value lacks it.
+      {{"--jobs="}, 0, &kMissingOptionValue, "--jobs"},
+      {{"--jobs=", "4"}, 0, &kMissingOptionValue, "--jobs"},
+  };
+  for (const ValueFaultCase& c : kCases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.arguments.front() << " " << c.arguments.back());
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.fault == nullptr ? Action::Convert : Action::Fail);
+    EXPECT_EQ(line.jobs, c.jobs);
+    EXPECT_EQ(line.fault, c.fault);
+    EXPECT_EQ(line.faultArgument, c.faultArgument);
+  }
+}
+
+TEST(ParseCommandLine, TakesTheFolderFromThePathOfItsArgument) {
+  const std::vector<std::string_view> texts = {"-j", "2", "mod", "--names"};
+  const std::vector<std::filesystem::path> paths = {"p0", "p1", "p2", "p3"};
+  const CommandLine line = parseCommandLine(texts, paths);
+  EXPECT_EQ(line.action, Action::Convert);
+  EXPECT_EQ(line.folder, std::filesystem::path("p2"));
+  EXPECT_EQ(line.folderName, "mod");
+  EXPECT_TRUE(line.names);
+
+  EXPECT_EQ(parseCommandLine({}, {}).folderName, ".");
+}
+
+TEST(WaitsForKeys, AloneOnItsConsoleAlwaysElseOnlyWithoutArguments) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    unsigned consoleProcesses; // 0: not known
+    bool waits;
+  };
+  const Case kCases[] = {
+      // A double-click, a folder dropped on the program.
+      {{}, 1, true},
+      {{"C:\\mods\\mod"}, 1, true},
+      {{"--bogus"}, 1, true},
+      // A shell's console, no console, or POSIX: arguments decide.
+      {{}, 0, true},
+      {{}, 2, true},
+      {{"mod"}, 0, false},
+      {{"mod"}, 2, false},
+      {{"--names"}, 3, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.arguments.size() << " arguments, "
+                                    << c.consoleProcesses << " processes");
+    EXPECT_EQ(waitsForKeys(parseCommandLine(c.arguments), c.consoleProcesses),
+              c.waits);
   }
 }
 

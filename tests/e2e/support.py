@@ -450,10 +450,12 @@ class TerminalRun:
     """The program started with stdin on a pseudo-terminal and stdout and
     stderr on pipes, so everything read from the terminal's side is echo."""
 
-    def __init__(self, test, folder, controlling=False, args=()):
+    def __init__(self, test, folder, controlling=False, args=(),
+                 program=None):
         """With `controlling`, the terminal is the process's controlling
         terminal, in a session of its own, so that a Ctrl-C typed there
-        sends it SIGINT."""
+        sends it SIGINT. `program` starts the program in another way than
+        MORVANE."""
         import fcntl
         import pty  # POSIX only; the callers skip elsewhere
         import termios
@@ -467,7 +469,7 @@ class TerminalRun:
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.process = subprocess.Popen(
-            [MORVANE, *args], cwd=folder, stdin=self.slave,
+            [program or MORVANE, *args], cwd=folder, stdin=self.slave,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             start_new_session=controlling,
             preexec_fn=take_terminal if controlling else None)

@@ -63,3 +63,25 @@ TEST(Console, ReplaysTextsAndKeyWaitsInOrderAndEmptiesItself) {
 
 } // namespace
 } // namespace morvane
+
+namespace morvane {
+namespace {
+
+TEST(Console, KeepsANameOnTheErrorStreamAndReplaysItInItsPlace) {
+  Console target;
+  Console task = target.keptLikeThis();
+  task.err(kFolderNotFound);
+  task.errName("\xe6\xa8\xa1\xe7\xbb\x84"); // 模组, as a POSIX name's bytes
+  task.err("\n");
+  task.out(kDone);
+  task.replayInto(target);
+  // 错误：找不到文件夹 , then the name as it was given.
+  const std::string err = "\xb4\xed\xce\xf3\xa3\xba\xd5\xd2\xb2\xbb\xb5\xbd"
+                          "\xce\xc4\xbc\xfe\xbc\xd0 "
+                          "\xe6\xa8\xa1\xe7\xbb\x84\n";
+  EXPECT_EQ(target.errText(), err);
+  EXPECT_EQ(target.allText(), err + std::string(kDoneText));
+}
+
+} // namespace
+} // namespace morvane
