@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     kind->decode(records, decoder, {0, kind->count(records)});
   }
   OutputFolder folder{fuzz::scratchFolder(), "reserved", {}, {}};
-  if (!kind->write(folder, records, console)) {
+  if (!kind->write(folder, records, FlagWriter(), console)) {
     fuzz::finding("a write failed");
   }
   fuzz::checkGeneratedFile(folder.path / kind->frame->fileName);

@@ -2,6 +2,7 @@
 // records by small binders, one row a kind.
 #include "converters/file_kinds.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace morvane {
@@ -53,8 +54,15 @@ void decodeList(ModuleSet& records, Decoder& decoder, Range range) {
 
 template <auto List, auto Write>
 bool writeList(OutputFolder& folder, const ModuleSet& records,
-               Console& console) {
+               const FlagWriter&, Console& console) {
   return Write(folder, records.*List, console);
+}
+
+// The same for a kind whose module file has flag fields.
+template <auto List, auto Write>
+bool writeListWithFlags(OutputFolder& folder, const ModuleSet& records,
+                        const FlagWriter& flags, Console& console) {
+  return Write(folder, records.*List, flags, console);
 }
 
 // The names of a list's records, by position, for the decoder.
@@ -74,6 +82,33 @@ void moduleIdsOf(const ModuleSet& records, IdentifierList& list) {
   }
 }
 
+// Whether a block of a record carries an object tag, record by record.
+bool tagged(const TriggerRecord& trigger) {
+  return hasObjectTag(trigger.conditions) || hasObjectTag(trigger.consequences);
+}
+bool tagged(const ScriptRecord& script) { return hasObjectTag(script.block); }
+bool tagged(const DialogRecord& dialog) {
+  return hasObjectTag(dialog.conditions) || hasObjectTag(dialog.consequences);
+}
+bool tagged(const MissionTemplateRecord& missionTemplate) {
+  return std::any_of(missionTemplate.triggers.begin(),
+                     missionTemplate.triggers.end(),
+                     [](const TriggerRecord& trigger) { return tagged(trigger); });
+}
+bool tagged(const GameMenuRecord& menu) {
+  return hasObjectTag(menu.block) ||
+         std::any_of(menu.options.begin(), menu.options.end(),
+                     [](const GameMenuOptionRecord& option) {
+                       return hasObjectTag(option.conditions) ||
+                              hasObjectTag(option.consequences);
+                     });
+}
+
+template <auto List> bool hasObjectTagsIn(const ModuleSet& records) {
+  return std::any_of((records.*List).begin(), (records.*List).end(),
+                     [](const auto& record) { return tagged(record); });
+}
+
 // The bare names of the list file of `tag`, by index.
 std::span<const std::string_view> bareNamesOf(const ModuleSet& records,
                                               OperandTag tag) {
@@ -86,26 +121,26 @@ LoadStatus loadTroops(std::string_view text, Console& console,
 }
 
 bool writeTroopsFile(OutputFolder& folder, const ModuleSet& records,
-                     Console& console) {
+                     const FlagWriter&, Console& console) {
   const TroopNames names = {bareNamesOf(records, OperandTag::Faction),
                             bareNamesOf(records, OperandTag::Item)};
   return writeTroops(folder, records.troops, names, console);
 }
 
 bool writePresentationsFile(OutputFolder& folder, const ModuleSet& records,
-                            Console& console) {
+                            const FlagWriter&, Console& console) {
   return writePresentations(folder, records.presentations,
                             bareNamesOf(records, OperandTag::Mesh), console);
 }
 
 bool writeItemsFile(OutputFolder& folder, const ModuleSet& records,
-                    Console& console) {
+                    const FlagWriter&, Console& console) {
   return writeItems(folder, records.items,
                     bareNamesOf(records, OperandTag::Faction), console);
 }
 
 bool writeMapIconsFile(OutputFolder& folder, const ModuleSet& records,
-                       Console& console) {
+                       const FlagWriter&, Console& console) {
   return writeMapIcons(folder, records.mapIcons,
                        bareNamesOf(records, OperandTag::Sound), console);
 }
@@ -122,7 +157,7 @@ std::vector<std::string_view> troopIdsOf(const ModuleSet& records) {
 }
 
 bool writePartyTemplatesFile(OutputFolder& folder, const ModuleSet& records,
-                             Console& console) {
+                             const FlagWriter&, Console& console) {
   return writePartyTemplates(
       folder, records.partyTemplates, bareNamesOf(records, OperandTag::Troop),
       bareNamesOf(records, OperandTag::Faction),
@@ -130,7 +165,7 @@ bool writePartyTemplatesFile(OutputFolder& folder, const ModuleSet& records,
 }
 
 bool writePartiesFile(OutputFolder& folder, const ModuleSet& records,
-                      Console& console) {
+                      const FlagWriter&, Console& console) {
   return writeParties(
       folder, records.parties, bareNamesOf(records, OperandTag::Troop),
       bareNamesOf(records, OperandTag::Faction),
@@ -141,13 +176,13 @@ bool writePartiesFile(OutputFolder& folder, const ModuleSet& records,
 }
 
 bool writeSkinsFile(OutputFolder& folder, const ModuleSet& records,
-                    Console& console) {
+                    const FlagWriter&, Console& console) {
   return writeSkins(folder, records.skins,
                     bareNamesOf(records, OperandTag::ParticleSystem), console);
 }
 
 bool writeScenesFile(OutputFolder& folder, const ModuleSet& records,
-                     Console& console) {
+                     const FlagWriter&, Console& console) {
   return writeScenes(folder, records.scenes, troopIdsOf(records), console);
 }
 
@@ -185,20 +220,23 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadListInParts<&Lists::dialogs, loadDialogsText>,
          .count = countList<&Lists::dialogs>,
          .decode = decodeList<&Lists::dialogs, decodeDialogs>,
-         .write = writeList<&Lists::dialogs, writeDialogs>}),
+         .write = writeList<&Lists::dialogs, writeDialogs>,
+         .hasObjectTags = hasObjectTagsIn<&Lists::dialogs>}),
     row({.id = Scripts, .inputName = kScriptsFile, .frame = &kScriptsFrame,
          .load = loadListInParts<&Lists::scripts, loadScriptsText>,
          .count = countList<&Lists::scripts>,
          .decode = decodeList<&Lists::scripts, decodeScripts>,
          .write = writeList<&Lists::scripts, writeScripts>,
          .addNames = addNamesOf<&Lists::scripts, &ScriptRecord::name, OperandTag::Script>,
+         .hasObjectTags = hasObjectTagsIn<&Lists::scripts>,
          .tag = OperandTag::Script,
          .moduleIds = moduleIdsOf<&Lists::scripts, &ScriptRecord::name, true>}),
     row({.id = Triggers, .inputName = kTriggersFile, .frame = &kTriggersFrame,
          .load = loadList<&Lists::triggers, loadTriggersText>,
          .count = countList<&Lists::triggers>,
          .decode = decodeList<&Lists::triggers, decodeTriggers>,
-         .write = writeList<&Lists::triggers, writeTriggers>}),
+         .write = writeList<&Lists::triggers, writeTriggers>,
+         .hasObjectTags = hasObjectTagsIn<&Lists::triggers>}),
     row({.id = MissionTemplates, .inputName = kMissionTemplatesFile,
          .frame = &kMissionTemplatesFrame,
          .load = loadList<&Lists::missionTemplates, loadMissionTemplatesText>,
@@ -206,6 +244,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .decode = decodeList<&Lists::missionTemplates, decodeMissionTemplates>,
          .write = writeList<&Lists::missionTemplates, writeMissionTemplates>,
          .addNames = addNamesOf<&Lists::missionTemplates, &MissionTemplateRecord::name, OperandTag::MissionTemplate>,
+         .hasObjectTags = hasObjectTagsIn<&Lists::missionTemplates>,
          .tag = OperandTag::MissionTemplate,
          .moduleIds = moduleIdsOf<&Lists::missionTemplates, &MissionTemplateRecord::name, true>}),
     row({.id = GameMenus, .inputName = kGameMenusFile, .frame = &kGameMenusFrame,
@@ -214,6 +253,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .decode = decodeList<&Lists::gameMenus, decodeGameMenus>,
          .write = writeList<&Lists::gameMenus, writeGameMenus>,
          .addNames = addNamesOf<&Lists::gameMenus, &GameMenuRecord::id, OperandTag::GameMenu>,
+         .hasObjectTags = hasObjectTagsIn<&Lists::gameMenus>,
          .tag = OperandTag::GameMenu,
          .moduleIds = moduleIdsOf<&Lists::gameMenus, &GameMenuRecord::id, true>}),
     row({.id = Strings, .inputName = kStringsFile, .frame = &kStringsFrame,
@@ -391,6 +431,15 @@ const FileKind* fileKindNamed(std::string_view name) {
   return nullptr;
 }
 
+bool anyObjectTags(const ModuleSet& records) {
+  return std::any_of(kFileKinds.begin(), kFileKinds.end(),
+                     [&](const FileKind& kind) {
+                       return !kind.allFilesOnly &&
+                              kind.hasObjectTags != nullptr &&
+                              kind.hasObjectTags(records);
+                     });
+}
+
 void nameLoadedKinds(ModuleSet& records) {
   for (const FileKind& kind : kFileKinds) {
     if (kind.moduleIds == nullptr ||
@@ -402,6 +451,28 @@ void nameLoadedKinds(ModuleSet& records) {
     kind.moduleIds(records, list);
     nameKindRecords(kind.tag, list);
   }
+}
+
+FlagWriter flagWriterFor(const ModuleSet& records, bool namesMode,
+                         WordSink& sink,
+                         std::vector<std::string_view>& skinNames) {
+  FlagWriter flags;
+  if (!namesMode) {
+    return flags;
+  }
+  flags.words = true;
+  flags.sink = &sink;
+  skinNames.clear();
+  for (const SkinRecord& skin : records.skins) {
+    skinNames.push_back(skin.name);
+  }
+  flags.context.skinNames = skinNames;
+  flags.context.mapIcons = bareNamesOf(records, OperandTag::MapIcon);
+  flags.context.troops = bareNamesOf(records, OperandTag::Troop);
+  flags.context.partyTemplates =
+      bareNamesOf(records, OperandTag::PartyTemplate);
+  flags.context.scenes = bareNamesOf(records, OperandTag::Scene);
+  return flags;
 }
 
 NameLists buildNameLists(const ModuleSet& records, bool namesMode) {

@@ -8,6 +8,7 @@
 #include "converters/animations.h"
 #include "converters/dialogs.h"
 #include "converters/factions.h"
+#include "converters/flag_words.h"
 #include "converters/game_menus.h"
 #include "converters/info_pages.h"
 #include "converters/items.h"
@@ -38,6 +39,7 @@
 #include "modfile/source_encoding.h"
 #include "operations/dataprocess.h"
 #include "operations/name_lists.h"
+#include "operations/operand_kinds.h"
 #include "platform/console.h"
 
 #include <array>
@@ -129,8 +131,9 @@ struct FileKind {
   /// Decodes the records of `range` of the kind's list, which decoding may
   /// split into parts decoded side by side; nothing to decode when null.
   void (*decode)(ModuleSet& records, Decoder& decoder, Range range) = nullptr;
+  /// Writes the kind's module file, its flag fields as `flags` says.
   bool (*write)(OutputFolder& folder, const ModuleSet& records,
-                Console& console) = nullptr;
+                const FlagWriter& flags, Console& console) = nullptr;
   /// Fills the names by which operands give the kind's records; null when
   /// operands do not name them.
   void (*addNames)(const ModuleSet& records, NameLists& names) = nullptr;
@@ -138,6 +141,9 @@ struct FileKind {
   /// other kinds' records, warning at the lines of its file; null when they
   /// name none that loading cannot check.
   void (*check)(const ModuleSet& records, Console& console) = nullptr;
+  /// Whether an operand of the kind's blocks carries an object tag (a
+  /// modification compiled with tags); null for the kinds without blocks.
+  bool (*hasObjectTags)(const ModuleSet& records) = nullptr;
   /// The tag of the operands that name the kind's records by position;
   /// Plain when none do.
   OperandTag tag = OperandTag::Plain;
@@ -162,6 +168,18 @@ const FileKind& fileKind(FileKindId id);
 
 /// The row whose name is `name`, or null.
 const FileKind* fileKindNamed(std::string_view name);
+
+/// The flag writer of the names mode for `records` (words into `sink`,
+/// the map icons', troops', party templates' and scenes' bare names and the
+/// skins' ids as the words' lists); without the names mode, one that writes
+/// every flag as read.
+FlagWriter flagWriterFor(const ModuleSet& records, bool namesMode,
+                         WordSink& sink,
+                         std::vector<std::string_view>& skinNames);
+
+/// Whether any operand of the blocks of the seven files that every run
+/// reads carries an object tag.
+bool anyObjectTags(const ModuleSet& records);
 
 /// Works out, for the names mode, the names of every loaded kind's records
 /// whose operands name them (records.identifiers, by tag).

@@ -785,4 +785,110 @@ void appendWordDefinitions(std::string& out, const UsedWords& used) {
   appendSkinsBefore(nullptr);
 }
 
+void listWordDefinitions(const UsedWords& used, std::vector<Definition>& out) {
+  std::string text;
+  appendWordDefinitions(text, used);
+  // One "name = value\r\n" a line, as appendWordDefinitions writes them.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    const std::string_view line(text.data() + start, end - start);
+    const std::size_t equals = line.find(" = ");
+    out.push_back({std::string(line.substr(0, equals)),
+                   std::string(line.substr(equals + 3))});
+    start = end + 2;
+  }
+}
+
+void WordSink::add(const UsedWords& used) {
+  for (std::size_t i = 0; i < definitions_.size(); ++i) {
+    if (used.definitions[i] != 0) {
+      definitions_[i].fetch_or(used.definitions[i]);
+    }
+  }
+  for (std::size_t i = 0; i < kSkinCount; ++i) {
+    if (!used.skinWords[i].empty()) {
+      const std::lock_guard<std::mutex> held(lock_);
+      if (skinWords_[i].empty()) {
+        skinWords_[i] = used.skinWords[i];
+      }
+    }
+  }
+}
+
+void WordSink::addName(std::string_view name, std::string_view value) {
+  const std::lock_guard<std::mutex> held(lock_);
+  for (const Definition& known : names_) {
+    if (known.name == name) {
+      return;
+    }
+  }
+  names_.push_back({std::string(name), std::string(value)});
+}
+
+std::vector<Definition> WordSink::definitions() const {
+  UsedWords used;
+  for (std::size_t i = 0; i < definitions_.size(); ++i) {
+    used.definitions[i] = definitions_[i].load();
+  }
+  std::vector<Definition> all;
+  {
+    const std::lock_guard<std::mutex> held(lock_);
+    used.skinWords = skinWords_;
+    all = names_;
+  }
+  listWordDefinitions(used, all);
+  return all;
+}
+
+void FlagWriter::append(std::string& out, FlagGroup group,
+                        std::string_view token, std::string_view itemId,
+                        std::string_view actionId) const {
+  if (!words) {
+    appendUnquoted(out, token);
+    return;
+  }
+  FlagContext record = context;
+  record.itemId = itemId;
+  record.actionId = actionId;
+  UsedWords used;
+  appendFlagToken(out, group, token, record, used);
+  sink->add(used);
+}
+
+void FlagWriter::appendInterval(std::string& out, std::string_view token,
+                                IntervalKind kind) const {
+  if (!words) {
+    appendUnquoted(out, token);
+    return;
+  }
+  UsedWords used;
+  morvane::appendInterval(out, token, kind, used);
+  sink->add(used);
+}
+
+void FlagWriter::appendMusicContinue(std::string& out, std::string_view flags,
+                                     std::string_view flagsAndContinue,
+                                     bool& written) const {
+  std::uint64_t first = 0;
+  std::uint64_t both = 0;
+  written = readFlagValue(flags, first) && readFlagValue(flagsAndContinue, both);
+  if (!written) {
+    return;
+  }
+  if (!words) {
+    appendUnsigned(out, both & ~first);
+    return;
+  }
+  UsedWords used;
+  appendMusicContinueFlags(out, first, both, used);
+  sink->add(used);
+}
+
+void FlagWriter::noteName(std::string_view name, std::string_view value) const {
+  if (words) {
+    sink->addName(name, value);
+  }
+}
+
 } // namespace morvane

@@ -6,11 +6,14 @@
 #define CONVERTERS_FLAG_WORDS_H_
 
 #include <array>
+#include <mutex>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -143,6 +146,75 @@ bool hasUsedWords(const UsedWords& used);
 /// byte order; each value as the table gives it (a skin word's value is its
 /// skin index).
 void appendWordDefinitions(std::string& out, const UsedWords& used);
+
+/// A name that the constants module defines, and its value as Python text.
+struct Definition {
+  std::string name;
+  std::string value;
+
+  bool operator==(const Definition&) const = default;
+};
+
+/// Appends a Definition for every word of `used`, as appendWordDefinitions
+/// writes them.
+void listWordDefinitions(const UsedWords& used, std::vector<Definition>& out);
+
+/// The words that the writers of a run wrote, gathered from any thread;
+/// and the other names they wrote that the constants module must define.
+class WordSink {
+public:
+  WordSink() = default;
+  WordSink(const WordSink&) = delete;
+  WordSink& operator=(const WordSink&) = delete;
+
+  /// Adds the words of `used`.
+  void add(const UsedWords& used);
+
+  /// Adds a name that is no word of the table, with its value.
+  void addName(std::string_view name, std::string_view value);
+
+  /// Every name added, each once, once the writers have ended.
+  std::vector<Definition> definitions() const;
+
+private:
+  std::array<std::atomic<std::uint64_t>, kFlagDefinitionCapacity / 64>
+      definitions_{};
+  mutable std::mutex lock_; // guards the rest
+  std::array<std::string, kSkinCount> skinWords_;
+  std::vector<Definition> names_;
+};
+
+/// How a module file's writer writes its flag fields and event intervals:
+/// in the names mode as words (into `sink`, whose words the constants module
+/// defines), otherwise as read. Writers of files side by side share one; it
+/// changes nothing but the sink.
+struct FlagWriter {
+  bool words = false;
+  FlagContext context; // the lists of names, for every record alike
+  WordSink* sink = nullptr;
+
+  /// Appends the flag token `token` of `group` (appendFlagToken with the
+  /// record's `itemId` and `actionId`), or, without words, as read.
+  void append(std::string& out, FlagGroup group, std::string_view token,
+              std::string_view itemId = {},
+              std::string_view actionId = {}) const;
+
+  /// Appends an interval token as its event name, or as read.
+  void appendInterval(std::string& out, std::string_view token,
+                      IntervalKind kind) const;
+
+  /// Appends a music track's continue flags from its two flag tokens
+  /// (appendMusicContinueFlags), or, without words, the bits of the second
+  /// that the first lacks as a number; `written` is false when a token is
+  /// no flag value, and nothing is appended then.
+  void appendMusicContinue(std::string& out, std::string_view flags,
+                           std::string_view flagsAndContinue,
+                           bool& written) const;
+
+  /// Notes a name that the writer wrote that is no word of the table (a
+  /// damage type), for the constants module to define in the names mode.
+  void noteName(std::string_view name, std::string_view value) const;
+};
 
 } // namespace morvane
 

@@ -8,13 +8,18 @@
 #include "modfile/messages.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
+#include "modfile/number_text.h"
 #include "modfile/phase.h"
 #include "operations/dataprocess.h"
+#include "operations/opcode_table.h"
 #include "platform/files.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -165,7 +170,62 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
 // above those the common header names, in increasing order.
 struct Decoded {
   std::vector<std::int64_t> highRegisters;
+  /// By FileKindId, the lists whose bare names the kind's decoded operands
+  /// use (a modification compiled without object tags, named by position):
+  /// their ID files are imported too.
+  std::array<std::bitset<kTagCount>, kFileKindCount> bareNamed{};
+  /// For the names mode: every operation name and register name that the
+  /// decoded statements use, with its value.
+  std::vector<Definition> names;
 };
+
+// The definitions of the operation and register names that `decoders` wrote.
+std::vector<Definition>
+usedNames(std::span<const std::unique_ptr<Decoder>> decoders) {
+  std::vector<bool> opcodes;
+  std::bitset<kHighestNamedRegister + 3> registers;
+  bool negate = false;
+  bool thisOrNext = false;
+  for (const std::unique_ptr<Decoder>& decoder : decoders) {
+    const std::vector<bool>& used = decoder->usedOpcodes();
+    opcodes.resize(std::max(opcodes.size(), used.size()));
+    for (std::size_t i = 0; i < used.size(); ++i) {
+      opcodes[i] = opcodes[i] || used[i];
+    }
+    registers |= decoder->namedRegisters();
+    negate = negate || decoder->usedNegate();
+    thisOrNext = thisOrNext || decoder->usedThisOrNext();
+  }
+  std::vector<Definition> names;
+  for (std::size_t number = 0; number < opcodes.size(); ++number) {
+    if (opcodes[number]) {
+      std::string value;
+      appendUnsigned(value, number);
+      names.push_back(
+          {std::string(opcodeName(static_cast<std::uint32_t>(number))), value});
+    }
+  }
+  if (negate) {
+    names.push_back({"neg", "0x80000000"});
+  }
+  if (thisOrNext) {
+    names.push_back({"this_or_next", "0x40000000"});
+  }
+  for (std::size_t i = 0; i < registers.size(); ++i) {
+    if (registers[i]) {
+      const std::size_t number =
+          i <= kHighestNamedRegister
+              ? i
+              : static_cast<std::size_t>(kRegisterNamedToo);
+      std::string name = "reg";
+      appendUnsigned(name, number);
+      std::string value = "1<<56|";
+      appendUnsigned(value, number);
+      names.push_back({name, value});
+    }
+  }
+  return names;
+}
 
 // Each kind's list in parts, decoded side by side; with one thread whole.
 // Each worker has a decoder of its own, whose scratch serves every part it
@@ -174,6 +234,13 @@ Decoded decodeAll(ModuleSet& records, const RunOptions& options,
                   std::span<const FileKind* const> allFilesKinds,
                   Console& console) {
   const NameLists names = buildNameLists(records, options.names);
+  // A modification compiled without object tags names its records by
+  // plain numbers, which the names mode names by their positions.
+  std::optional<PositionalNaming> positional;
+  if (options.names && !anyObjectTags(records)) {
+    positional = buildPositionalNaming(
+        names[static_cast<std::size_t>(OperandTag::Script)]);
+  }
   std::vector<const FileKind*> kinds;
   for (const FileKindId id : kDecodingOrder) {
     kinds.push_back(&fileKind(id));
@@ -182,6 +249,8 @@ Decoded decodeAll(ModuleSet& records, const RunOptions& options,
   const std::size_t parts = options.threads <= 1 ? 1 : 8 * options.threads;
   std::vector<std::unique_ptr<Decoder>> decoders; // one a worker
   std::vector<PhaseTask> tasks;
+  std::vector<FileKindId> taskKinds;
+  std::vector<std::bitset<kTagCount>> taskBareNamed; // one a task
   for (const FileKind* kind : kinds) {
     if (kind->decode == nullptr) {
       continue; // the kind writes its records as they were read
@@ -191,24 +260,64 @@ Decoded decodeAll(ModuleSet& records, const RunOptions& options,
                                                    (count + parts - 1) / parts);
     for (std::size_t first = 0; first < count || first == 0; first += step) {
       const Range range{first, std::min(count, first + step)};
-      tasks.emplace_back([&, kind, range](std::size_t worker, Console& out) {
-        Decoder& decoder = *decoders[worker];
-        decoder.reportTo(out);
-        kind->decode(records, decoder, range);
-        return false;
-      });
+      const std::size_t task = tasks.size();
+      taskKinds.push_back(kind->id);
+      tasks.emplace_back(
+          [&, kind, range, task](std::size_t worker, Console& out) {
+            Decoder& decoder = *decoders[worker];
+            decoder.reportTo(out);
+            kind->decode(records, decoder, range);
+            taskBareNamed[task] = decoder.takeBareNamedTags();
+            return false;
+          });
     }
   }
   for (std::size_t i = 0; i < workerCount(options.threads, tasks.size()); ++i) {
-    decoders.push_back(std::make_unique<Decoder>(names, console));
+    decoders.push_back(std::make_unique<Decoder>(
+        names, console, positional ? &*positional : nullptr));
   }
+  taskBareNamed.resize(tasks.size());
   (void)runPhase(console, options.threads, tasks);
   std::set<std::int64_t> registers;
   for (const std::unique_ptr<Decoder>& decoder : decoders) {
     registers.insert(decoder->highRegisters().begin(),
                      decoder->highRegisters().end());
   }
-  return {std::vector<std::int64_t>(registers.begin(), registers.end())};
+  Decoded decoded;
+  decoded.highRegisters.assign(registers.begin(), registers.end());
+  for (std::size_t task = 0; task < tasks.size(); ++task) {
+    decoded.bareNamed[static_cast<std::size_t>(taskKinds[task])] |=
+        taskBareNamed[task];
+  }
+  if (options.names) {
+    decoded.names = usedNames(decoders);
+  }
+  return decoded;
+}
+
+// The constants module's definitions in the names mode: every name that the
+// written files use that is no Python literal, not defined by its fixed
+// lines or register lines and no bare name of an ID file, sorted by name in
+// byte order, each once.
+std::string namesModeDefinitions(const Decoded& decoded, const WordSink& sink) {
+  std::vector<Definition> all = decoded.names;
+  std::vector<Definition> words = sink.definitions();
+  all.insert(all.end(), words.begin(), words.end());
+  std::sort(all.begin(), all.end(),
+            [](const Definition& left, const Definition& right) {
+              return left.name < right.name;
+            });
+  std::string text;
+  std::string_view last;
+  for (const Definition& definition : all) {
+    if (definition.name == last) {
+      continue;
+    }
+    last = definition.name;
+    text.append(definition.name).append(" = ").append(definition.value);
+    text.append("\r\n");
+  }
+  return text;
 }
 
 // Every module file is a task of its own, also after one has failed. Each
@@ -216,18 +325,45 @@ Decoded decodeAll(ModuleSet& records, const RunOptions& options,
 bool writeAll(const ModuleSet& records, const RunOptions& options,
               std::span<const FileKind* const> allFilesKinds,
               const Decoded& decoded, OutputFolder& folder, Console& console) {
+  WordSink words;
+  std::vector<std::string_view> skinNames;
+  const FlagWriter flags =
+      flagWriterFor(records, options.names, words, skinNames);
   std::vector<std::function<bool(OutputFolder&, Console&)>> writers;
+  // With names, every module file imports the constants module last, and
+  // the ID files whose bare names its operands use.
+  std::array<std::vector<std::string_view>, kFileKindCount> idImports;
+  for (const FileKind& kind : kFileKinds) {
+    const std::bitset<kTagCount>& named =
+        decoded.bareNamed[static_cast<std::size_t>(kind.id)];
+    for (std::size_t tag = 0; tag < kTagCount; ++tag) {
+      if (named[tag]) {
+        idImports[static_cast<std::size_t>(kind.id)].push_back(
+            kTagNamings[tag].idFile);
+      }
+    }
+  }
   const auto addKind = [&](const FileKind& kind) {
-    writers.emplace_back([&records, &kind](OutputFolder& out, Console& c) {
+    writers.emplace_back([&records, &kind, &flags, &idImports,
+                          &options](OutputFolder& out, Console& c) {
       out.expectedEncoding =
           records.inputEncodings[static_cast<std::size_t>(kind.id)];
-      return kind.write(out, records, c);
+      out.idImports = idImports[static_cast<std::size_t>(kind.id)];
+      out.importsConstants = options.names;
+      return kind.write(out, records, flags, c);
     });
   };
   addKind(fileKind(Troops));
-  writers.emplace_back([&decoded](OutputFolder& out, Console& c) {
-    return writeConstants(out, c, decoded.highRegisters);
-  });
+  // With names, the constants module defines the names that every other
+  // file writes, so it is written once they are.
+  const auto writeConstantsModule = [&](OutputFolder& out, Console& c) {
+    return writeConstants(out, c, decoded.highRegisters,
+                          options.names ? namesModeDefinitions(decoded, words)
+                                        : std::string());
+  };
+  if (!options.names) {
+    writers.emplace_back(writeConstantsModule);
+  }
   for (const FileKindId id : kWritingOrderAfterConstants) {
     addKind(fileKind(id));
   }
@@ -242,8 +378,12 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
     // run read, so that a build in a fresh module system folder finds each.
     std::vector<std::string_view> idFiles;
     const auto addIdFiles = [&](const FileKind& kind) {
-      for (const std::string_view idFile :
-           idFilesImported(kind.frame->imports)) {
+      std::vector<std::string_view> imported =
+          idFilesImported(kind.frame->imports);
+      const std::vector<std::string_view>& added =
+          idImports[static_cast<std::size_t>(kind.id)];
+      imported.insert(imported.end(), added.begin(), added.end());
+      for (const std::string_view idFile : imported) {
         const OperandTag tag = tagOfIdFile(idFile);
         if (tag != OperandTag::Plain &&
             listOf(records.identifiers, tag).present &&
@@ -286,8 +426,12 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
     });
   }
   (void)runPhase(console, options.threads, tasks, &budget);
-  return std::all_of(written.begin(), written.end(),
-                     [](char ok) { return ok != 0; });
+  bool ok = std::all_of(written.begin(), written.end(),
+                        [](char each) { return each != 0; });
+  if (options.names) {
+    ok = writeConstantsModule(folders[0], console) && ok;
+  }
+  return ok;
 }
 
 void printClosingBlock(Console& console) {

@@ -8,6 +8,46 @@
 
 namespace morvane {
 
+std::string moduleImports(std::string_view frameImports,
+                          std::span<const std::string_view> idImports,
+                          bool importsConstants) {
+  constexpr std::string_view kConstantsImport =
+      "from morvane_constant import *\r\n";
+  constexpr std::string_view kLineEnd = "\r\n";
+  const std::size_t constants = frameImports.find(kConstantsImport);
+  std::string added;
+  for (const std::string_view idFile : idImports) {
+    std::string line = std::string("from ").append(idFile).append(" import *");
+    if (frameImports.find(line.append(kLineEnd)) == std::string_view::npos &&
+        added.find(line) == std::string::npos) {
+      added.append(line);
+    }
+  }
+  const bool addsConstants =
+      importsConstants && constants == std::string_view::npos;
+  if (added.empty() && !addsConstants) {
+    return std::string(frameImports);
+  }
+  // The other imports, less the blank lines after them, then the lines
+  // added, a blank line, and the constants module's import with what
+  // follows it.
+  std::string_view others = frameImports.substr(0, constants);
+  while (others.ends_with("\r\n\r\n")) {
+    others.remove_suffix(kLineEnd.size());
+  }
+  std::string imports(others);
+  imports.append(added);
+  if (!imports.empty()) {
+    imports.append(kLineEnd);
+  }
+  if (constants != std::string_view::npos) {
+    imports.append(frameImports.substr(constants));
+  } else {
+    imports.append(kConstantsImport).append("\r\n\r\n");
+  }
+  return imports;
+}
+
 void printWriteFailed(Console& console, const std::filesystem::path& path) {
   console.out(kWriteFailedPrefix);
   console.out(path.string());
@@ -102,7 +142,13 @@ void buildModuleText(OutputFolder& folder, const ModuleFrame& frame,
                      const PieceSink& emit) {
   std::string& buffer = folder.buffer;
   buffer.clear();
-  buffer.append(frame.imports).append(frame.opening);
+  if (folder.idImports.empty() && !folder.importsConstants) {
+    buffer.append(frame.imports);
+  } else {
+    buffer.append(moduleImports(frame.imports, folder.idImports,
+                                folder.importsConstants));
+  }
+  buffer.append(frame.opening);
   if (folder.budget != nullptr && folder.threads > 1 &&
       recordCount >= kFewestRecordsInRanges) {
     appendRecordsInRanges(folder, frame, console, recordCount, appendRecord,

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,12 +53,26 @@ struct OutputFolder {
   ThreadBudget* budget = nullptr;
   unsigned threads = 1;
   std::vector<std::string> rangeBuffers = {};
+  /// The ID files (ID_troops) that the next file written imports besides
+  /// its frame's, and whether it imports the constants module last even
+  /// where its frame does not (the names mode); see moduleImports.
+  std::vector<std::string_view> idImports = {};
+  bool importsConstants = false;
 
   /// The path by which messages name the file `fileName` of the folder.
   std::filesystem::path shown(std::string_view fileName) const {
     return shownPath / fileName;
   }
 };
+
+/// The import lines of a module file: `frameImports`, with a line
+/// "from <idFile> import *" for each of `idImports` that they lack after
+/// their other imports, and the constants module's import last where
+/// `importsConstants` asks for it and they lack it; `frameImports` whole
+/// when nothing is added.
+std::string moduleImports(std::string_view frameImports,
+                          std::span<const std::string_view> idImports,
+                          bool importsConstants);
 
 /// Appends the text of item `index` (a record, or a line after the list).
 /// An appender is copied for each range of records built side by side, and

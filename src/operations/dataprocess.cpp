@@ -94,12 +94,19 @@ void Decoder::appendOpcode(TextBuilder& out, std::int64_t value) {
   }
   constexpr std::string_view kNegate = "neg|";
   constexpr std::string_view kThisOrNext = "this_or_next|";
+  const std::uint32_t number = low & kOpcodeMask;
+  if (number >= usedOpcodes_.size()) {
+    usedOpcodes_.resize(number + 1);
+  }
+  usedOpcodes_[number] = true;
   char* text = out.room(kNegate.size() + kThisOrNext.size() + name.size());
   if ((low & kNegateFlag) != 0) {
     text = copyText(text, kNegate);
+    usedNegate_ = true;
   }
   if ((low & kThisOrNextFlag) != 0) {
     text = copyText(text, kThisOrNext);
+    usedThisOrNext_ = true;
   }
   out.commit(copyText(text, name));
 }
@@ -133,9 +140,14 @@ void Decoder::appendOperand(TextBuilder& out, std::int64_t value) {
   // A numbered form: the prefix (at most 18 bytes), the signed index field
   // and, for a local, the closing quote.
   const std::int64_t index = signedIndexField(bits);
-  if (tag == static_cast<std::uint64_t>(OperandTag::Register) &&
-      index > kHighestNamedRegister && index != kRegisterNamedToo) {
-    highRegisters_.insert(index);
+  if (tag == static_cast<std::uint64_t>(OperandTag::Register) && index >= 0) {
+    if (index <= kHighestNamedRegister) {
+      namedRegisters_.set(static_cast<std::size_t>(index));
+    } else if (index == kRegisterNamedToo) {
+      namedRegisters_.set(kHighestNamedRegister + 2);
+    } else {
+      highRegisters_.insert(index);
+    }
   }
   char* text = out.room(form.numbered.size() + kMaxDecimalSize + 1);
   text = writeDecimal(copyText(text, form.numbered), index);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -57,6 +58,17 @@ public:
   /// the operands decoded so far use.
   const std::set<std::int64_t>& highRegisters() const { return highRegisters_; }
 
+  /// Which of the registers 0 to 63 and 65 the operands decoded so far use.
+  const std::bitset<kHighestNamedRegister + 3>& namedRegisters() const {
+    return namedRegisters_;
+  }
+
+  /// Which named operations the statements decoded so far use, by opcode
+  /// number; and whether any was negated or or-ed with the next.
+  const std::vector<bool>& usedOpcodes() const { return usedOpcodes_; }
+  bool usedNegate() const { return usedNegate_; }
+  bool usedThisOrNext() const { return usedThisOrNext_; }
+
   /// Reports on `console` from now on: a worker's decoder keeps its scratch
   /// from task to task, each task printing on its own console.
   void reportTo(Console& console) { console_ = &console; }
@@ -88,6 +100,13 @@ public:
   /// that the module files it decoded for import their ID files.
   const std::bitset<kTagCount>& bareNamedTags() const { return bareNamedTags_; }
 
+  /// The lists named bare since the last call, which starts them afresh.
+  std::bitset<kTagCount> takeBareNamedTags() {
+    const std::bitset<kTagCount> taken = bareNamedTags_;
+    bareNamedTags_.reset();
+    return taken;
+  }
+
 private:
   void reportIndexOutOfRange(int reportLine, std::int64_t index);
   void appendOperandsByPosition(std::string_view& operands,
@@ -100,6 +119,10 @@ private:
   const PositionalNaming* positional_; // null: positional naming is off
   std::bitset<kTagCount> bareNamedTags_;
   std::set<std::int64_t> highRegisters_;
+  std::bitset<kHighestNamedRegister + 3> namedRegisters_; // 0 to 63, and 65
+  std::vector<bool> usedOpcodes_;
+  bool usedNegate_ = false;
+  bool usedThisOrNext_ = false;
   TextBuilder opcode_;  // the opcode's text, which decides the statement's tabs
   TextBuilder decoded_; // a block's statements before the block takes them
 };

@@ -262,5 +262,44 @@ TEST(WriteModuleFile, KeepsTheOldFileWhenTheWriteFailsPartWay) {
 #endif
 }
 
+TEST(ModuleImports, AddsIdFilesBeforeTheConstantsModuleAndItWhereAsked) {
+  struct Case {
+    std::string_view frame;
+    std::vector<std::string_view> idFiles;
+    bool constants;
+    std::string_view imports;
+  };
+  const Case kCases[] = {
+      // Nothing added: the frame's imports as they stand.
+      {"from a import *\r\n\r\nfrom morvane_constant import *\r\n\r\n\r\n",
+       {},
+       true,
+       "from a import *\r\n\r\nfrom morvane_constant import *\r\n\r\n\r\n"},
+      {"import random\r\n\r\nfrom a import *\r\n\r\n\r\n",
+       {},
+       false,
+       "import random\r\n\r\nfrom a import *\r\n\r\n\r\n"},
+      // An ID file after the others, one the frame has not twice.
+      {"from a import *\r\nfrom ID_items import *\r\n\r\n"
+       "from morvane_constant import *\r\n\r\n\r\n",
+       {"ID_troops", "ID_items", "ID_troops"},
+       false,
+       "from a import *\r\nfrom ID_items import *\r\nfrom ID_troops import "
+       "*\r\n"
+       "\r\nfrom morvane_constant import *\r\n\r\n\r\n"},
+      // The constants module last where the frame lacks it.
+      {"import random\r\n\r\nfrom a import *\r\n\r\n\r\n",
+       {"ID_scenes"},
+       true,
+       "import random\r\n\r\nfrom a import *\r\nfrom ID_scenes import *\r\n"
+       "\r\nfrom morvane_constant import *\r\n\r\n\r\n"},
+      {"", {}, true, "from morvane_constant import *\r\n\r\n\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.frame);
+    EXPECT_EQ(moduleImports(c.frame, c.idFiles, c.constants), c.imports);
+  }
+}
+
 } // namespace
 } // namespace morvane

@@ -25,7 +25,7 @@ std::string writtenModule(FileKindId id, const ModuleSet& records,
   const FileKind& kind = fileKind(id);
   return writtenModule(
       [&](OutputFolder& folder, Console& out) {
-        return kind.write(folder, records, out);
+        return kind.write(folder, records, FlagWriter(), out);
       },
       console, kind.frame->fileName, names, texts);
 }
