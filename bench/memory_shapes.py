@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Peak memory of morvane on input shapes that stress it, against the bytes of
+the input files read.
+
+Each shape is a folder of module text files that hold their header lines
+only, but for one file (or two) of the shape:
+  line     one line of one-byte tokens ("a a a ...") after the file's header
+           lines, in each module text file in turn (the seven, the list files
+           of the names mode, each file of --all);
+  entries  variables.txt and quick_strings.txt of one-byte entries;
+  warns    a file in which every line is malformed (meshes.txt with --all).
+Each is run with -j 1 and on all cores, under GNU time (/usr/bin/time; on
+Debian, apt-get install time), and the peak resident size is printed with its
+ratio to the input bytes. The target: at most 4 times the input plus 50 MB.
+
+    bench/memory_shapes.py --program build/default/morvane --size-mb 100
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
+import file_kinds  # noqa: E402
+
+MB = 1000 * 1000
+
+# The header lines of each module text file, with no record after them; a
+# file that is not listed has none.
+HEADERS = {
+    "troops.txt": "troopsfile version 2\n0 \n",
+    "conversation.txt": "dialogsfile version 2\n0\n",
+    "scripts.txt": "scriptsfile version 1\n0\n",
+    "triggers.txt": "triggersfile version 1\n0\n",
+    "mission_templates.txt": "missionsfile version 1\n 0\n",
+    "menus.txt": "menusfile version 1\n 0\n",
+    "strings.txt": "stringsfile version 1\n0\n",
+    "simple_triggers.txt": "simple_triggers_file version 1\n0\n",
+    "presentations.txt": "presentationsfile version 1\n 0\n",
+    "scene_props.txt": "scene_propsfile version 1\n 0\n",
+    "item_kinds1.txt": "itemsfile version 3\n0\n",
+    "tableau_materials.txt": "0\n",
+    "map_icons.txt": "map_icons_file version 1\n0\n",
+    "factions.txt": "factionsfile version 1\n0\n",
+    "quests.txt": "questsfile version 1\n0\n",
+    "party_templates.txt": "partytemplatesfile version 1\n0\n",
+    "parties.txt": "partiesfile version 1\n0 0\n",
+    "sounds.txt": "soundsfile version 3\n0\n0\n",
+    "music.txt": "0\n",
+    "skills.txt": "0\n",
+    "meshes.txt": "0\n",
+    "particle_systems.txt": "particle_systemsfile version 1\n0\n",
+    "skins.txt": "skins_file version 1\n0\n",
+    "actions.txt": "0\n",
+    "info_pages.txt": "infopagesfile version 1\n0\n",
+    "postfx.txt": "postfx_paramsfile version 1\n0\n",
+    "scenes.txt": "scenesfile version 1\n 0\n",
+    "quick_strings.txt": "0\n",
+    "variables.txt": "",
+}
+
+
+def write_folder(folder, big):
+    """Every file with its header lines, the files of `big` with theirs and
+    the given text after them."""
+    for name, header in HEADERS.items():
+        with open(os.path.join(folder, name), "w", newline="") as f:
+            f.write(header)
+            if name in big:
+                f.write(big[name])
+
+
+def peak_rss_kb(program, folder, args):
+    result = subprocess.run(
+        ["/usr/bin/time", "-v", program, *args], cwd=folder,
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        stderr=subprocess.PIPE, check=False)
+    found = re.search(rb"Maximum resident set size \(kbytes\): (\d+)",
+                      result.stderr)
+    if found is None:
+        raise RuntimeError(result.stderr.decode("latin-1")[-2000:])
+    return int(found.group(1)), result.returncode
+
+
+def shapes(size):
+    """(label, files with their text, arguments) for every shape."""
+    line = "a " * (size // 2) + "\n"
+    every = ["--names", "--all"]
+    for kind in file_kinds.KINDS:
+        yield f"line in {kind.input}", {kind.input: line}, every
+    yield "line in quick_strings.txt", {"quick_strings.txt": line}, every
+    yield "line in variables.txt", {"variables.txt": line}, every
+    entries = "a\n" * (size // 2)
+    yield "entries of variables.txt", {"variables.txt": entries}, ["--names"]
+    yield ("entries of quick_strings.txt",
+           {"quick_strings.txt": "a b\n" * (size // 4)}, ["--names"])
+    yield "every line warns (meshes.txt)", {"meshes.txt": "x\n" * (size // 2)}, every
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--size-mb", type=float, default=100)
+    parser.add_argument("--only", help="run the shapes whose label has this")
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    size = int(args.size_mb * MB)
+    print("| shape | input MB | -j 1 peak MB | ratio | all cores peak MB | ratio |")
+    print("|---|---|---|---|---|---|")
+    failed = False
+    for label, big, run_args in shapes(size):
+        if args.only and args.only not in label:
+            continue
+        folder = tempfile.mkdtemp(prefix="morvane-memory-")
+        try:
+            write_folder(folder, big)
+            read = sum(os.path.getsize(os.path.join(folder, name))
+                       for name in os.listdir(folder))
+            cells = []
+            for threads in (["-j", "1"], []):
+                shutil.rmtree(os.path.join(folder, "reserved"),
+                              ignore_errors=True)
+                kb, status = peak_rss_kb(program, folder, run_args + threads)
+                peak = kb * 1024
+                ratio = peak / read
+                if peak > 4 * read + 50 * MB or status not in (0, 1):
+                    failed = True
+                cells += [f"{peak / MB:.0f}", f"{ratio:.2f}"]
+            print(f"| {label} | {read / MB:.0f} | " + " | ".join(cells) + " |",
+                  flush=True)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
