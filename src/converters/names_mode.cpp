@@ -1,9 +1,10 @@
 // Which names a module build turns back into the same index. The build
-// finds an object by the first record whose id, less its file prefix,
-// equals the name ignoring ASCII case; a global variable by the first equal
-// entry, case kept; a quick string by the first entry of the same text. A
-// bare name comes from an ID file in which every record assigns its name in
-// order, so there the last record of a name wins.
+// finds an object by the first record whose id, as its module file writes
+// it, equals the name ignoring ASCII case; a global variable by the first
+// equal entry, case kept; a quick string by the first entry of the same
+// text. A bare name comes from an ID file, which build generations write
+// differently (every record in order, or lower-cased keeping the first):
+// only a plain lower-case id that no other record shares binds alike.
 #include "converters/names_mode.h"
 
 #include "converters/identifier_lists.h"
@@ -66,48 +67,6 @@ std::string lowerCase(std::string_view text) {
   return lower;
 }
 
-bool isIdentifierByte(char byte, bool first) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-         byte == '_' || (!first && byte >= '0' && byte <= '9');
-}
-
-// The keywords of the Python versions that module systems run on.
-constexpr std::string_view kPythonKeywords[] = {
-    "False", "None",   "True",  "and",      "as",     "assert",   "async",
-    "await", "break",  "class", "continue", "def",    "del",      "elif",
-    "else",  "except", "exec",  "finally",  "for",    "from",     "global",
-    "if",    "import", "in",    "is",       "lambda", "nonlocal", "not",
-    "or",    "pass",   "print", "raise",    "return", "try",      "while",
-    "with",  "yield"};
-
-bool isPlainPythonName(std::string_view id) {
-  if (id.empty() || !isIdentifierByte(id.front(), true)) {
-    return false;
-  }
-  for (const char byte : id) {
-    if (!isIdentifierByte(byte, false)) {
-      return false;
-    }
-  }
-  return std::find(std::begin(kPythonKeywords), std::end(kPythonKeywords),
-                   id) == std::end(kPythonKeywords);
-}
-
-// Objects: the id less the file prefix, which a record must carry to have a
-// name; matched ignoring case.
-void nameObjects(const ListFile& file, IdentifierList& list) {
-  std::unordered_set<std::string> seen;
-  for (std::size_t i = 0; i < list.ids.size(); ++i) {
-    const std::string_view id = list.ids[i];
-    if (!id.starts_with(file.filePrefix)) {
-      continue; // no name; hides no later record
-    }
-    const std::string_view name = id.substr(file.filePrefix.size());
-    appendEscaped(list.operandNames[i], name);
-    list.numbered[i] = !seen.insert(lowerCase(name)).second;
-  }
-}
-
 // Globals: the whole entry, case kept; an entry that begins with "$" is one
 // that a build appends itself, so its operands stay numbered.
 void nameVariables(IdentifierList& list) {
@@ -138,24 +97,6 @@ void nameQuickStrings(IdentifierList& list) {
     std::replace(blanks.begin(), blanks.end(), '_', ' ');
     appendEscaped(list.operandNames[i], blanks);
     list.numbered[i] = !first;
-  }
-}
-
-// Bare names: a plain Python identifier with the file prefix and more, the
-// first of its name ignoring case, and the last record of exactly that id.
-void nameBare(const ListFile& file, IdentifierList& list) {
-  std::unordered_map<std::string_view, std::size_t> last;
-  for (std::size_t i = 0; i < list.ids.size(); ++i) {
-    last[list.ids[i]] = i;
-  }
-  for (std::size_t i = 0; i < list.ids.size(); ++i) {
-    const std::string_view id = list.ids[i];
-    if (!file.filePrefix.empty() && id.size() > file.filePrefix.size() &&
-        id.starts_with(file.filePrefix) && !list.numbered[i] &&
-        !list.operandNames[i].empty() && last[id] == i &&
-        isPlainPythonName(id)) {
-      list.bareNames[i] = id;
-    }
   }
 }
 
@@ -231,17 +172,10 @@ void nameRecords(const ListFile& file, IdentifierList& list) {
   list.operandNames.assign(count, std::string());
   list.numbered.assign(count, true);
   list.bareNames.assign(count, std::string_view());
-  switch (file.tag) {
-  case OperandTag::Variable:
-    nameVariables(list);
-    break;
-  case OperandTag::QuickString:
+  if (file.tag == OperandTag::QuickString) {
     nameQuickStrings(list);
-    break;
-  default:
-    nameObjects(file, list);
-    nameBare(file, list);
-    break;
+  } else {
+    nameVariables(list);
   }
 }
 

@@ -79,8 +79,8 @@ inline const IdentifierList& listOf(const IdentifierLists& lists,
 
 struct ListFile;
 
-/// Works out what the names mode writes for each record of `list`, whose
-/// ids `file` read.
+/// Works out what the names mode writes for each entry of `list`, the
+/// global variables or quick strings whose entries `file` read.
 void nameRecords(const ListFile& file, IdentifierList& list);
 
 /// Works out the names of a kind's records, whose module ids `list` holds,

@@ -92,6 +92,84 @@ TEST(FileKinds, AreTheOnlyReadersOfTheirFiles) {
   }
 }
 
+// What used to be read twice, by a converter and by the names mode, each
+// counting records its own way; now the names are the loaded records', so
+// every later operand names the record it means. Each case gives the ids
+// the names mode takes (as the module file writes them) and which of them
+// keep their numbers.
+TEST(FileKinds, NameTheRecordsThatTheyLoad) {
+  struct Case {
+    std::string_view what;
+    FileKindId kind;
+    std::string_view text;
+    std::vector<std::string_view> operandNames;
+    std::vector<bool> numbered;
+  };
+  const Case kCases[] = {
+      {"a CR inside an item id stays in it",
+       FileKindId::Items,
+       "itemsfile version 3\n2\n"
+       " itm_a\rx A A 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n0\n0\n\n"
+       " itm_b B B 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n0\n0\n\n",
+       {"a\\x0dx", "b"},
+       {false, false}},
+      {"a line of a blank and a CR between items is no item",
+       FileKindId::Items,
+       "itemsfile version 3\n2\n"
+       " itm_a A A 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n0\n0\n\n\r \n"
+       " itm_b B B 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n0\n0\n\n",
+       {"a", "b"},
+       {false, false}},
+      {"an id without its prefix hides a later one that has it",
+       FileKindId::Items,
+       "itemsfile version 3\n2\n"
+       " noprefix A A 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n0\n0\n\n"
+       " itm_noprefix B B 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n0\n0\n\n",
+       {"noprefix", "noprefix"},
+       {false, true}},
+      {"a blank line before a scene prop's triggers is no scene prop",
+       FileKindId::SceneProps,
+       "scene_propsfile version 1\n 2\n"
+       "spr_a 0 0 m bo_m 1\n\n-40.000000  0 \n\n\n"
+       "spr_b 0 0 m bo_m 0\n\n\n",
+       {"a", "b"},
+       {false, false}},
+      {"a blank line before a presentation's triggers is none",
+       FileKindId::Presentations,
+       "presentationsfile version 1\n 2\n"
+       "prsnt_a 0 0 1\n \r\n-60.000000  0 \n\n\nprsnt_b 0 0 0\n\n\n",
+       {"a", "b"},
+       {false, false}},
+      {"a blank line before a map icon's triggers is none",
+       FileKindId::MapIcons,
+       "map_icons_file version 1\n2\n"
+       "a 0 m 1.0 0 0 0 0 1\n\n-70.000000  0 \n\n\nb 0 m 1.0 0 0 0 0 0\n\n\n",
+       {"a", "b"},
+       {false, false}},
+      {"a blank line between tableaus is none",
+       FileKindId::TableauMaterials,
+       "2\ntab_a 0 m 1 1 0 0 1 1 0 \n\r\ntab_b 0 m 1 1 0 0 1 1 0 \n",
+       {"a", "b"},
+       {false, false}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const FileKind& kind = fileKind(c.kind);
+    ModuleSet records;
+    Console console;
+    const std::string text(c.text); // the records view it
+    (void)kind.load(text, console, records, 1);
+    records.loaded[static_cast<std::size_t>(c.kind)] = 1;
+    nameLoadedKinds(records);
+    const IdentifierList& list = listOf(records.identifiers, kind.tag);
+    ASSERT_EQ(kind.count(records), c.operandNames.size());
+    EXPECT_EQ(std::vector<std::string_view>(list.operandNames.begin(),
+                                            list.operandNames.end()),
+              c.operandNames);
+    EXPECT_EQ(list.numbered, c.numbered);
+  }
+}
+
 TEST(FileKinds, LoadEveryPrefixOfTheSampleFiles) {
   for (const KindCase& c : kKinds) {
     EXPECT_GT(loadEveryPrefix(c.id, sampleFile(c.inputName)), 0u)

@@ -2,6 +2,7 @@
 #include "converters/names_mode.h"
 #include "modfile/module_frame.h"
 #include "support/temp_folder.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -39,29 +40,64 @@ void expectNames(OperandTag tag, std::string_view filePrefix,
   }
 }
 
-TEST(NameRecords, NamesTheFirstObjectOfEachNameIgnoringCase) {
-  expectNames(OperandTag::Item, "itm_",
-              {
-                  {"itm_sword", false, "sword", "itm_sword"},
-                  {"itm_Sword", true, "", ""},   // the build would find 0
-                  {"itm_axe", false, "axe", ""}, // a later record is itm_axe
-                  {"itm_axe", true, "", ""},     // itself not the first
-                  {"sword_two", true, "", ""},   // no prefix: no name
-                  {"itm_two", false, "two", "itm_two"},
-                  {"itm_", false, "", ""}, // an empty name, but no bare one
-                  {"itm_a\"b", false, "a\\\"b", ""}, // escaped; no bare name
-                  {"itm_x);import os", false, "x);import os", ""},
-                  {"itm_a.b", false, "a.b", ""},
-                  {"", true, "", ""},
-              });
+// A kind's records are named by their ids as the module file writes them:
+// the first of an id ignoring case gets the operand name; a plain
+// lower-case id that no other record shares ignoring case the bare name.
+void expectKindNames(OperandTag tag, bool escaped,
+                     const std::vector<NamedCase>& cases) {
+  IdentifierList list;
+  list.escapedIds = escaped;
+  for (const NamedCase& c : cases) {
+    list.ids.push_back(c.id);
+  }
+  nameKindRecords(tag, list);
+  ASSERT_EQ(list.operandNames.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << i << ": " << cases[i].id);
+    EXPECT_EQ(list.numbered[i], cases[i].numbered);
+    if (!list.numbered[i]) {
+      EXPECT_EQ(list.operandNames[i], cases[i].operandName);
+      EXPECT_EQ(list.quotedNames[i],
+                concat({"\"", cases[i].operandName, "\""}));
+    } else {
+      EXPECT_EQ(list.quotedNames[i], "");
+    }
+    EXPECT_EQ(list.bareNames[i], cases[i].bareName);
+  }
 }
 
-TEST(NameRecords, ARecordWithoutThePrefixHidesNoLaterOne) {
-  expectNames(OperandTag::Faction, "fac_",
-              {
-                  {"commoners", true, "", ""},
-                  {"fac_commoners", false, "commoners", "fac_commoners"},
-              });
+TEST(NameKindRecords, NamesTheFirstOfAnIdAndBareOnlyAPlainUniqueOne) {
+  expectKindNames(
+      OperandTag::Item, false,
+      {
+          {"sword", false, "sword", ""}, // Sword shares it ignoring case
+          {"Sword", true, "", ""},       // the build would find 0
+          {"axe", false, "axe", ""},     // a later record is axe
+          {"axe", true, "", ""},         // itself not the first
+          {"two", false, "two", "itm_two"},
+          {"Capital", false, "Capital", ""}, // not lower case: no bare name
+          {"", true, "", ""},                // no id: no name
+          {"a\"b", false, "a\\\"b", ""},     // escaped; no bare name
+          {"x);import os", false, "x);import os", ""},
+          {"a.b", false, "a.b", ""},
+          {"a\rb", false, "a\\x0db", ""},
+      });
+}
+
+TEST(NameKindRecords, GiveTheIdPrefixOfTheirList) {
+  // Lists whose file tokens have no prefix, or another one, get their ID
+  // files' prefixes; kinds that keep cleaned ids hand them on as they are.
+  expectKindNames(OperandTag::MapIcon, true,
+                  {{"town", false, "town", "icon_town"}});
+  expectKindNames(OperandTag::Tableau, true,
+                  {{"banner", false, "banner", "tableau_banner"}});
+  expectKindNames(OperandTag::Action, false,
+                  {{"stand", false, "stand", "anim_stand"}});
+  expectKindNames(OperandTag::Music, false,
+                  {{"calm", false, "calm", "track_calm"}});
+  expectKindNames(OperandTag::Script, true,
+                  {{"game_start", false, "game_start", "script_game_start"},
+                   {"a\\\"b", false, "a\\\"b", ""}});
 }
 
 TEST(NameRecords, NamesGlobalsByTheFirstEqualEntryCaseKept) {
@@ -83,15 +119,6 @@ TEST(NameRecords, NamesQuickStringsByTheirTextWithBlanks) {
                   {"Hello_there", true, "", ""},
                   {"tab\there", true, "", ""},
                   {"say_\"hi\"", false, "say \\\"hi\\\"", ""},
-              });
-}
-
-TEST(NameRecords, MapIconsAndActionsHaveNoFilePrefix) {
-  expectNames(OperandTag::MapIcon, "",
-              {
-                  {"player", false, "player", ""},
-                  {"town", false, "town", ""},
-                  {"Town", true, "", ""},
               });
 }
 
