@@ -66,6 +66,20 @@ TEST(WriteConstants, WritesTheFixedModuleOverAnOlderOne) {
   EXPECT_EQ(lengths, expected);
 }
 
+// After the fixed text, a line for each register the header lacks, then
+// the names mode's definitions as given.
+TEST(WriteConstants, EndsWithTheRegistersAndTheDefinitionsGiven) {
+  TempFolder folder;
+  Console console;
+  const std::int64_t registers[] = {64, 80, 127};
+  ASSERT_TRUE(writeConstants(OutputFolder{folder.path(), folder.path(), {}, {}},
+                             console, registers, "assign = 2133\r\n"));
+  EXPECT_EQ(
+      fileBytes(folder.path() / "morvane_constant.py"),
+      concat({kConstantsText, "reg64 = 1<<56|64\r\n", "reg80 = 1<<56|80\r\n",
+              "reg127 = 1<<56|127\r\n", "assign = 2133\r\n"}));
+}
+
 TEST(WriteConstants, ReportsTheWriteErrorOnALineOfItsOwn) {
   TempFolder folder;
   const std::filesystem::path reserved = folder.path() / "reserved";

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bitset>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -184,6 +185,33 @@ TEST_F(DecodeOperation, NamesTheOpcodeWithItsFlags) {
     EXPECT_EQ(console.errText(), "");
     EXPECT_EQ(console.keyWaits(), 0);
   }
+}
+
+// What the constants module then defines: the registers that the common
+// header lacks, and in the names mode every operation and register used.
+TEST_F(DecodeOperation, NotesTheRegistersAndOperationsItWrites) {
+  const std::uint64_t reg = std::uint64_t{1} << 56;
+  for (const std::uint64_t number : {0, 63, 64, 65, 80, 127, 64}) {
+    (void)decoded({"2133", "1", std::to_string(reg | number)});
+  }
+  (void)decoded({"2147483679", "1", std::to_string(reg | 5)});
+  (void)decoded({"1073741854", "1", "3"});
+  (void)decoded({"2750", "0"}); // no name: nothing to define
+  EXPECT_EQ(decoder.highRegisters(), (std::set<std::int64_t>{64, 80, 127}));
+  EXPECT_TRUE(decoder.namedRegisters()[0]);
+  EXPECT_TRUE(decoder.namedRegisters()[5]);
+  EXPECT_TRUE(decoder.namedRegisters()[63]);
+  EXPECT_TRUE(decoder.namedRegisters()[65]);
+  EXPECT_EQ(decoder.namedRegisters().count(), 4u);
+  std::vector<std::uint32_t> used;
+  for (std::size_t i = 0; i < decoder.usedOpcodes().size(); ++i) {
+    if (decoder.usedOpcodes()[i]) {
+      used.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  EXPECT_EQ(used, (std::vector<std::uint32_t>{30, 31, 2133}));
+  EXPECT_TRUE(decoder.usedNegate());
+  EXPECT_TRUE(decoder.usedThisOrNext());
 }
 
 struct OutOfRangeCase {
