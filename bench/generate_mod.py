@@ -42,12 +42,21 @@ Shapes (--shape):
                 small; variables.txt and quick_strings.txt as for
                 output-heavy.
 
+--untagged writes the folder as a module system build that tags only
+registers, globals, strings, locals and quick strings compiles it: every
+other reference to a record (troops, items, scripts, menus, ...) is its
+plain index. The folder is otherwise the tagged one of the same seed, size
+and shape, record for record, save that its first scripts take names of
+scripts whose parameters take one kind of record each, so that the calls
+to them name their parameters' records.
+
 --size-mb sets the size of the seven module files together; the other files
-are sized from it. The same seed, size, shape and items version always give
-the same bytes.
+are sized from it. The same seed, size, shape, items version and tagging
+always give the same bytes.
 
     bench/generate_mod.py --size-mb 100 --seed 1 --out build/bench-data/100mb
     bench/generate_mod.py --size-mb 10 --shape output-heavy --out /tmp/heavy
+    bench/generate_mod.py --size-mb 1 --untagged --out /tmp/untagged
 """
 
 import argparse
@@ -101,6 +110,20 @@ def tagged(tag, index):
     return str((tag << 56) | index)
 
 
+# The tags that every build writes, also one that leaves object references
+# plain: registers, globals, strings, locals and quick strings.
+ALWAYS_TAGGED = {1, 2, 3, 17, 22}
+
+# Scripts, named as scripts.txt names them, whose parameters each take one
+# kind of record; the first scripts of an untagged folder take these names.
+# The last takes a menu, which stays a number.
+TYPED_PARAMETER_SCRIPTS = [
+    "change_troop_faction", "get_troop_item_amount", "start_quest",
+    "mp_assign_6_equipment", "setup_linked_scene_props", "cf_skill_check",
+    "unique_hero_can_spawn", "give_center_to_faction", "add_notification_menu",
+]
+
+
 WORDS = (
     "the of to and a in is it you that he was for on are with as his they be "
     "at one have this from or had by hot word but what some we can out other "
@@ -117,37 +140,45 @@ CHINESE = ["你好", "欢迎来到", "城堡", "村庄", "军队", "领主", "�
 
 
 class Pools:
-    """Operand texts by kind, indexed into record lists of known sizes."""
+    """Operand texts by kind, indexed into record lists of known sizes;
+    with `untagged`, object references as plain indices."""
 
-    def __init__(self, counts):
+    def __init__(self, counts, untagged=False):
         self.counts = counts
-        self.local = [tagged(17, i) for i in range(48)]
-        self.reg = [tagged(1, i) for i in range(64)]
-        self.glob = [tagged(2, i) for i in range(counts["variables"])]
-        self.string = [tagged(3, i) for i in range(counts["strings"])]
-        self.item = [tagged(4, i) for i in range(LIST_SIZES["items"])]
-        self.troop = [tagged(5, i) for i in range(counts["troops"])]
-        self.faction = [tagged(6, i) for i in range(LIST_SIZES["factions"])]
-        self.quest = [tagged(7, i) for i in range(LIST_SIZES["quests"])]
-        self.party_tpl = [tagged(8, i) for i in range(LIST_SIZES["party_templates"])]
-        self.party = [tagged(9, i) for i in range(LIST_SIZES["parties"])]
-        self.scene = [tagged(10, i) for i in range(LIST_SIZES["scenes"])]
-        self.mission = [tagged(11, i) for i in range(counts["mission_templates"])]
-        self.menu = [tagged(12, i) for i in range(counts["menus"])]
-        self.script = [tagged(13, i) for i in range(counts["scripts"])]
-        self.particle = [tagged(14, i) for i in range(LIST_SIZES["particle_systems"])]
-        self.scene_prop = [tagged(15, i) for i in range(LIST_SIZES["scene_props"])]
-        self.sound = [tagged(16, i) for i in range(LIST_SIZES["sounds"])]
-        self.map_icon = [tagged(18, i) for i in range(LIST_SIZES["map_icons"])]
-        self.skill = [tagged(19, i) for i in range(LIST_SIZES["skills"])]
-        self.mesh = [tagged(20, i) for i in range(LIST_SIZES["meshes"])]
-        self.qstr = [tagged(22, i) for i in range(counts["quick_strings"])]
-        self.presentation = [tagged(21, i) for i in range(LIST_SIZES["presentations"])]
-        self.track = [tagged(23, i) for i in range(LIST_SIZES["tracks"])]
-        self.tableau = [tagged(24, i) for i in range(LIST_SIZES["tableaus"])]
-        self.action = [tagged(25, i) for i in range(LIST_SIZES["actions"])]
+        self.untagged = untagged
+
+        def word(tag, index):
+            if untagged and tag not in ALWAYS_TAGGED:
+                return str(index)
+            return str((tag << 56) | index)
+
+        self.local = [word(17, i) for i in range(48)]
+        self.reg = [word(1, i) for i in range(64)]
+        self.glob = [word(2, i) for i in range(counts["variables"])]
+        self.string = [word(3, i) for i in range(counts["strings"])]
+        self.item = [word(4, i) for i in range(LIST_SIZES["items"])]
+        self.troop = [word(5, i) for i in range(counts["troops"])]
+        self.faction = [word(6, i) for i in range(LIST_SIZES["factions"])]
+        self.quest = [word(7, i) for i in range(LIST_SIZES["quests"])]
+        self.party_tpl = [word(8, i) for i in range(LIST_SIZES["party_templates"])]
+        self.party = [word(9, i) for i in range(LIST_SIZES["parties"])]
+        self.scene = [word(10, i) for i in range(LIST_SIZES["scenes"])]
+        self.mission = [word(11, i) for i in range(counts["mission_templates"])]
+        self.menu = [word(12, i) for i in range(counts["menus"])]
+        self.script = [word(13, i) for i in range(counts["scripts"])]
+        self.particle = [word(14, i) for i in range(LIST_SIZES["particle_systems"])]
+        self.scene_prop = [word(15, i) for i in range(LIST_SIZES["scene_props"])]
+        self.sound = [word(16, i) for i in range(LIST_SIZES["sounds"])]
+        self.map_icon = [word(18, i) for i in range(LIST_SIZES["map_icons"])]
+        self.skill = [word(19, i) for i in range(LIST_SIZES["skills"])]
+        self.mesh = [word(20, i) for i in range(LIST_SIZES["meshes"])]
+        self.qstr = [word(22, i) for i in range(counts["quick_strings"])]
+        self.presentation = [word(21, i) for i in range(LIST_SIZES["presentations"])]
+        self.track = [word(23, i) for i in range(LIST_SIZES["tracks"])]
+        self.tableau = [word(24, i) for i in range(LIST_SIZES["tableaus"])]
+        self.action = [word(25, i) for i in range(LIST_SIZES["actions"])]
         # Entries that a build appended as "$name" after the seed list.
-        self.dollar = [tagged(2, counts["variables"] + i)
+        self.dollar = [word(2, counts["variables"] + i)
                        for i in range(counts.get("dollar_variables", 0))]
         self.const = [str(i) for i in range(256)] + ["-1", "-1", "100000", "-100"]
         self.slot = [str(i) for i in range(400)]
@@ -413,6 +444,14 @@ def skewed(rng, low, typical, high):
 
 # --- One record of each of the seven files, as bytes ----------------------
 
+def script_name(pools, i, name):
+    """Script i's name: `name`, or in an untagged folder, for the first
+    scripts, a name of TYPED_PARAMETER_SCRIPTS."""
+    if pools.untagged and i < len(TYPED_PARAMETER_SCRIPTS):
+        return TYPED_PARAMETER_SCRIPTS[i]
+    return name
+
+
 def script_record(rng, pools, i, name_of=ident):
     if i % 50 == 7:
         operations = 500 + int(rng.random() * 4500)  # a long block
@@ -422,7 +461,7 @@ def script_record(rng, pools, i, name_of=ident):
         max_depth = 2 + int(rng.random() * 8)
     out = []
     block(rng, pools, operations, max_depth, out)
-    name = name_of(rng, i)
+    name = script_name(pools, i, name_of(rng, i))
     return b"%s -1\n %s \n" % (name.encode(), " ".join(out).encode())
 
 
@@ -430,7 +469,8 @@ def tiny_script_record(rng, pools, i):
     """A script of 0 to 3 operations."""
     out = []
     block(rng, pools, int(rng.random() * 4), 1, out)
-    return b"%s -1\n %s \n" % (ident(rng, i).encode(), " ".join(out).encode())
+    name = script_name(pools, i, ident(rng, i))
+    return b"%s -1\n %s \n" % (name.encode(), " ".join(out).encode())
 
 
 def dialog_record(rng, pools, i, mix=STANDARD_MIX, conditions_size=(0, 3, 30),
@@ -1353,13 +1393,16 @@ def plan_block_file(seed, name, ctx, target):
     return count, max(0.5, low + (target / count - low_size) / per_operation)
 
 
-def generate(seed, size_mb, out_dir, shape_name="standard", items_version=3):
+def generate(seed, size_mb, out_dir, shape_name="standard", items_version=3,
+             untagged=False):
     shape = SHAPES[shape_name]
     total = int(size_mb * 1000 * 1000)
+    # Planned with tagged operands, so that an untagged folder holds the
+    # records of the tagged one.
     counts = plan_counts(seed, total, shape)
     if shape.rebuilt_lists:
         counts["dollar_variables"] = 4
-    pools = Pools(counts)
+    pools = Pools(counts, untagged)
     os.makedirs(out_dir, exist_ok=True)
     for name in MODULE_FILES:
         count = counts[COUNT_KEYS[name]]
@@ -1378,12 +1421,14 @@ def generate(seed, size_mb, out_dir, shape_name="standard", items_version=3):
                b"%d\n" % counts["quick_strings"], quick_strings)
 
     ctx = Context(seed, pools, items_version)
+    planning = Context(seed, Pools(counts), items_version) if untagged else ctx
     for name in LIST_FILES + DATA_FILES:
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(LIST_WRITERS[name](seed, ctx))
     for name in BLOCK_FILES:
         header, record, _ = BLOCK_LAYOUTS[name]
-        count, ops = plan_block_file(seed, name, ctx, total * shape.block_shares[name])
+        count, ops = plan_block_file(seed, name, planning,
+                                     total * shape.block_shares[name])
         counts[name[:-4]] = count
         header = header % ((items_version, count) if name == "item_kinds1.txt" else count)
         rng = file_rng(seed, name, "records")
@@ -1392,9 +1437,10 @@ def generate(seed, size_mb, out_dir, shape_name="standard", items_version=3):
     return counts
 
 
-def stamp_text(seed, size_mb, shape="standard", items_version=3):
-    return "generator %s seed %d size-mb %s shape %s items-version %d\n" % (
-        GENERATOR_VERSION, seed, size_mb, shape, items_version)
+def stamp_text(seed, size_mb, shape="standard", items_version=3, untagged=False):
+    return "generator %s seed %d size-mb %s shape %s items-version %d%s\n" % (
+        GENERATOR_VERSION, seed, size_mb, shape, items_version,
+        " untagged" if untagged else "")
 
 
 def main():
@@ -1412,11 +1458,17 @@ def main():
     parser.add_argument("--items-version", type=int, choices=[2, 3], default=3,
                         help="item_kinds1.txt version: 3 with faction lines (default), "
                              "or 2 as the older module system writes it")
+    parser.add_argument("--untagged", action="store_true",
+                        help="write object references as plain indices, as a build "
+                             "that tags only registers, globals, strings, locals and "
+                             "quick strings does")
     parser.add_argument("--out", required=True, help="folder to write (created)")
     args = parser.parse_args()
-    counts = generate(args.seed, args.size_mb, args.out, args.shape, args.items_version)
+    counts = generate(args.seed, args.size_mb, args.out, args.shape, args.items_version,
+                      args.untagged)
     with open(os.path.join(args.out, ".generated"), "w") as f:
-        f.write(stamp_text(args.seed, args.size_mb, args.shape, args.items_version))
+        f.write(stamp_text(args.seed, args.size_mb, args.shape, args.items_version,
+                           args.untagged))
     total = sum(os.path.getsize(os.path.join(args.out, n)) for n in MODULE_FILES)
     further = sum(os.path.getsize(os.path.join(args.out, n)) for n in BLOCK_FILES)
     print("%s: %.1f MB in the module files, %.1f MB in the six further block files; %s" % (

@@ -370,6 +370,10 @@ class OperandEncoder:
                                                list_name in lists, kind.file)
 
     def operand(self, value):
+        """A number, or a bare ID constant, which the ID file binds to an
+        int, is written as it is: a plain number, whatever its record's tag
+        (so a bare name gives back an untagged input's operand, never a
+        tagged one's). A string is looked up in the lists and tagged."""
         if isinstance(value, int) and not isinstance(value, bool):
             return value & MASK64
         if isinstance(value, str):
@@ -536,10 +540,12 @@ def header_names(upgrades, register_names):
 
 # ID module: the list whose records it names, the names' prefix, and
 # whether the list file's ids carry that prefix already (map icons,
-# animations and tracks have none there: their names are the prefix and the
-# module id). Each record of the list binds its name in order, so the last
-# record of a name wins.
-IdModule = namedtuple("IdModule", "list_name prefix in_file")
+# animations, tracks and scripts have none there: their names are the
+# prefix and the module id; tableaus carry another, "tab_", which the
+# module id lacks). Each record of the list binds its name in order, so the
+# last record of a name wins.
+IdModule = namedtuple("IdModule", "list_name prefix in_file file_prefix",
+                      defaults=("",))
 
 ID_MODULES = {
     "ID_factions": IdModule("factions", "fac_", True),
@@ -559,7 +565,24 @@ ID_MODULES = {
     "ID_music": IdModule("tracks", "track_", False),
     "ID_info_pages": IdModule("info_pages", "ip_", True),
     "ID_postfx_params": IdModule("postfx_params", "pfx_", True),
+    # Operands name these bare only by their positions, in a modification
+    # compiled without object tags.
+    "ID_scripts": IdModule("scripts", "script_", False),
+    "ID_scene_props": IdModule("scene_props", "spr_", True),
+    "ID_presentations": IdModule("presentations", "prsnt_", True),
+    "ID_tableau_materials": IdModule("tableaus", "tableau_", False, "tab_"),
 }
+
+
+def module_identifier(record_id, id_module):
+    """A record's identifier in its ID module: its id, or the prefix and
+    the module id where the file's id lacks the prefix or the file gives
+    none."""
+    if id_module.in_file and record_id.startswith(id_module.prefix):
+        return record_id
+    if id_module.file_prefix and record_id.startswith(id_module.file_prefix):
+        record_id = record_id[len(id_module.file_prefix):]
+    return id_module.prefix + record_id
 
 
 def id_names(lists, module_name):
@@ -587,8 +610,7 @@ def bare_names(ids, id_module):
     record's identifier equals it ignoring ASCII case: only such a name
     binds the same record in every generation of the module system."""
     prefix = id_module.prefix
-    identifiers = [record_id if id_module.in_file and record_id.startswith(prefix)
-                   else prefix + record_id for record_id in ids]
+    identifiers = [module_identifier(record_id, id_module) for record_id in ids]
     folded = collections.Counter(identifier.translate(ASCII_LOWER)
                                  for identifier in identifiers)
     return [(name, index) for index, name in enumerate(identifiers)

@@ -1620,8 +1620,9 @@ class IdFileTest(FolderTest):
     # A list's file, the ID file, and what the ID file must hold: a name may
     # be written bare only where it is plain lower case with a byte after its
     # prefix, and no other record has it ignoring case (fac_B and fac_b);
-    # an id without its prefix counts with it ("c"). Map icons, animations
-    # and tracks take the prefix before their ids.
+    # an id without its prefix counts with it ("c"). Map icons, animations,
+    # tracks and scripts take the prefix before their ids; tableaus take it
+    # in place of their file's "tab_" ("b" and "tab_B" share a name).
     LISTS = [
         ("factions.txt",
          factions_txt(["fac_a", "fac_B", "fac_b", "c", "fac_x.y", "fac_", "fac_d",
@@ -1638,6 +1639,14 @@ class IdFileTest(FolderTest):
         ("info_pages.txt",
          "infopagesfile version 1\n2\nip_a A \nText.\nip_B B T\n",
          "ID_info_pages.py", ["ip_a = 0"]),
+        ("scripts.txt",
+         "scriptsfile version 1\n4\ngame_start -1\n 0 \nGame_Start -1\n 0 \n"
+         "x.y -1\n 0 \nend -1\n 0 \n",
+         "ID_scripts.py", ["script_end = 3"]),
+        ("tableau_materials.txt",
+         "4\ntab_a 0 mat 8 8 0 0 9 9  0 \nb 0 mat 8 8 0 0 9 9  0 \n"
+         "tab_B 0 mat 8 8 0 0 9 9  0 \ntab_c 0 mat 8 8 0 0 9 9  0 \n",
+         "ID_tableau_materials.py", ["tableau_a = 0", "tableau_c = 3"]),
     ]
 
     def check(self, module, written):

@@ -45,6 +45,9 @@ FRAME_MODULES = {
     "header_meshes", "header_postfx",
     "header_particle_systems", "header_skins", "ID_particle_systems",
     "header_scenes",
+    # Imported where operands are named by their positions.
+    "ID_quests", "ID_parties", "ID_scripts", "ID_scene_props", "ID_skills",
+    "ID_presentations", "ID_tableau_materials",
 }
 
 # The list that each file assigns, and the constants module's names.
