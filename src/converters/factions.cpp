@@ -253,8 +253,9 @@ void appendRanks(std::string& out, std::string_view ranks) {
 // list order.
 class FactionWriter {
 public:
-  explicit FactionWriter(const std::vector<FactionRecord>& factions)
-      : factions_(factions), last_(lastWithTheirIds(factions)),
+  FactionWriter(const std::vector<FactionRecord>& factions,
+                const FlagWriter& flags)
+      : factions_(factions), flags_(flags), last_(lastWithTheirIds(factions)),
         walk_(factions) {}
 
   void append(std::string& out, std::size_t i) {
@@ -301,7 +302,7 @@ public:
     out.push_back(',');
     appendQuoted(out, record.name);
     out.push_back(',');
-    appendUnquoted(out, record.flags);
+    flags_.append(out, FlagGroup::FactionFlags, record.flags);
     out.push_back(',');
     appendFloat(out, coherence);
     out.append(",[").append(pairs_).append("],");
@@ -313,6 +314,7 @@ public:
 
 private:
   const std::vector<FactionRecord>& factions_;
+  const FlagWriter& flags_;
   std::vector<bool> last_;
   RelationWalk walk_;
   std::string pairs_;
@@ -352,8 +354,8 @@ LoadStatus loadFactionsText(std::string_view text, Console& console,
 
 bool writeFactions(OutputFolder& folder,
                    const std::vector<FactionRecord>& factions,
-                   Console& console) {
-  FactionWriter writer(factions);
+                   const FlagWriter& flags, Console& console) {
+  FactionWriter writer(factions, flags);
   return writeModuleFile(
       folder, kFactionsFrame, console, factions.size(),
       [&](std::string& out, std::size_t i) { writer.append(out, i); });

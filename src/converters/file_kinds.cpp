@@ -176,14 +176,16 @@ bool writePartiesFile(OutputFolder& folder, const ModuleSet& records,
 }
 
 bool writeSkinsFile(OutputFolder& folder, const ModuleSet& records,
-                    const FlagWriter&, Console& console) {
+                    const FlagWriter& flags, Console& console) {
   return writeSkins(folder, records.skins,
-                    bareNamesOf(records, OperandTag::ParticleSystem), console);
+                    bareNamesOf(records, OperandTag::ParticleSystem), flags,
+                    console);
 }
 
 bool writeScenesFile(OutputFolder& folder, const ModuleSet& records,
-                     const FlagWriter&, Console& console) {
-  return writeScenes(folder, records.scenes, troopIdsOf(records), console);
+                     const FlagWriter& flags, Console& console) {
+  return writeScenes(folder, records.scenes, troopIdsOf(records), flags,
+                     console);
 }
 
 void checkScenes(const ModuleSet& records, Console& console) {
@@ -310,14 +312,14 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Factions, .inputName = kFactionsFile, .frame = &kFactionsFrame,
          .load = loadList<&Lists::factions, loadFactionsText>,
          .count = countList<&Lists::factions>,
-         .write = writeList<&Lists::factions, writeFactions>,
+         .write = writeListWithFlags<&Lists::factions, writeFactions>,
          .tag = OperandTag::Faction,
          .moduleIds = moduleIdsOf<&Lists::factions, &FactionRecord::id, false>,
          .keepsInput = true}),
     row({.id = Quests, .inputName = kQuestsFile, .frame = &kQuestsFrame,
          .load = loadList<&Lists::quests, loadQuestsText>,
          .count = countList<&Lists::quests>,
-         .write = writeList<&Lists::quests, writeQuests>,
+         .write = writeListWithFlags<&Lists::quests, writeQuests>,
          .tag = OperandTag::Quest,
          .moduleIds = moduleIdsOf<&Lists::quests, &QuestRecord::id, false>,
          .keepsInput = true}),
@@ -339,7 +341,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Sounds, .inputName = kSoundsFile, .frame = &kSoundsFrame,
          .load = loadList<&Lists::sounds, loadSoundsText>,
          .count = countList<&Lists::sounds>,
-         .write = writeList<&Lists::sounds, writeSounds>,
+         .write = writeListWithFlags<&Lists::sounds, writeSounds>,
          .tag = OperandTag::Sound,
          .moduleIds = moduleIdsOf<&Lists::sounds, &SoundRecord::id, false>,
          .keepsInput = true}),
@@ -353,14 +355,14 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Skills, .inputName = kSkillsFile, .frame = &kSkillsFrame,
          .load = loadList<&Lists::skills, loadSkillsText>,
          .count = countList<&Lists::skills>,
-         .write = writeList<&Lists::skills, writeSkills>,
+         .write = writeListWithFlags<&Lists::skills, writeSkills>,
          .tag = OperandTag::Skill,
          .moduleIds = moduleIdsOf<&Lists::skills, &SkillRecord::id, false>,
          .keepsInput = true}),
     row({.id = Meshes, .inputName = kMeshesFile, .frame = &kMeshesFrame,
          .load = loadList<&Lists::meshes, loadMeshesText>,
          .count = countList<&Lists::meshes>,
-         .write = writeList<&Lists::meshes, writeMeshes>,
+         .write = writeListWithFlags<&Lists::meshes, writeMeshes>,
          .tag = OperandTag::Mesh,
          .moduleIds = moduleIdsOf<&Lists::meshes, &MeshRecord::id, false>,
          .keepsInput = true}),
@@ -368,7 +370,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .frame = &kParticleSystemsFrame,
          .load = loadList<&Lists::particleSystems, loadParticleSystemsText>,
          .count = countList<&Lists::particleSystems>,
-         .write = writeList<&Lists::particleSystems, writeParticleSystems>,
+         .write = writeListWithFlags<&Lists::particleSystems, writeParticleSystems>,
          .tag = OperandTag::ParticleSystem,
          .moduleIds = moduleIdsOf<&Lists::particleSystems, &ParticleSystemRecord::id, false>,
          .keepsInput = true}),
@@ -392,7 +394,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Postfx, .inputName = kPostfxFile, .frame = &kPostfxFrame,
          .load = loadList<&Lists::postfxParams, loadPostfxText>,
          .count = countList<&Lists::postfxParams>,
-         .write = writeList<&Lists::postfxParams, writePostfx>,
+         .write = writeListWithFlags<&Lists::postfxParams, writePostfx>,
          .keepsInput = true}),
     row({.id = Scenes, .inputName = kScenesFile, .frame = &kScenesFrame,
          .load = loadList<&Lists::scenes, loadScenesText>,
