@@ -348,7 +348,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Music, .inputName = kMusicFile, .frame = &kMusicFrame,
          .load = loadList<&Lists::musicTracks, loadMusicText>,
          .count = countList<&Lists::musicTracks>,
-         .write = writeList<&Lists::musicTracks, writeMusic>,
+         .write = writeListWithFlags<&Lists::musicTracks, writeMusic>,
          .tag = OperandTag::Music,
          .moduleIds = moduleIdsOf<&Lists::musicTracks, &MusicTrackRecord::id, false>,
          .keepsInput = true}),
