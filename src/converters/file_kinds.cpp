@@ -382,7 +382,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Animations, .inputName = kActionsFile, .frame = &kAnimationsFrame,
          .load = loadList<&Lists::animations, loadAnimationsText>,
          .count = countList<&Lists::animations>,
-         .write = writeList<&Lists::animations, writeAnimations>,
+         .write = writeListWithFlags<&Lists::animations, writeAnimations>,
          .tag = OperandTag::Action,
          .moduleIds = moduleIdsOf<&Lists::animations, &AnimationRecord::id, false>,
          .keepsInput = true}),
