@@ -157,22 +157,21 @@ std::vector<std::string_view> troopIdsOf(const ModuleSet& records) {
 }
 
 bool writePartyTemplatesFile(OutputFolder& folder, const ModuleSet& records,
-                             const FlagWriter&, Console& console) {
+                             const FlagWriter& flags, Console& console) {
   return writePartyTemplates(
       folder, records.partyTemplates, bareNamesOf(records, OperandTag::Troop),
-      bareNamesOf(records, OperandTag::Faction),
-      bareNamesOf(records, OperandTag::MapIcon), console);
+      bareNamesOf(records, OperandTag::Faction), flags, console);
 }
 
 bool writePartiesFile(OutputFolder& folder, const ModuleSet& records,
-                      const FlagWriter&, Console& console) {
+                      const FlagWriter& flags, Console& console) {
   return writeParties(
       folder, records.parties, bareNamesOf(records, OperandTag::Troop),
       bareNamesOf(records, OperandTag::Faction),
       bareNamesOf(records, OperandTag::PartyTemplate),
-      bareNamesOf(records, OperandTag::MapIcon),
       listOf(records.identifiers, OperandTag::GameMenu).quotedNames,
-      listOf(records.identifiers, OperandTag::Party).quotedNames, console);
+      listOf(records.identifiers, OperandTag::Party).quotedNames, flags,
+      console);
 }
 
 bool writeSkinsFile(OutputFolder& folder, const ModuleSet& records,
