@@ -325,9 +325,9 @@ LoadStatus loadSoundsText(std::string_view text, Console& console,
 
 bool writeSounds(OutputFolder& folder, const std::vector<SoundRecord>& sounds,
                  const FlagWriter& flags, Console& console) {
-  SampleFiles sampleFiles;
   return writeModuleFile(folder, kSoundsFrame, console, sounds.size(),
-                         [&](std::string& out, std::size_t i) {
+                         [&sounds, &flags, sampleFiles = SampleFiles()](
+                             std::string& out, std::size_t i) mutable {
                            appendSound(out, sounds[i], sampleFiles, flags);
                          });
 }

@@ -227,6 +227,39 @@ TEST_F(Factions, WritesFlagsAsWordsInTheNamesMode) {
             "[23041, 51200, 65537, 0]");
 }
 
+TEST_F(Factions, BuildsRangesSideBySideAsInOrder) {
+  // Enough factions to be built in ranges: each at 0.5 with its neighbours,
+  // each pair in the earlier one's list.
+  constexpr std::size_t kCount = 300;
+  std::string text = "factionsfile version 1\n" + std::to_string(kCount) + "\n";
+  std::string expected(kOpening);
+  for (std::size_t k = 0; k < kCount; ++k) {
+    const std::string id = std::to_string(k);
+    text += concat({k == 0 ? "" : "0 ", "fac_f", id, " F", id, " 0 100 \n"});
+    for (std::size_t m = 0; m < kCount; ++m) {
+      text += m + 1 == k || m == k + 1 ? " 0.500000 " : " 0.000000 ";
+    }
+    text += "\n";
+    const std::string pair =
+        k + 1 < kCount ? "(\"f" + std::to_string(k + 1) + "\",0.5)" : "";
+    expected += concat(
+        {"(\"f", id, "\",\"F", id, "\",0,0.0,[", pair, "],[],100),\r\n"});
+  }
+  text += "0 ";
+  expected += kClosing;
+  load(text);
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(writtenOnThreads(
+                  [&](OutputFolder& folder, Console& out) {
+                    return writeFactions(folder, factions, FlagWriter(), out);
+                  },
+                  console, "module_factions.py", threads),
+              expected);
+  }
+}
+
 TEST_F(Factions, LoadsEveryPrefixWithinItsBytes) {
   loadEveryPrefix(kStandard, loadFactionsText);
 }

@@ -123,6 +123,36 @@ TEST_F(Sounds, WritesFlagsAsWordsInTheNamesMode) {
             "[2177, 3855, 4097, 0, 1048576]");
 }
 
+TEST_F(Sounds, BuildsRangesSideBySideAsInOrder) {
+  // Enough sounds to be built in ranges, each with a sample of its own.
+  constexpr std::size_t kCount = 300;
+  const std::string count = std::to_string(kCount) + "\n";
+  std::string samples;
+  std::string records;
+  std::string expected(kOpening);
+  for (std::size_t k = 0; k < kCount; ++k) {
+    const std::string id = std::to_string(k);
+    samples += concat({" s", id, ".wav 0\n"});
+    records += concat({"snd_s", id, " 0 1 ", id, " 0 \n"});
+    expected += concat({"(\"s", id, "\",0,[\"s", id, ".wav\"]),\r\n"});
+  }
+  expected += kClosing;
+  // The records view the text.
+  const std::string text =
+      concat({"soundsfile version 3\n", count, samples, count, records});
+  load(text);
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(writtenOnThreads(
+                  [&](OutputFolder& folder, Console& out) {
+                    return writeSounds(folder, sounds, FlagWriter(), out);
+                  },
+                  console, "module_sounds.py", threads),
+              expected);
+  }
+}
+
 TEST_F(Sounds, VersionTwoIsReadAndWarnedAtItsHeader) {
   // The older generation writes no parameters; lines end in CR CR LF.
   load("soundsfile version 2\r\r\n"
