@@ -86,14 +86,16 @@ void moduleIdsOf(const ModuleSet& records, IdentifierList& list) {
 bool tagged(const TriggerRecord& trigger) {
   return hasObjectTag(trigger.conditions) || hasObjectTag(trigger.consequences);
 }
-bool tagged(const ScriptRecord& script) { return hasObjectTag(script.block); }
+bool tagged(const ScriptRecord& script) {
+  return hasObjectTag(script.block);
+}
 bool tagged(const DialogRecord& dialog) {
   return hasObjectTag(dialog.conditions) || hasObjectTag(dialog.consequences);
 }
 bool tagged(const MissionTemplateRecord& missionTemplate) {
-  return std::any_of(missionTemplate.triggers.begin(),
-                     missionTemplate.triggers.end(),
-                     [](const TriggerRecord& trigger) { return tagged(trigger); });
+  return std::any_of(
+      missionTemplate.triggers.begin(), missionTemplate.triggers.end(),
+      [](const TriggerRecord& trigger) { return tagged(trigger); });
 }
 bool tagged(const GameMenuRecord& menu) {
   return hasObjectTag(menu.block) ||
@@ -433,12 +435,11 @@ const FileKind* fileKindNamed(std::string_view name) {
 }
 
 bool anyObjectTags(const ModuleSet& records) {
-  return std::any_of(kFileKinds.begin(), kFileKinds.end(),
-                     [&](const FileKind& kind) {
-                       return !kind.allFilesOnly &&
-                              kind.hasObjectTags != nullptr &&
-                              kind.hasObjectTags(records);
-                     });
+  return std::any_of(
+      kFileKinds.begin(), kFileKinds.end(), [&](const FileKind& kind) {
+        return !kind.allFilesOnly && kind.hasObjectTags != nullptr &&
+               kind.hasObjectTags(records);
+      });
 }
 
 void nameLoadedKinds(ModuleSet& records) {
