@@ -4,12 +4,19 @@
 #include "support/temp_folder.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace morvane {
 namespace {
 
+struct HeaderStandIn {
+  std::string_view name;
+  std::string_view text;
+};
+
 // The header functions that flag words call, as the headers define them.
-const StandIn kHeaderStandIns[] = {
+constexpr HeaderStandIn kHeaderStandIns[] = {
     {"header_troops", "def entry(n): return n << 16\n"},
     {"header_parties", "def carries_goods(n): return n << 48\n"},
     {"header_factions", "def max_player_rating(r): return (100 - r) << 8\n"},
@@ -19,38 +26,6 @@ const StandIn kHeaderStandIns[] = {
     {"header_animations", "def acf_anim_length(n): return n << 24\n"},
     {"header_dialogs", "def other(t): return t << 20\n"},
 };
-
-constexpr std::string_view kFrom = "from ";
-constexpr std::string_view kImportAll = " import *";
-
-// The modules that `text` imports, one "from <name> import *" a line.
-std::vector<std::string> importedModules(std::string_view text) {
-  std::vector<std::string> names;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view()
-                                         : text.substr(end + 1);
-    if (line.ends_with('\r')) {
-      line.remove_suffix(1);
-    }
-    if (line.starts_with(kFrom) && line.ends_with(kImportAll)) {
-      names.emplace_back(line.substr(kFrom.size(), line.size() - kFrom.size() -
-                                                       kImportAll.size()));
-    }
-  }
-  return names;
-}
-
-const StandIn* findStandIn(std::span<const StandIn> standIns,
-                           std::string_view name) {
-  for (const StandIn& standIn : standIns) {
-    if (standIn.name == name) {
-      return &standIn;
-    }
-  }
-  return nullptr;
-}
 
 } // namespace
 
@@ -81,15 +56,6 @@ StandIn idFileStandIn(std::string_view idFile,
   return file;
 }
 
-std::string namesWithWords(std::string_view first, const WordSink& sink) {
-  std::string names(first);
-  for (const Definition& definition : sink.definitions()) {
-    names += ',';
-    names += definition.name;
-  }
-  return names;
-}
-
 std::string evaluatedModule(std::string_view fileName,
                             std::string_view moduleText,
                             const std::vector<StandIn>& standIns,
@@ -97,14 +63,13 @@ std::string evaluatedModule(std::string_view fileName,
   const TempFolder folder;
   const std::filesystem::path path = folder.path() / fileName;
   putFile(path, moduleText);
-  for (const std::string& name : importedModules(moduleText)) {
-    const StandIn* standIn = findStandIn(kHeaderStandIns, name);
-    if (standIn == nullptr) {
-      standIn = findStandIn(standIns, name);
-    }
-    if (standIn != nullptr) {
-      putFile(folder.path() / (name + ".py"), standIn->text);
-    }
+  // Only the modules that the file imports are read; a stand-in given
+  // replaces a header's.
+  for (const HeaderStandIn& header : kHeaderStandIns) {
+    putFile(folder.path() / (std::string(header.name) + ".py"), header.text);
+  }
+  for (const StandIn& standIn : standIns) {
+    putFile(folder.path() / (standIn.name + ".py"), standIn.text);
   }
   return moduleEvaluation(path, expression);
 }

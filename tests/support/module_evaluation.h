@@ -32,14 +32,10 @@ StandIn constantsStandIn(const WordSink& sink);
 StandIn idFileStandIn(std::string_view idFile,
                       std::span<const std::string_view> names);
 
-/// The names that `sink` defines, separated by commas, after `first`: the
-/// allowed names of moduleCheckFaults.
-std::string namesWithWords(std::string_view first, const WordSink& sink);
-
 /// Runs `moduleText`, written as `fileName`, with Python 3 and returns the
 /// repr of `expression` evaluated after it (moduleEvaluation). Each module
-/// that the file imports is the header stand-in of that name (the flag
-/// functions of the headers that define them), else the one of `standIns`,
+/// that the file imports is the one of `standIns` of that name, else the
+/// header stand-in (the flag functions of the headers that define them),
 /// else empty.
 std::string evaluatedModule(std::string_view fileName,
                             std::string_view moduleText,
