@@ -41,6 +41,9 @@ constexpr std::size_t kV8 = 9;
 // An action line: id, flags, master flags, the sequence count.
 constexpr std::size_t kActionTokens = 4;
 
+// What an action's id begins with; the flag words' choices read the rest.
+constexpr std::string_view kIdPrefix = "anim_";
+
 // Whether a float field holds the literal that the build writes for a
 // left-out field (a missing token counts as left out).
 bool isLeftOutFloat(std::string_view token) {
@@ -171,19 +174,18 @@ void readSequences(ListCursor& cursor, std::size_t count, Warnings& warnings,
   }
 }
 
-void appendActionFlags(std::string& out, std::string_view flags) {
-  appendUnquoted(out, flags);
+// The action's id less its prefix, by which names of shared flag values are
+// chosen ("walk_forward" takes blend_in_walk).
+std::string_view actionIdOf(const AnimationRecord& record) {
+  std::string_view id = record.id;
+  if (id.starts_with(kIdPrefix)) {
+    id.remove_prefix(kIdPrefix.size());
+  }
+  return id;
 }
 
-void appendMasterFlags(std::string& out, std::string_view flags) {
-  appendUnquoted(out, flags);
-}
-
-void appendSequenceFlags(std::string& out, std::string_view flags) {
-  appendUnquoted(out, flags);
-}
-
-void appendSequence(std::string& out, const SequenceFields& fields) {
+void appendSequence(std::string& out, const SequenceFields& fields,
+                    const FlagWriter& flags, std::string_view actionId) {
   const std::size_t length = sequenceLength(fields);
   out.push_back('[');
   appendFloat(out, fields[0]);
@@ -194,7 +196,7 @@ void appendSequence(std::string& out, const SequenceFields& fields) {
   out.push_back(',');
   appendUnquoted(out, fields[3]);
   out.push_back(',');
-  appendSequenceFlags(out, fields[4]);
+  flags.append(out, FlagGroup::SequenceFlags, fields[4], {}, actionId);
   if (length >= 6) {
     out.push_back(',');
     appendUnquoted(out, fields[kV6]);
@@ -215,19 +217,22 @@ void appendSequence(std::string& out, const SequenceFields& fields) {
   out.push_back(']');
 }
 
-void appendAnimation(std::string& out, const AnimationRecord& record) {
+void appendAnimation(std::string& out, const AnimationRecord& record,
+                     const FlagWriter& flags) {
+  const std::string_view actionId = actionIdOf(record);
   out.push_back('[');
   appendQuoted(out, record.id);
   out.push_back(',');
-  appendActionFlags(out, record.flags);
+  flags.append(out, FlagGroup::ActionFlags, record.flags, {}, actionId);
   out.push_back(',');
-  appendMasterFlags(out, record.masterFlags);
+  flags.append(out, FlagGroup::ActionMasterFlags, record.masterFlags, {},
+               actionId);
   ListCursor sequences(record.sequences);
   for (std::string_view line; sequences.nextFilledLine(line);) {
     SequenceFields fields;
     (void)takeFields(line, fields);
     out.push_back(',');
-    appendSequence(out, fields);
+    appendSequence(out, fields, flags, actionId);
   }
   out.append("],\r\n");
 }
@@ -285,10 +290,11 @@ LoadStatus loadAnimationsText(std::string_view text, Console& console,
 
 bool writeAnimations(OutputFolder& folder,
                      const std::vector<AnimationRecord>& list,
-                     Console& console) {
-  return writeModuleFile(
-      folder, kAnimationsFrame, console, list.size(),
-      [&](std::string& out, std::size_t i) { appendAnimation(out, list[i]); });
+                     const FlagWriter& flags, Console& console) {
+  return writeModuleFile(folder, kAnimationsFrame, console, list.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendAnimation(out, list[i], flags);
+                         });
 }
 
 } // namespace morvane

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_ANIMATIONS_H_
 #define CONVERTERS_ANIMATIONS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -53,10 +54,12 @@ struct AnimationRecord {
                                             std::vector<AnimationRecord>& list);
 
 /// Writes module_animations.py into `folder`, each record a list and each
-/// sequence with 5 to 8 fields, as its literals say; false when it failed.
+/// sequence with 5 to 8 fields, as its literals say; the action's flags,
+/// master flags and each sequence's flags by `flags`, their shared values
+/// chosen by the action's id. False when it failed.
 bool writeAnimations(OutputFolder& folder,
                      const std::vector<AnimationRecord>& list,
-                     Console& console);
+                     const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -43,31 +43,29 @@ namespace {
 
 constexpr std::string_view kIdPrefix = "fac_";
 
-// Walks the relation matrix a faction at a time, in list order: for faction
-// k, each faction m with the token of k's line for m and the token of m's
-// line for k (empty where a line holds no such token). Keeping a walker on
-// each line, one token further each step, reads every line once in all.
+// Walks the relation matrix a faction at a time: for faction k, each
+// faction m with the token of k's line for m and the token of m's line for
+// k (empty where a line holds no such token). Keeping a walker on each
+// line, one token further each step, reads every line once in all when the
+// steps go in list order; a step elsewhere moves the walkers there first.
 class RelationWalk {
 public:
   explicit RelationWalk(const std::vector<FactionRecord>& factions)
       : factions_(factions) {
-    restart();
-  }
-
-  /// Starts again from the first faction.
-  void restart() {
-    columns_.clear();
-    widest_ = 0;
     for (const FactionRecord& faction : factions_) {
       columns_.emplace_back(faction.relations);
       widest_ = std::max(widest_, countTokens(faction.relations));
     }
   }
 
-  /// Calls `take(m, kToM, mToK)` for faction k, the next faction in order,
-  /// for each m that either token exists for, m counting up from 0; an m
-  /// at or past the number of factions has only the first.
+  /// Calls `take(m, kToM, mToK)` for faction k for each m that either token
+  /// exists for, m counting up from 0; an m at or past the number of
+  /// factions has only the first.
   template <typename Take> void step(std::size_t k, Take&& take) {
+    if (k != next_) {
+      moveTo(k);
+    }
+    next_ = k + 1;
     TokenWalker row(factions_[k].relations);
     // No line holds a token for a faction past the longest line.
     const bool column = k < widest_;
@@ -87,9 +85,23 @@ public:
   }
 
 private:
+  // Sets each line's walker to its token for faction k, as the steps before
+  // k would have: each step up to the longest line takes one token.
+  void moveTo(std::size_t k) {
+    const std::size_t taken = std::min(k, widest_);
+    for (std::size_t m = 0; m < columns_.size(); ++m) {
+      columns_[m] = TokenWalker(factions_[m].relations);
+      std::string_view skipped;
+      for (std::size_t i = 0; i < taken; ++i) {
+        (void)columns_[m].next(skipped);
+      }
+    }
+  }
+
   const std::vector<FactionRecord>& factions_;
   std::vector<TokenWalker> columns_;
   std::size_t widest_ = 0;
+  std::size_t next_ = 0; // the faction whose tokens the walkers are at
 };
 
 // Whether each faction is the last of the list with its id, the one that a
@@ -249,18 +261,17 @@ void appendRanks(std::string& out, std::string_view ranks) {
   out.push_back(']');
 }
 
-// Builds the faction records of module_factions.py, one after another in
-// list order.
+// Builds the faction records of module_factions.py, fastest one after
+// another in list order; each range of records built side by side builds
+// with a copy of its own.
 class FactionWriter {
 public:
-  explicit FactionWriter(const std::vector<FactionRecord>& factions)
-      : factions_(factions), last_(lastWithTheirIds(factions)),
+  FactionWriter(const std::vector<FactionRecord>& factions,
+                const FlagWriter& flags)
+      : factions_(factions), flags_(flags), last_(lastWithTheirIds(factions)),
         walk_(factions) {}
 
   void append(std::string& out, std::size_t i) {
-    if (i == 0) {
-      walk_.restart(); // the file may be built twice
-    }
     const FactionRecord& record = factions_[i];
     std::string_view coherence;
     pairs_.clear();
@@ -301,7 +312,7 @@ public:
     out.push_back(',');
     appendQuoted(out, record.name);
     out.push_back(',');
-    appendUnquoted(out, record.flags);
+    flags_.append(out, FlagGroup::FactionFlags, record.flags);
     out.push_back(',');
     appendFloat(out, coherence);
     out.append(",[").append(pairs_).append("],");
@@ -313,6 +324,7 @@ public:
 
 private:
   const std::vector<FactionRecord>& factions_;
+  const FlagWriter& flags_;
   std::vector<bool> last_;
   RelationWalk walk_;
   std::string pairs_;
@@ -352,11 +364,11 @@ LoadStatus loadFactionsText(std::string_view text, Console& console,
 
 bool writeFactions(OutputFolder& folder,
                    const std::vector<FactionRecord>& factions,
-                   Console& console) {
-  FactionWriter writer(factions);
+                   const FlagWriter& flags, Console& console) {
   return writeModuleFile(
       folder, kFactionsFrame, console, factions.size(),
-      [&](std::string& out, std::size_t i) { writer.append(out, i); });
+      [writer = FactionWriter(factions, flags)](
+          std::string& out, std::size_t i) mutable { writer.append(out, i); });
 }
 
 } // namespace morvane

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_FACTIONS_H_
 #define CONVERTERS_FACTIONS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -51,11 +52,11 @@ struct FactionRecord {
 
 /// Writes module_factions.py into `folder`: each faction with its
 /// coherence, its relations (each pair once, in the list of the faction
-/// whose partner the build finds by its id), its ranks and its color;
-/// false when it failed.
+/// whose partner the build finds by its id), its ranks and its color, and
+/// its flags by `flags`; false when it failed.
 bool writeFactions(OutputFolder& folder,
                    const std::vector<FactionRecord>& factions,
-                   Console& console);
+                   const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -86,14 +86,16 @@ void moduleIdsOf(const ModuleSet& records, IdentifierList& list) {
 bool tagged(const TriggerRecord& trigger) {
   return hasObjectTag(trigger.conditions) || hasObjectTag(trigger.consequences);
 }
-bool tagged(const ScriptRecord& script) { return hasObjectTag(script.block); }
+bool tagged(const ScriptRecord& script) {
+  return hasObjectTag(script.block);
+}
 bool tagged(const DialogRecord& dialog) {
   return hasObjectTag(dialog.conditions) || hasObjectTag(dialog.consequences);
 }
 bool tagged(const MissionTemplateRecord& missionTemplate) {
-  return std::any_of(missionTemplate.triggers.begin(),
-                     missionTemplate.triggers.end(),
-                     [](const TriggerRecord& trigger) { return tagged(trigger); });
+  return std::any_of(
+      missionTemplate.triggers.begin(), missionTemplate.triggers.end(),
+      [](const TriggerRecord& trigger) { return tagged(trigger); });
 }
 bool tagged(const GameMenuRecord& menu) {
   return hasObjectTag(menu.block) ||
@@ -157,33 +159,34 @@ std::vector<std::string_view> troopIdsOf(const ModuleSet& records) {
 }
 
 bool writePartyTemplatesFile(OutputFolder& folder, const ModuleSet& records,
-                             const FlagWriter&, Console& console) {
+                             const FlagWriter& flags, Console& console) {
   return writePartyTemplates(
       folder, records.partyTemplates, bareNamesOf(records, OperandTag::Troop),
-      bareNamesOf(records, OperandTag::Faction),
-      bareNamesOf(records, OperandTag::MapIcon), console);
+      bareNamesOf(records, OperandTag::Faction), flags, console);
 }
 
 bool writePartiesFile(OutputFolder& folder, const ModuleSet& records,
-                      const FlagWriter&, Console& console) {
+                      const FlagWriter& flags, Console& console) {
   return writeParties(
       folder, records.parties, bareNamesOf(records, OperandTag::Troop),
       bareNamesOf(records, OperandTag::Faction),
       bareNamesOf(records, OperandTag::PartyTemplate),
-      bareNamesOf(records, OperandTag::MapIcon),
       listOf(records.identifiers, OperandTag::GameMenu).quotedNames,
-      listOf(records.identifiers, OperandTag::Party).quotedNames, console);
+      listOf(records.identifiers, OperandTag::Party).quotedNames, flags,
+      console);
 }
 
 bool writeSkinsFile(OutputFolder& folder, const ModuleSet& records,
-                    const FlagWriter&, Console& console) {
+                    const FlagWriter& flags, Console& console) {
   return writeSkins(folder, records.skins,
-                    bareNamesOf(records, OperandTag::ParticleSystem), console);
+                    bareNamesOf(records, OperandTag::ParticleSystem), flags,
+                    console);
 }
 
 bool writeScenesFile(OutputFolder& folder, const ModuleSet& records,
-                     const FlagWriter&, Console& console) {
-  return writeScenes(folder, records.scenes, troopIdsOf(records), console);
+                     const FlagWriter& flags, Console& console) {
+  return writeScenes(folder, records.scenes, troopIdsOf(records), flags,
+                     console);
 }
 
 void checkScenes(const ModuleSet& records, Console& console) {
@@ -310,14 +313,14 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Factions, .inputName = kFactionsFile, .frame = &kFactionsFrame,
          .load = loadList<&Lists::factions, loadFactionsText>,
          .count = countList<&Lists::factions>,
-         .write = writeList<&Lists::factions, writeFactions>,
+         .write = writeListWithFlags<&Lists::factions, writeFactions>,
          .tag = OperandTag::Faction,
          .moduleIds = moduleIdsOf<&Lists::factions, &FactionRecord::id, false>,
          .keepsInput = true}),
     row({.id = Quests, .inputName = kQuestsFile, .frame = &kQuestsFrame,
          .load = loadList<&Lists::quests, loadQuestsText>,
          .count = countList<&Lists::quests>,
-         .write = writeList<&Lists::quests, writeQuests>,
+         .write = writeListWithFlags<&Lists::quests, writeQuests>,
          .tag = OperandTag::Quest,
          .moduleIds = moduleIdsOf<&Lists::quests, &QuestRecord::id, false>,
          .keepsInput = true}),
@@ -339,28 +342,28 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Sounds, .inputName = kSoundsFile, .frame = &kSoundsFrame,
          .load = loadList<&Lists::sounds, loadSoundsText>,
          .count = countList<&Lists::sounds>,
-         .write = writeList<&Lists::sounds, writeSounds>,
+         .write = writeListWithFlags<&Lists::sounds, writeSounds>,
          .tag = OperandTag::Sound,
          .moduleIds = moduleIdsOf<&Lists::sounds, &SoundRecord::id, false>,
          .keepsInput = true}),
     row({.id = Music, .inputName = kMusicFile, .frame = &kMusicFrame,
          .load = loadList<&Lists::musicTracks, loadMusicText>,
          .count = countList<&Lists::musicTracks>,
-         .write = writeList<&Lists::musicTracks, writeMusic>,
+         .write = writeListWithFlags<&Lists::musicTracks, writeMusic>,
          .tag = OperandTag::Music,
          .moduleIds = moduleIdsOf<&Lists::musicTracks, &MusicTrackRecord::id, false>,
          .keepsInput = true}),
     row({.id = Skills, .inputName = kSkillsFile, .frame = &kSkillsFrame,
          .load = loadList<&Lists::skills, loadSkillsText>,
          .count = countList<&Lists::skills>,
-         .write = writeList<&Lists::skills, writeSkills>,
+         .write = writeListWithFlags<&Lists::skills, writeSkills>,
          .tag = OperandTag::Skill,
          .moduleIds = moduleIdsOf<&Lists::skills, &SkillRecord::id, false>,
          .keepsInput = true}),
     row({.id = Meshes, .inputName = kMeshesFile, .frame = &kMeshesFrame,
          .load = loadList<&Lists::meshes, loadMeshesText>,
          .count = countList<&Lists::meshes>,
-         .write = writeList<&Lists::meshes, writeMeshes>,
+         .write = writeListWithFlags<&Lists::meshes, writeMeshes>,
          .tag = OperandTag::Mesh,
          .moduleIds = moduleIdsOf<&Lists::meshes, &MeshRecord::id, false>,
          .keepsInput = true}),
@@ -368,7 +371,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .frame = &kParticleSystemsFrame,
          .load = loadList<&Lists::particleSystems, loadParticleSystemsText>,
          .count = countList<&Lists::particleSystems>,
-         .write = writeList<&Lists::particleSystems, writeParticleSystems>,
+         .write = writeListWithFlags<&Lists::particleSystems, writeParticleSystems>,
          .tag = OperandTag::ParticleSystem,
          .moduleIds = moduleIdsOf<&Lists::particleSystems, &ParticleSystemRecord::id, false>,
          .keepsInput = true}),
@@ -380,7 +383,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Animations, .inputName = kActionsFile, .frame = &kAnimationsFrame,
          .load = loadList<&Lists::animations, loadAnimationsText>,
          .count = countList<&Lists::animations>,
-         .write = writeList<&Lists::animations, writeAnimations>,
+         .write = writeListWithFlags<&Lists::animations, writeAnimations>,
          .tag = OperandTag::Action,
          .moduleIds = moduleIdsOf<&Lists::animations, &AnimationRecord::id, false>,
          .keepsInput = true}),
@@ -392,7 +395,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
     row({.id = Postfx, .inputName = kPostfxFile, .frame = &kPostfxFrame,
          .load = loadList<&Lists::postfxParams, loadPostfxText>,
          .count = countList<&Lists::postfxParams>,
-         .write = writeList<&Lists::postfxParams, writePostfx>,
+         .write = writeListWithFlags<&Lists::postfxParams, writePostfx>,
          .keepsInput = true}),
     row({.id = Scenes, .inputName = kScenesFile, .frame = &kScenesFrame,
          .load = loadList<&Lists::scenes, loadScenesText>,
@@ -432,12 +435,11 @@ const FileKind* fileKindNamed(std::string_view name) {
 }
 
 bool anyObjectTags(const ModuleSet& records) {
-  return std::any_of(kFileKinds.begin(), kFileKinds.end(),
-                     [&](const FileKind& kind) {
-                       return !kind.allFilesOnly &&
-                              kind.hasObjectTags != nullptr &&
-                              kind.hasObjectTags(records);
-                     });
+  return std::any_of(
+      kFileKinds.begin(), kFileKinds.end(), [&](const FileKind& kind) {
+        return !kind.allFilesOnly && kind.hasObjectTags != nullptr &&
+               kind.hasObjectTags(records);
+      });
 }
 
 void nameLoadedKinds(ModuleSet& records) {

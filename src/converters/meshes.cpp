@@ -43,11 +43,12 @@ void readMesh(std::string_view line, std::size_t lineNumber, Warnings& warnings,
   }
 }
 
-void appendMesh(std::string& out, const MeshRecord& record) {
+void appendMesh(std::string& out, const MeshRecord& record,
+                const FlagWriter& flags) {
   out.push_back('(');
   appendQuoted(out, record.id);
   out.push_back(',');
-  appendUnquoted(out, record.flags);
+  flags.append(out, FlagGroup::MeshFlags, record.flags);
   out.push_back(',');
   appendQuoted(out, record.resource);
   out.push_back(',');
@@ -71,10 +72,11 @@ LoadStatus loadMeshesText(std::string_view text, Console& console,
 }
 
 bool writeMeshes(OutputFolder& folder, const std::vector<MeshRecord>& meshes,
-                 Console& console) {
-  return writeModuleFile(
-      folder, kMeshesFrame, console, meshes.size(),
-      [&](std::string& out, std::size_t i) { appendMesh(out, meshes[i]); });
+                 const FlagWriter& flags, Console& console) {
+  return writeModuleFile(folder, kMeshesFrame, console, meshes.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendMesh(out, meshes[i], flags);
+                         });
 }
 
 } // namespace morvane

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_MESHES_H_
 #define CONVERTERS_MESHES_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -44,9 +45,10 @@ struct MeshRecord {
 [[nodiscard]] LoadStatus loadMeshesText(std::string_view text, Console& console,
                                         std::vector<MeshRecord>& meshes);
 
-/// Writes module_meshes.py into `folder`; false when it failed.
+/// Writes module_meshes.py into `folder`, each mesh's flags by `flags`;
+/// false when it failed.
 bool writeMeshes(OutputFolder& folder, const std::vector<MeshRecord>& meshes,
-                 Console& console);
+                 const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

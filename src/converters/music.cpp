@@ -109,22 +109,36 @@ void readTrack(std::string_view line, std::size_t lineNumber,
   }
 }
 
-void appendTrack(std::string& out, const MusicTrackRecord& record) {
-  out.push_back('(');
-  appendQuoted(out, record.id);
-  out.push_back(',');
-  appendQuoted(out, record.file);
-  out.push_back(',');
-  appendUnquoted(out, record.flags);
-  out.push_back(',');
-  // Play flags that give no continue flags are written as read; the
-  // loader warned at them.
+// The continue flags: in the names mode as words where both tokens are flag
+// values; else as a number, where both are integers of 64 bits. Play flags
+// that give none are written as read; the loader warned at them.
+void appendContinueFlags(std::string& out, const MusicTrackRecord& record,
+                         const FlagWriter& flags) {
+  if (flags.words) {
+    bool written = false;
+    flags.appendMusicContinue(out, record.flags, record.playFlags, written);
+    if (written) {
+      return;
+    }
+  }
   std::int64_t continueFlags = 0;
   if (continueFlagsOf(record, continueFlags)) {
     appendDecimal(out, continueFlags);
   } else {
     appendUnquoted(out, record.playFlags);
   }
+}
+
+void appendTrack(std::string& out, const MusicTrackRecord& record,
+                 const FlagWriter& flags) {
+  out.push_back('(');
+  appendQuoted(out, record.id);
+  out.push_back(',');
+  appendQuoted(out, record.file);
+  out.push_back(',');
+  flags.append(out, FlagGroup::MusicFlags, record.flags);
+  out.push_back(',');
+  appendContinueFlags(out, record, flags);
   out.append("),\r\n");
 }
 
@@ -169,10 +183,12 @@ LoadStatus loadMusicText(std::string_view text, Console& console,
 }
 
 bool writeMusic(OutputFolder& folder,
-                const std::vector<MusicTrackRecord>& tracks, Console& console) {
-  return writeModuleFile(
-      folder, kMusicFrame, console, tracks.size(),
-      [&](std::string& out, std::size_t i) { appendTrack(out, tracks[i]); });
+                const std::vector<MusicTrackRecord>& tracks,
+                const FlagWriter& flags, Console& console) {
+  return writeModuleFile(folder, kMusicFrame, console, tracks.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendTrack(out, tracks[i], flags);
+                         });
 }
 
 } // namespace morvane

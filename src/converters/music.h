@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_MUSIC_H_
 #define CONVERTERS_MUSIC_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -50,10 +51,11 @@ std::string trackIdBase(std::string_view file);
 [[nodiscard]] LoadStatus loadMusicText(std::string_view text, Console& console,
                                        std::vector<MusicTrackRecord>& tracks);
 
-/// Writes module_music.py into `folder`, each track's continue flags as
-/// the play flags less the flags; false when it failed.
+/// Writes module_music.py into `folder`, each track's flags and continue
+/// flags (the play flags less the flags) by `flags`; false when it failed.
 bool writeMusic(OutputFolder& folder,
-                const std::vector<MusicTrackRecord>& tracks, Console& console);
+                const std::vector<MusicTrackRecord>& tracks,
+                const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -119,10 +119,6 @@ bool readSystem(ListCursor& cursor, std::string_view line, Warnings& warnings,
   return true;
 }
 
-void appendFlags(std::string& out, std::string_view flags) {
-  appendUnquoted(out, flags);
-}
-
 void appendFloats(std::string& out, std::span<const std::string_view> fields) {
   out.push_back('(');
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -134,11 +130,12 @@ void appendFloats(std::string& out, std::span<const std::string_view> fields) {
   out.push_back(')');
 }
 
-void appendSystem(std::string& out, const ParticleSystemRecord& record) {
+void appendSystem(std::string& out, const ParticleSystemRecord& record,
+                  const FlagWriter& flags) {
   out.push_back('(');
   appendQuoted(out, record.id);
   out.push_back(',');
-  appendFlags(out, record.flags);
+  flags.append(out, FlagGroup::ParticleFlags, record.flags);
   out.push_back(',');
   appendQuoted(out, record.mesh);
   out.push_back(',');
@@ -199,10 +196,11 @@ LoadStatus loadParticleSystemsText(std::string_view text, Console& console,
 
 bool writeParticleSystems(OutputFolder& folder,
                           const std::vector<ParticleSystemRecord>& systems,
-                          Console& console) {
-  return writeModuleFile(
-      folder, kParticleSystemsFrame, console, systems.size(),
-      [&](std::string& out, std::size_t i) { appendSystem(out, systems[i]); });
+                          const FlagWriter& flags, Console& console) {
+  return writeModuleFile(folder, kParticleSystemsFrame, console, systems.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendSystem(out, systems[i], flags);
+                         });
 }
 
 } // namespace morvane

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_PARTICLE_SYSTEMS_H_
 #define CONVERTERS_PARTICLE_SYSTEMS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -66,10 +67,11 @@ loadParticleSystemsText(std::string_view text, Console& console,
                         std::vector<ParticleSystemRecord>& systems);
 
 /// Writes module_particle_systems.py into `folder`, each system with 22, 23
-/// or 24 fields as its angular fields say; false when it failed.
+/// or 24 fields as its angular fields say, its flags by `flags`; false when
+/// it failed.
 bool writeParticleSystems(OutputFolder& folder,
                           const std::vector<ParticleSystemRecord>& systems,
-                          Console& console);
+                          const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -174,7 +174,8 @@ bool readFirstLine(std::string_view line, std::size_t index, Warnings& warnings,
 }
 
 void appendStacks(std::string& out, std::string_view stacks,
-                  std::span<const std::string_view> troopNames) {
+                  std::span<const std::string_view> troopNames,
+                  const FlagWriter& flags) {
   out.push_back('[');
   TokenWalker walker(stacks);
   bool first = true;
@@ -188,7 +189,7 @@ void appendStacks(std::string& out, std::string_view stacks,
     out.push_back(',');
     appendUnquoted(out, count);
     out.push_back(',');
-    appendUnquoted(out, memberFlags);
+    flags.append(out, FlagGroup::MemberFlags, memberFlags);
     out.push_back(')');
   }
   out.push_back(']');
@@ -292,10 +293,9 @@ bool writeParties(OutputFolder& folder, const std::vector<PartyRecord>& parties,
                   std::span<const std::string_view> troopNames,
                   std::span<const std::string_view> factionNames,
                   std::span<const std::string_view> templateNames,
-                  std::span<const std::string_view> iconNames,
                   std::span<const std::string_view> menuStrings,
                   std::span<const std::string_view> partyStrings,
-                  Console& console) {
+                  const FlagWriter& flags, Console& console) {
   return writeModuleFile(
       folder, kPartiesFrame, console, parties.size(),
       [&](std::string& out, std::size_t i) {
@@ -305,7 +305,7 @@ bool writeParties(OutputFolder& folder, const std::vector<PartyRecord>& parties,
         out.push_back(',');
         appendQuoted(out, record.name);
         out.push_back(',');
-        appendIconFlags(out, record.flags, iconNames);
+        flags.append(out, FlagGroup::PartyFlags, record.flags);
         out.push_back(',');
         appendBareNameOrToken(out, menuStrings, record.menu);
         out.push_back(',');
@@ -313,9 +313,10 @@ bool writeParties(OutputFolder& folder, const std::vector<PartyRecord>& parties,
         out.push_back(',');
         appendBareNameOrToken(out, factionNames, record.faction);
         out.push_back(',');
-        appendUnquoted(out, record.personality);
+        // The personality's copy is derived, and not written.
+        flags.append(out, FlagGroup::Personality, record.personality);
         out.push_back(',');
-        appendUnquoted(out, record.aiBehavior);
+        flags.append(out, FlagGroup::PartyAiBehavior, record.aiBehavior);
         out.push_back(',');
         appendBareNameOrToken(out, partyStrings, record.aiTarget);
         out.append(",(");
@@ -323,7 +324,7 @@ bool writeParties(OutputFolder& folder, const std::vector<PartyRecord>& parties,
         out.push_back(',');
         appendFloat(out, record.y);
         out.append("),");
-        appendStacks(out, record.stacks, troopNames);
+        appendStacks(out, record.stacks, troopNames, flags);
         bool exact = true;
         const std::string degrees = bearingDegrees(record.bearing, exact);
         if (!degrees.empty()) {

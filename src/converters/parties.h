@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_PARTIES_H_
 #define CONVERTERS_PARTIES_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -65,17 +66,17 @@ std::string bearingDegrees(std::string_view token, bool& exact);
 /// each bearing in degrees. Where the spans have a name for a record's
 /// index (see names_mode.h), the troop of each stack is written by
 /// `troopNames`, the faction by `factionNames`, the template by
-/// `templateNames`, the map icon of the flags' low byte by `iconNames`,
-/// and the menu and the ai target by the quoted ids of `menuStrings` and
-/// `partyStrings`; else as numbers. False when it failed.
+/// `templateNames`, and the menu and the ai target by the quoted ids of
+/// `menuStrings` and `partyStrings`; else as numbers. The flags (with their
+/// map icon), the personality, the ai behaviour and each stack's member
+/// flags are written by `flags`. False when it failed.
 bool writeParties(OutputFolder& folder, const std::vector<PartyRecord>& parties,
                   std::span<const std::string_view> troopNames,
                   std::span<const std::string_view> factionNames,
                   std::span<const std::string_view> templateNames,
-                  std::span<const std::string_view> iconNames,
                   std::span<const std::string_view> menuStrings,
                   std::span<const std::string_view> partyStrings,
-                  Console& console);
+                  const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -92,7 +92,8 @@ bool readTemplate(std::string_view line, std::size_t lineNumber,
 }
 
 void appendStack(std::string& out, const Slot& slot,
-                 std::span<const std::string_view> troopNames) {
+                 std::span<const std::string_view> troopNames,
+                 const FlagWriter& flags) {
   out.push_back('(');
   if (!slot.empty) {
     appendBareNameOrToken(out, troopNames, slot.troop);
@@ -103,7 +104,7 @@ void appendStack(std::string& out, const Slot& slot,
     // The build writes member flags of 0 when the stack gives none.
     if (!slot.memberFlags.empty() && !isZeroInteger(slot.memberFlags)) {
       out.push_back(',');
-      appendUnquoted(out, slot.memberFlags);
+      flags.append(out, FlagGroup::MemberFlags, slot.memberFlags);
     }
   }
   out.push_back(')');
@@ -112,7 +113,8 @@ void appendStack(std::string& out, const Slot& slot,
 // Appends the stacks up to the last filled slot of the first six, each
 // empty slot before it as `()`, which the build writes as -1.
 void appendStacks(std::string& out, std::string_view slots,
-                  std::span<const std::string_view> troopNames) {
+                  std::span<const std::string_view> troopNames,
+                  const FlagWriter& flags) {
   out.push_back('[');
   TokenWalker walker(slots);
   Slot slot;
@@ -131,7 +133,7 @@ void appendStacks(std::string& out, std::string_view slots,
     if (!first) {
       out.push_back(',');
     }
-    appendStack(out, slot, troopNames);
+    appendStack(out, slot, troopNames, flags);
     first = false;
   }
   out.push_back(']');
@@ -162,8 +164,7 @@ bool writePartyTemplates(OutputFolder& folder,
                          const std::vector<PartyTemplateRecord>& templates,
                          std::span<const std::string_view> troopNames,
                          std::span<const std::string_view> factionNames,
-                         std::span<const std::string_view> iconNames,
-                         Console& console) {
+                         const FlagWriter& flags, Console& console) {
   return writeModuleFile(
       folder, kPartyTemplatesFrame, console, templates.size(),
       [&](std::string& out, std::size_t i) {
@@ -173,15 +174,15 @@ bool writePartyTemplates(OutputFolder& folder,
         out.push_back(',');
         appendQuoted(out, record.name);
         out.push_back(',');
-        appendIconFlags(out, record.flags, iconNames);
+        flags.append(out, FlagGroup::PartyTemplateFlags, record.flags);
         out.push_back(',');
         appendUnquoted(out, record.menu);
         out.push_back(',');
         appendBareNameOrToken(out, factionNames, record.faction);
         out.push_back(',');
-        appendUnquoted(out, record.personality);
+        flags.append(out, FlagGroup::Personality, record.personality);
         out.push_back(',');
-        appendStacks(out, record.slots, troopNames);
+        appendStacks(out, record.slots, troopNames, flags);
         out.append("),\r\n");
       });
 }

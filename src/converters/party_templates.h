@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_PARTY_TEMPLATES_H_
 #define CONVERTERS_PARTY_TEMPLATES_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -48,15 +49,15 @@ loadPartyTemplatesText(std::string_view text, Console& console,
 /// Writes module_party_templates.py into `folder`: each template's stacks
 /// up to its last filled slot, an empty slot before it as `()`. Where the
 /// spans have a bare name for a record's index (see names_mode.h), the
-/// troop of each stack is written by `troopNames`, the faction by
-/// `factionNames` and the map icon of the flags' low byte by `iconNames`;
-/// else as numbers. False when it failed.
+/// troop of each stack is written by `troopNames` and the faction by
+/// `factionNames`, else as numbers; the flags (with their map icon), the
+/// personality and each stack's member flags by `flags`. False when it
+/// failed.
 bool writePartyTemplates(OutputFolder& folder,
                          const std::vector<PartyTemplateRecord>& templates,
                          std::span<const std::string_view> troopNames,
                          std::span<const std::string_view> factionNames,
-                         std::span<const std::string_view> iconNames,
-                         Console& console);
+                         const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -54,11 +54,12 @@ void readEffect(std::string_view line, std::size_t lineNumber,
   }
 }
 
-void appendEffect(std::string& out, const PostfxRecord& record) {
+void appendEffect(std::string& out, const PostfxRecord& record,
+                  const FlagWriter& flags) {
   out.push_back('(');
   appendQuoted(out, record.id);
   out.push_back(',');
-  appendUnquoted(out, record.flags);
+  flags.append(out, FlagGroup::PostfxFlags, record.flags);
   out.push_back(',');
   appendUnquoted(out, record.tonemapOperator);
   for (const auto group : kGroups) {
@@ -85,10 +86,11 @@ LoadStatus loadPostfxText(std::string_view text, Console& console,
 }
 
 bool writePostfx(OutputFolder& folder, const std::vector<PostfxRecord>& effects,
-                 Console& console) {
-  return writeModuleFile(
-      folder, kPostfxFrame, console, effects.size(),
-      [&](std::string& out, std::size_t i) { appendEffect(out, effects[i]); });
+                 const FlagWriter& flags, Console& console) {
+  return writeModuleFile(folder, kPostfxFrame, console, effects.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendEffect(out, effects[i], flags);
+                         });
 }
 
 } // namespace morvane

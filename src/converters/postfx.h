@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_POSTFX_H_
 #define CONVERTERS_POSTFX_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -45,9 +46,10 @@ struct PostfxRecord {
 [[nodiscard]] LoadStatus loadPostfxText(std::string_view text, Console& console,
                                         std::vector<PostfxRecord>& effects);
 
-/// Writes module_postfx.py into `folder`; false when it failed.
+/// Writes module_postfx.py into `folder`, each effect's flags by `flags`;
+/// false when it failed.
 bool writePostfx(OutputFolder& folder, const std::vector<PostfxRecord>& effects,
-                 Console& console);
+                 const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -46,13 +46,14 @@ bool readQuest(ListCursor& cursor, TokenStream& stream, Warnings& warnings,
   return true;
 }
 
-void appendQuest(std::string& out, const QuestRecord& record) {
+void appendQuest(std::string& out, const QuestRecord& record,
+                 const FlagWriter& flags) {
   out.push_back('(');
   appendQuoted(out, record.id);
   out.push_back(',');
   appendQuoted(out, record.name);
   out.push_back(',');
-  appendUnquoted(out, record.flags);
+  flags.append(out, FlagGroup::QuestFlags, record.flags);
   out.push_back(',');
   appendQuoted(out, record.description);
   out.append("),\r\n");
@@ -91,10 +92,11 @@ LoadStatus loadQuestsText(std::string_view text, Console& console,
 }
 
 bool writeQuests(OutputFolder& folder, const std::vector<QuestRecord>& quests,
-                 Console& console) {
-  return writeModuleFile(
-      folder, kQuestsFrame, console, quests.size(),
-      [&](std::string& out, std::size_t i) { appendQuest(out, quests[i]); });
+                 const FlagWriter& flags, Console& console) {
+  return writeModuleFile(folder, kQuestsFrame, console, quests.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendQuest(out, quests[i], flags);
+                         });
 }
 
 } // namespace morvane

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_QUESTS_H_
 #define CONVERTERS_QUESTS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -37,9 +38,10 @@ struct QuestRecord {
 [[nodiscard]] LoadStatus loadQuestsText(std::string_view text, Console& console,
                                         std::vector<QuestRecord>& quests);
 
-/// Writes module_quests.py into `folder`; false when it failed.
+/// Writes module_quests.py into `folder`, each quest's flags by `flags`;
+/// false when it failed.
 bool writeQuests(OutputFolder& folder, const std::vector<QuestRecord>& quests,
-                 Console& console);
+                 const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

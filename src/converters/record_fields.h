@@ -1,7 +1,7 @@
 // What the converters of factions, quests, party templates and parties
 // share: a record's id less its file prefix, checked against what the
-// build gives back; a record section read as one stream of tokens; the
-// flags whose low byte is a map icon. Covered by the tests of those four.
+// build gives back; a record section read as one stream of tokens. Covered
+// by the tests of those four.
 #ifndef CONVERTERS_RECORD_FIELDS_H_
 #define CONVERTERS_RECORD_FIELDS_H_
 
@@ -9,9 +9,6 @@
 #include "modfile/module_text.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
 
 namespace morvane {
@@ -56,17 +53,6 @@ private:
   Warnings& warnings_;
   std::size_t lastLine_;
 };
-
-/// Sets `value` to an integer token's value; false when the token is no
-/// integer or lies outside 64 bits.
-bool readExactInteger(std::string_view token, std::int64_t& value);
-
-/// Appends a party's or party template's flags, whose low byte is a map
-/// icon: `icon_x|rest` (`icon_x` alone when the rest is 0) where
-/// `iconNames` has a bare name for the icon (see names_mode.h), else the
-/// number as an unquoted token. Icon 0 stays part of the number.
-void appendIconFlags(std::string& out, std::string_view token,
-                     std::span<const std::string_view> iconNames);
 
 } // namespace morvane
 

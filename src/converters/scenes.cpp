@@ -194,10 +194,6 @@ void checkPassages(const std::vector<SceneRecord>& scenes,
   }
 }
 
-void appendFlags(std::string& out, std::string_view flags) {
-  appendUnquoted(out, flags);
-}
-
 void appendPassages(std::string& out, const std::vector<SceneRecord>& scenes,
                     std::string_view passages) {
   out.push_back('[');
@@ -249,11 +245,12 @@ void appendChestTroops(std::string& out,
 
 void appendScene(std::string& out, const std::vector<SceneRecord>& scenes,
                  const SceneRecord& record,
-                 std::span<const std::string_view> troopIds) {
+                 std::span<const std::string_view> troopIds,
+                 const FlagWriter& flags) {
   out.push_back('(');
   appendQuoted(out, record.id);
   out.push_back(',');
-  appendFlags(out, record.flags);
+  flags.append(out, FlagGroup::SceneFlags, record.flags);
   out.push_back(',');
   appendQuoted(out, record.mesh);
   out.push_back(',');
@@ -330,10 +327,11 @@ void checkChestTroops(const std::vector<SceneRecord>& scenes,
 }
 
 bool writeScenes(OutputFolder& folder, const std::vector<SceneRecord>& scenes,
-                 std::span<const std::string_view> troopIds, Console& console) {
+                 std::span<const std::string_view> troopIds,
+                 const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kScenesFrame, console, scenes.size(),
                          [&](std::string& out, std::size_t i) {
-                           appendScene(out, scenes, scenes[i], troopIds);
+                           appendScene(out, scenes, scenes[i], troopIds, flags);
                          });
 }
 

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_SCENES_H_
 #define CONVERTERS_SCENES_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -73,9 +74,10 @@ void checkChestTroops(const std::vector<SceneRecord>& scenes,
 /// scene it names ("exit" for 100000, "" for 0, and for an index outside
 /// the list), each chest troop as the id that `troopIds` (as
 /// checkChestTroops takes it) has at its index, or, outside it, as the
-/// number; false when it failed.
+/// number; each scene's flags by `flags`. False when it failed.
 bool writeScenes(OutputFolder& folder, const std::vector<SceneRecord>& scenes,
-                 std::span<const std::string_view> troopIds, Console& console);
+                 std::span<const std::string_view> troopIds,
+                 const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -39,13 +39,14 @@ void readSkill(std::string_view line, std::size_t lineNumber,
   }
 }
 
-void appendSkill(std::string& out, const SkillRecord& record) {
+void appendSkill(std::string& out, const SkillRecord& record,
+                 const FlagWriter& flags) {
   out.push_back('(');
   appendQuoted(out, record.id);
   out.push_back(',');
   appendQuoted(out, record.name);
   out.push_back(',');
-  appendUnquoted(out, record.flags);
+  flags.append(out, FlagGroup::SkillFlags, record.flags);
   out.push_back(',');
   appendUnquoted(out, record.maxLevel);
   out.push_back(',');
@@ -69,10 +70,11 @@ LoadStatus loadSkillsText(std::string_view text, Console& console,
 }
 
 bool writeSkills(OutputFolder& folder, const std::vector<SkillRecord>& skills,
-                 Console& console) {
-  return writeModuleFile(
-      folder, kSkillsFrame, console, skills.size(),
-      [&](std::string& out, std::size_t i) { appendSkill(out, skills[i]); });
+                 const FlagWriter& flags, Console& console) {
+  return writeModuleFile(folder, kSkillsFrame, console, skills.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendSkill(out, skills[i], flags);
+                         });
 }
 
 } // namespace morvane

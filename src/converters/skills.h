@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_SKILLS_H_
 #define CONVERTERS_SKILLS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -38,9 +39,10 @@ struct SkillRecord {
 [[nodiscard]] LoadStatus loadSkillsText(std::string_view text, Console& console,
                                         std::vector<SkillRecord>& skills);
 
-/// Writes module_skills.py into `folder`; false when it failed.
+/// Writes module_skills.py into `folder`, each skill's flags by `flags`;
+/// false when it failed.
 bool writeSkills(OutputFolder& folder, const std::vector<SkillRecord>& skills,
-                 Console& console);
+                 const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

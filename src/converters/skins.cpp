@@ -380,10 +380,6 @@ void appendConstraint(std::string& out, std::string_view value,
   out.push_back(')');
 }
 
-void appendFlags(std::string& out, std::string_view flags) {
-  appendUnquoted(out, flags);
-}
-
 // Whether a blood particle field gives what the module form's default, 0,
 // gives.
 bool isDefaultParticles(std::string_view token) {
@@ -391,11 +387,12 @@ bool isDefaultParticles(std::string_view token) {
 }
 
 void appendSkin(std::string& out, const SkinRecord& record,
-                std::span<const std::string_view> particleSystemNames) {
+                std::span<const std::string_view> particleSystemNames,
+                const FlagWriter& flags) {
   out.push_back('(');
   appendQuoted(out, record.name);
   out.push_back(',');
-  appendFlags(out, record.flags);
+  flags.append(out, FlagGroup::SkinFlags, record.flags);
   for (const std::string_view mesh :
        {record.bodyMesh, record.calfMesh, record.handMesh, record.headMesh}) {
     out.push_back(',');
@@ -469,10 +466,11 @@ LoadStatus loadSkinsText(std::string_view text, Console& console,
 
 bool writeSkins(OutputFolder& folder, const std::vector<SkinRecord>& skins,
                 std::span<const std::string_view> particleSystemNames,
-                Console& console) {
+                const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kSkinsFrame, console, skins.size(),
                          [&](std::string& out, std::size_t i) {
-                           appendSkin(out, skins[i], particleSystemNames);
+                           appendSkin(out, skins[i], particleSystemNames,
+                                      flags);
                          });
 }
 

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_SKINS_H_
 #define CONVERTERS_SKINS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -64,11 +65,11 @@ struct SkinRecord {
 /// Writes module_skins.py into `folder`, leaving out the trailing blood
 /// particles and constraints that the module form's defaults give; each
 /// blood particle index as its bare name from `particleSystemNames` where
-/// it has one there (see names_mode.h), else as its number; false when it
-/// failed.
+/// it has one there (see names_mode.h), else as its number; each skin's
+/// flags by `flags`. False when it failed.
 bool writeSkins(OutputFolder& folder, const std::vector<SkinRecord>& skins,
                 std::span<const std::string_view> particleSystemNames,
-                Console& console);
+                const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -232,13 +232,13 @@ bool isNoParameter(std::string_view parameter) {
 }
 
 void appendSound(std::string& out, const SoundRecord& record,
-                 SampleFiles& sampleFiles) {
+                 SampleFiles& sampleFiles, const FlagWriter& flags) {
   const std::vector<std::string_view>& files =
       sampleFiles.of(record.sampleTable);
   out.push_back('(');
   appendQuoted(out, record.id);
   out.push_back(',');
-  appendUnquoted(out, record.flags);
+  flags.append(out, FlagGroup::SoundFlags, record.flags);
   out.append(",[");
   bool first = true;
   SampleWalker samples(record);
@@ -324,11 +324,11 @@ LoadStatus loadSoundsText(std::string_view text, Console& console,
 }
 
 bool writeSounds(OutputFolder& folder, const std::vector<SoundRecord>& sounds,
-                 Console& console) {
-  SampleFiles sampleFiles;
+                 const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kSoundsFrame, console, sounds.size(),
-                         [&](std::string& out, std::size_t i) {
-                           appendSound(out, sounds[i], sampleFiles);
+                         [&sounds, &flags, sampleFiles = SampleFiles()](
+                             std::string& out, std::size_t i) mutable {
+                           appendSound(out, sounds[i], sampleFiles, flags);
                          });
 }
 

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_SOUNDS_H_
 #define CONVERTERS_SOUNDS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -52,9 +53,10 @@ struct SoundRecord {
 
 /// Writes module_sounds.py into `folder`, each sample as its file name, or
 /// as a list of its file name and parameter when the parameter is not 0;
-/// a sample number outside the table is left out. False when it failed.
+/// a sample number outside the table is left out; each sound's flags by
+/// `flags`. False when it failed.
 bool writeSounds(OutputFolder& folder, const std::vector<SoundRecord>& sounds,
-                 Console& console);
+                 const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

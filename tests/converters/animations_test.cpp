@@ -1,5 +1,6 @@
 #include "converters/animations.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/temp_folder.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -45,17 +46,20 @@ protected:
               LoadStatus::Loaded);
   }
 
-  /// The written file, checked with Python 3; `texts` must be whole literals.
-  std::string written(const std::vector<std::string>& texts = {}) {
+  /// The written file, checked with Python 3 with the names of `names`
+  /// allowed; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {},
+                      std::string_view names = "animations") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeAnimations(folder, animations, out);
+          return writeAnimations(folder, animations, flags, out);
         },
-        console, "module_animations.py", "animations", texts);
+        console, "module_animations.py", names, texts);
   }
 
   std::vector<AnimationRecord> animations;
   std::string input;
+  FlagWriter flags;
   Console console;
 };
 
@@ -86,6 +90,52 @@ TEST_F(Animations, GivesEachSequenceTheLengthThatItsLiteralsSay) {
                     "[\"jump\",0,0,[1.0,\"jump\",0,10,0]],\r\n",
                     kClosing}));
   EXPECT_EQ(console.outText(), concat({kLoading, doneLine(), kWritten}));
+}
+
+TEST_F(Animations, WritesFlagsAsWordsChosenByTheActionIdInTheNamesMode) {
+  // The shared priority and blend values are named by the action's id less
+  // its prefix ("walk_forward" begins with "walk"); the animation length
+  // as its function; a rotation field value without a name.
+  load("3\n"
+       " anim_walk_forward 268435712 0  2\n"
+       "  1.000000 walk_man 0 32 4 0 0.0 0.0 0.0  0.0 \n"
+       "  1.000000 walk_man 0 32 268435745 0 0.0 0.0 0.0  0.0 \n"
+       " anim_ride_1 3145728 2  1\n"
+       "  1.000000 ride 0 10 2 0 0.0 0.0 0.0  0.0 \n"
+       " anim_release_thrust 2097155 33579018  2\n"
+       "  0.500000 thrust 0 5 6 0 0.0 0.0 0.0  0.0 \n"
+       "  0.500000 thrust 5 9 2 0 0.0 0.0 0.0  0.0 \n");
+  EXPECT_EQ(console.outText(), concat({kLoading, doneLine()}));
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module = written(
+      {}, "animations,acf_enforce_lowerbody,acf_anim_length,blend_in_walk,"
+          "arf_cyclic,arf_blend_in_32,arf_make_walk_sound,amf_priority_ride,"
+          "arf_blend_in_1,acf_rot_vertical_sword,acf_align_with_ground,"
+          "acf_synch_with_horse,amf_priority_attack,amf_play,"
+          "amf_rider_rot_thrust,blend_in_release,blend_in_continue");
+  EXPECT_EQ(
+      module,
+      concat(
+          {kOpening,
+           "[\"anim_walk_forward\",acf_enforce_lowerbody|acf_anim_length(16),"
+           "0,[1.0,\"walk_man\",0,32,blend_in_walk],"
+           "[1.0,\"walk_man\",0,32,arf_cyclic|arf_blend_in_32|"
+           "arf_make_walk_sound]],\r\n"
+           "[\"anim_ride_1\",0x300000,amf_priority_ride,"
+           "[1.0,\"ride\",0,10,arf_blend_in_1]],\r\n"
+           "[\"anim_release_thrust\",acf_rot_vertical_sword|"
+           "acf_align_with_ground|acf_synch_with_horse,amf_priority_attack|"
+           "amf_play|amf_rider_rot_thrust,"
+           "[0.5,\"thrust\",0,5,blend_in_release],"
+           "[0.5,\"thrust\",5,9,blend_in_continue]],\r\n",
+           kClosing}));
+  EXPECT_EQ(evaluatedModule("module_animations.py", module,
+                            {constantsStandIn(sink)},
+                            "[(a[1], a[2], [s[4] for s in a[3:]]) "
+                            "for a in animations]"),
+            "[(268435712, 0, [4, 268435745]), (3145728, 2, [2]), "
+            "(2097155, 33579018, [6, 2])]");
 }
 
 TEST_F(Animations, MalformedLinesAreWarnedAndKeptInPlace) {
@@ -145,7 +195,7 @@ TEST_F(Animations, EveryPrefixLoadsAndWritesWithinItsBytes) {
               LoadStatus::Loaded);
     EXPECT_GE(cut.size() + 1, before);
     before = cut.size();
-    EXPECT_TRUE(writeAnimations(output, cut, out));
+    EXPECT_TRUE(writeAnimations(output, cut, FlagWriter(), out));
   }
   EXPECT_EQ(before, 3u);
 }

@@ -1,6 +1,7 @@
 #include "converters/factions.h"
 #include "converters/prefix_loads.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -64,16 +65,19 @@ protected:
     ASSERT_EQ(loadFactionsText(text, console, factions), LoadStatus::Loaded);
   }
 
-  /// The written file, checked with Python 3; `texts` must be whole literals.
-  std::string written(const std::vector<std::string>& texts = {}) {
+  /// The written file, checked with Python 3 with the names of `names`
+  /// allowed; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {},
+                      std::string_view names = "factions") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeFactions(folder, factions, out);
+          return writeFactions(folder, factions, flags, out);
         },
-        console, "module_factions.py", "factions", texts);
+        console, "module_factions.py", names, texts);
   }
 
   std::vector<FactionRecord> factions;
+  FlagWriter flags;
   Console console;
 };
 
@@ -187,6 +191,72 @@ TEST_F(Factions, EndsTheReadingWhereNothingSaysWhereTheNextFactionBegins) {
     EXPECT_EQ(console.outText(), loaded(concat({warning(c.warnedLine),
                                                 warning("2"), doneLine()})));
     EXPECT_EQ(written(), concat({kOpening, c.module, kClosing}));
+  }
+}
+
+TEST_F(Factions, WritesFlagsAsWordsInTheNamesMode) {
+  // The rating byte holds 100 less the rating, which may be negative; a bit
+  // no name covers; zero.
+  load("factionsfile version 1\n"
+       "4\n"
+       "fac_a A 23041 100 \n"
+       " 0.000000  0.000000  0.000000  0.000000 \n"
+       "0 fac_b B 51200 200 \n"
+       " 0.000000  0.000000  0.000000  0.000000 \n"
+       "0 fac_c C 65537 300 \n"
+       " 0.000000  0.000000  0.000000  0.000000 \n"
+       "0 fac_d D 0 400 \n"
+       " 0.000000  0.000000  0.000000  0.000000 \n"
+       "0 ");
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module =
+      written({}, "factions,ff_always_hide_label,max_player_rating");
+  EXPECT_EQ(module,
+            concat({kOpening,
+                    "(\"a\",\"A\",ff_always_hide_label|max_player_rating(10),"
+                    "0.0,[],[],100),\r\n"
+                    "(\"b\",\"B\",max_player_rating(-100),0.0,[],[],200),\r\n"
+                    "(\"c\",\"C\",ff_always_hide_label|0x10000,0.0,[],[],"
+                    "300),\r\n"
+                    "(\"d\",\"D\",0,0.0,[],[],400),\r\n",
+                    kClosing}));
+  EXPECT_EQ(evaluatedModule("module_factions.py", module,
+                            {constantsStandIn(sink)},
+                            "[f[2] for f in factions]"),
+            "[23041, 51200, 65537, 0]");
+}
+
+TEST_F(Factions, BuildsRangesSideBySideAsInOrder) {
+  // Enough factions to be built in ranges: each at 0.5 with its neighbours,
+  // each pair in the earlier one's list.
+  constexpr std::size_t kCount = 300;
+  std::string text = "factionsfile version 1\n" + std::to_string(kCount) + "\n";
+  std::string expected(kOpening);
+  for (std::size_t k = 0; k < kCount; ++k) {
+    const std::string id = std::to_string(k);
+    text += concat({k == 0 ? "" : "0 ", "fac_f", id, " F", id, " 0 100 \n"});
+    for (std::size_t m = 0; m < kCount; ++m) {
+      text += m + 1 == k || m == k + 1 ? " 0.500000 " : " 0.000000 ";
+    }
+    text += "\n";
+    const std::string pair =
+        k + 1 < kCount ? "(\"f" + std::to_string(k + 1) + "\",0.5)" : "";
+    expected += concat(
+        {"(\"f", id, "\",\"F", id, "\",0,0.0,[", pair, "],[],100),\r\n"});
+  }
+  text += "0 ";
+  expected += kClosing;
+  load(text);
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(writtenOnThreads(
+                  [&](OutputFolder& folder, Console& out) {
+                    return writeFactions(folder, factions, FlagWriter(), out);
+                  },
+                  console, "module_factions.py", threads),
+              expected);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "converters/meshes.h"
 #include "support/every_prefix.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -47,15 +48,17 @@ protected:
     ASSERT_EQ(loadMeshesText(text, console, meshes), LoadStatus::Loaded);
   }
 
-  std::string written(const std::vector<std::string>& texts = {}) {
+  std::string written(const std::vector<std::string>& texts = {},
+                      std::string_view names = "meshes") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeMeshes(folder, meshes, out);
+          return writeMeshes(folder, meshes, flags, out);
         },
-        console, "module_meshes.py", "meshes", texts);
+        console, "module_meshes.py", names, texts);
   }
 
   std::vector<MeshRecord> meshes;
+  FlagWriter flags;
   Console console;
 };
 
@@ -94,11 +97,34 @@ TEST_F(Meshes, MalformedLinesAreWarnedAndKeptInPlace) {
                     kClosing}));
 }
 
+TEST_F(Meshes, WritesFlagsAsWordsInTheNamesMode) {
+  load("3\n"
+       "mesh_a 0 a 0 0 0 0 0 0 1 1 1\n"
+       "mesh_b 1 b 0 0 0 0 0 0 1 1 1\n"
+       "mesh_c 3 c 0 0 0 0 0 0 1 1 1\n");
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module = written({}, "meshes,render_order_plus_1");
+  EXPECT_EQ(module, concat({kOpening,
+                            "(\"a\",0,\"a\",0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,"
+                            "1.0),\r\n"
+                            "(\"b\",render_order_plus_1,\"b\",0.0,0.0,0.0,0.0,"
+                            "0.0,0.0,1.0,1.0,1.0),\r\n"
+                            "(\"c\",render_order_plus_1|2,\"c\",0.0,0.0,0.0,"
+                            "0.0,0.0,0.0,1.0,1.0,1.0),\r\n",
+                            kClosing}));
+  EXPECT_EQ(evaluatedModule("module_meshes.py", module,
+                            {constantsStandIn(sink)}, "[m[1] for m in meshes]"),
+            "[0, 1, 3]");
+}
+
 TEST(MeshesPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<MeshRecord>(
       kMeshes, loadMeshesText,
       [](OutputFolder& folder, const std::vector<MeshRecord>& meshes,
-         Console& console) { return writeMeshes(folder, meshes, console); });
+         Console& console) {
+        return writeMeshes(folder, meshes, FlagWriter(), console);
+      });
 }
 
 } // namespace

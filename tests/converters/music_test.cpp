@@ -1,6 +1,7 @@
 #include "converters/music.h"
 #include "support/every_prefix.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -55,15 +56,17 @@ protected:
     return ids;
   }
 
-  std::string written(const std::vector<std::string>& texts = {}) {
+  std::string written(const std::vector<std::string>& texts = {},
+                      std::string_view names = "tracks") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeMusic(folder, tracks, out);
+          return writeMusic(folder, tracks, flags, out);
         },
-        console, "module_music.py", "tracks", texts);
+        console, "module_music.py", names, texts);
   }
 
   std::vector<MusicTrackRecord> tracks;
+  FlagWriter flags;
   Console console;
 };
 
@@ -79,6 +82,38 @@ TEST_F(Music, WritesEachTrackWithAnIdAndItsContinueFlags) {
                     "(\"Armorer_2\",\"Armorer.mp3\",128,256),\r\n"
                     "(\"q__\",\"q\\\"\\\\.ogg\",0,0),\r\n",
                     kClosing}));
+}
+
+TEST_F(Music, WritesFlagsAndContinueFlagsAsWordsInTheNamesMode) {
+  // Continue flags that complete the cultures (written with the whole
+  // alias), none, one bit; a bit no name covers; flags that are no flag
+  // value, written as read, and their continue flags as without names.
+  load("5\n"
+       "a.ogg 33 1087\n"
+       "b.ogg 65 65\n"
+       "c.ogg 63 575\n"
+       "d.ogg 67108864 67108864\n"
+       "e.ogg -1 -1\n");
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module =
+      written({}, "tracks,mtf_culture_1,mtf_culture_6,mtf_culture_all,"
+                  "mtf_sit_fight,mtf_looping,mtf_sit_tavern");
+  EXPECT_EQ(module, concat({kOpening,
+                            "(\"a\",\"a.ogg\",mtf_culture_1|mtf_culture_6,"
+                            "mtf_culture_all|mtf_sit_fight),\r\n"
+                            "(\"b\",\"b.ogg\",mtf_culture_1|mtf_looping,0),\r\n"
+                            "(\"c\",\"c.ogg\",mtf_culture_all,mtf_sit_tavern),"
+                            "\r\n"
+                            "(\"d\",\"d.ogg\",0x4000000,0),\r\n"
+                            "(\"e\",\"e.ogg\",-1,0),\r\n",
+                            kClosing}));
+  // The build writes the flags and the flags with the continue flags.
+  EXPECT_EQ(evaluatedModule("module_music.py", module, {constantsStandIn(sink)},
+                            "[(t[2], t[2] | t[3]) for t in tracks]"),
+            "[(33, 1087), (65, 65), (63, 575), (67108864, 67108864), "
+            "(-1, -1)]");
 }
 
 TEST(TrackIdBase, DropsAShortExtensionAndReplacesOtherBytes) {
@@ -144,7 +179,9 @@ TEST(MusicPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<MusicTrackRecord>(
       kTracks, loadMusicText,
       [](OutputFolder& folder, const std::vector<MusicTrackRecord>& tracks,
-         Console& console) { return writeMusic(folder, tracks, console); });
+         Console& console) {
+        return writeMusic(folder, tracks, FlagWriter(), console);
+      });
 }
 
 } // namespace

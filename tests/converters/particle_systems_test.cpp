@@ -1,5 +1,6 @@
 #include "converters/particle_systems.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/temp_folder.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -59,17 +60,20 @@ protected:
               LoadStatus::Loaded);
   }
 
-  /// The written file, checked with Python 3; `texts` must be whole literals.
-  std::string written(const std::vector<std::string>& texts = {}) {
+  /// The written file, checked with Python 3 with the names of `names`
+  /// allowed; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {},
+                      std::string_view names = "particle_systems") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeParticleSystems(folder, systems, out);
+          return writeParticleSystems(folder, systems, flags, out);
         },
-        console, "module_particle_systems.py", "particle_systems", texts);
+        console, "module_particle_systems.py", names, texts);
   }
 
   std::vector<ParticleSystemRecord> systems;
   std::string input;
+  FlagWriter flags;
   Console console;
 };
 
@@ -103,6 +107,43 @@ TEST_F(ParticleSystems, LeavesOutTheAngularFieldsThatTheBuildWritesAsLiterals) {
               "(\"a\\\"b\",0,\"m\",1,1.0,0.0,0.0,0.0,0.0,", kMiddleWritten,
               ",0.0,0.5),\r\n", kClosing}));
   EXPECT_EQ(console.outText(), loaded(concat({doneLine(), kWritten})));
+}
+
+TEST_F(ParticleSystems, WritesFlagsAsWordsInTheNamesMode) {
+  // The billboard field's value of both bits, bits, zero, a bit no name
+  // covers.
+  const std::string text = concat(
+      {"particle_systemsfile version 1\n4\n",
+       "psys_a 768 m  1 1.000000 0.000000 0.000000 0.000000 0.000000 \n",
+       kMiddle, "0.0 0.0 \n",
+       "psys_b 4626 m  1 1.000000 0.000000 0.000000 0.000000 0.000000 \n",
+       kMiddle, "0.0 0.0 \n",
+       "psys_c 0 m  1 1.000000 0.000000 0.000000 0.000000 0.000000 \n", kMiddle,
+       "0.0 0.0 \n",
+       "psys_d 4106 m  1 1.000000 0.000000 0.000000 0.000000 0.000000 \n",
+       kMiddle, "0.0 0.0 \n"});
+  load(text);
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module =
+      written({}, "particle_systems,psf_billboard_drop,psf_billboard_3d,"
+                  "psf_global_emit_dir,psf_always_emit,psf_randomize_rotation");
+  EXPECT_EQ(
+      module,
+      concat({kOpening,
+              "(\"a\",psf_billboard_drop,\"m\",1,1.0,0.0,0.0,0.0,0.0,",
+              kMiddleWritten, "),\r\n",
+              "(\"b\",psf_billboard_3d|psf_global_emit_dir|psf_always_emit|"
+              "psf_randomize_rotation,\"m\",1,1.0,0.0,0.0,0.0,0.0,",
+              kMiddleWritten, "),\r\n", "(\"c\",0,\"m\",1,1.0,0.0,0.0,0.0,0.0,",
+              kMiddleWritten, "),\r\n",
+              "(\"d\",psf_always_emit|psf_randomize_rotation|8,\"m\",1,1.0,0.0,"
+              "0.0,0.0,0.0,",
+              kMiddleWritten, "),\r\n", kClosing}));
+  EXPECT_EQ(evaluatedModule("module_particle_systems.py", module,
+                            {constantsStandIn(sink)},
+                            "[p[1] for p in particle_systems]"),
+            "[768, 4626, 0, 4106]");
 }
 
 TEST_F(ParticleSystems, MalformedLinesAreWarnedAndKeptInPlace) {
@@ -150,7 +191,7 @@ TEST_F(ParticleSystems, EveryPrefixLoadsAndWritesWithinItsBytes) {
         LoadStatus::Loaded);
     EXPECT_GE(cut.size() + 1, before);
     before = cut.size();
-    EXPECT_TRUE(writeParticleSystems(output, cut, out));
+    EXPECT_TRUE(writeParticleSystems(output, cut, FlagWriter(), out));
   }
   EXPECT_EQ(before, 2u);
 }

@@ -1,6 +1,7 @@
 #include "converters/parties.h"
 #include "converters/prefix_loads.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -81,8 +82,8 @@ protected:
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
           return writeParties(folder, parties, troopNames, factionNames,
-                              templateNames, iconNames, menuStrings,
-                              partyStrings, out);
+                              templateNames, menuStrings, partyStrings, flags,
+                              out);
         },
         console, "module_parties.py", names, texts);
   }
@@ -91,9 +92,9 @@ protected:
   std::vector<std::string_view> troopNames;
   std::vector<std::string_view> factionNames;
   std::vector<std::string_view> templateNames;
-  std::vector<std::string_view> iconNames;
   std::vector<std::string_view> menuStrings;
   std::vector<std::string_view> partyStrings;
+  FlagWriter flags;
   Console console;
 };
 
@@ -118,22 +119,82 @@ TEST_F(Parties, WritesTheNamesItIsGiven) {
   troopNames = namesAt({{0, "trp_player"}, {5, "trp_swadian_recruit"}});
   factionNames = namesAt({{3, "fac_kingdom_1"}});
   templateNames = namesAt({{1, "pt_kingdom_hero_party"}});
-  iconNames = namesAt({{1, "icon_player"}, {5, "icon_town"}});
   menuStrings = namesAt({{0, "\"start_game_0\""}});
   partyStrings = namesAt({{1, "\"town_1\""}});
-  EXPECT_EQ(
-      written("parties,trp_player,trp_swadian_recruit,fac_kingdom_1,"
-              "pt_kingdom_hero_party,icon_player,icon_town"),
-      concat({kOpening,
-              "(\"main_party\",\"Main_Party\",icon_player,\"start_game_0\","
-              "pt_kingdom_hero_party,0,0,0,-1,(17.0,52.5),"
-              "[(trp_player,1,0)]),\r\n"
-              "(\"town_1\",\"Sargoth\",icon_town|256,\"start_game_0\",0,"
-              "fac_kingdom_1,0,0,0,(-1.25,100.0),"
-              "[(trp_swadian_recruit,10,64),(6,3,0)],130),\r\n"
-              "(\"Bridge_1\",\"Bridge\",0,\"start_game_0\",0,0,7,2,"
-              "\"town_1\",(0.0,0.0),[],170.0001),\r\n",
-              kClosing}));
+  EXPECT_EQ(written("parties,trp_player,trp_swadian_recruit,fac_kingdom_1,"
+                    "pt_kingdom_hero_party"),
+            concat({kOpening,
+                    "(\"main_party\",\"Main_Party\",1,\"start_game_0\","
+                    "pt_kingdom_hero_party,0,0,0,-1,(17.0,52.5),"
+                    "[(trp_player,1,0)]),\r\n"
+                    "(\"town_1\",\"Sargoth\",261,\"start_game_0\",0,"
+                    "fac_kingdom_1,0,0,0,(-1.25,100.0),"
+                    "[(trp_swadian_recruit,10,64),(6,3,0)],130),\r\n"
+                    "(\"Bridge_1\",\"Bridge\",0,\"start_game_0\",0,0,7,2,"
+                    "\"town_1\",(0.0,0.0),[],170.0001),\r\n",
+                    kClosing}));
+}
+
+TEST_F(Parties, WritesFlagFieldsAsWordsInTheNamesMode) {
+  // The flags: pf_town, pf_castle and pf_village (each with the label
+  // field) before the icon, which names a map icon; carries_goods, the gold
+  // as a shift and an icon without a name; a label field value without a
+  // name. The personality (whole-value aliases, or the fields), its copy
+  // derived; the ai behaviour, with its zero word; each stack's flags.
+  load("partiesfile version 1\n"
+       "5 5\n"
+       " 1 0 0 p_a A 4219905 0 0 0 137 137 0 -1 -1 1.000000 1.000000 "
+       "1.000000 1.000000 1.000000 1.000000 0.0 1 0 1 0 0 \n"
+       "0.000000\n"
+       " 1 1 1 p_b B 4215810 0 0 0 7 7 4 2 2 1.000000 1.000000 1.000000 "
+       "1.000000 1.000000 1.000000 0.0 2 5 10 0 1 6 3 0 3 \n"
+       "0.000000\n"
+       " 1 2 2 p_c C 2114563 0 0 0 35 35 12 -1 -1 1.000000 1.000000 "
+       "1.000000 1.000000 1.000000 1.000000 0.0 0 \n"
+       "0.000000\n"
+       " 1 3 3 p_d D 221802281715105796 0 0 0 312 312 11 -1 -1 1.000000 "
+       "1.000000 1.000000 1.000000 1.000000 1.000000 0.0 0 \n"
+       "0.000000\n"
+       " 1 4 4 p_e E 28672 0 0 0 0 0 1 -1 -1 1.000000 1.000000 1.000000 "
+       "1.000000 1.000000 1.000000 0.0 0 \n"
+       "0.000000\n");
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  const std::vector<std::string_view> icons = namesAt({{0, "icon_player"},
+                                                       {1, "icon_town"},
+                                                       {2, "icon_castle"},
+                                                       {3, "icon_village"}});
+  FlagContext context;
+  context.mapIcons = icons;
+  WordSink sink;
+  flags = wordsWriter(sink, context);
+  const std::string module = written(
+      "parties,icon_town,pf_town,icon_castle,pf_castle,icon_village,"
+      "pf_village,pf_civilian,carries_goods,pf_always_visible,"
+      "soldier_personality,merchant_personality,aggressiveness_2,"
+      "bandit_personality,ai_bhvr_hold,ai_bhvr_attack_party,"
+      "ai_bhvr_driven_by_party,ai_bhvr_travel_to_party,pmf_is_prisoner");
+  EXPECT_EQ(module,
+            concat({kOpening,
+                    "(\"a\",\"A\",icon_town|pf_town,0,0,0,soldier_personality,"
+                    "ai_bhvr_hold,-1,(1.0,1.0),[(0,1,0)]),\r\n"
+                    "(\"b\",\"B\",icon_castle|pf_castle,0,0,0,"
+                    "merchant_personality,ai_bhvr_attack_party,2,(1.0,1.0),"
+                    "[(5,10,pmf_is_prisoner),(6,3,pmf_is_prisoner|2)]),\r\n"
+                    "(\"c\",\"C\",icon_village|pf_village,0,0,0,"
+                    "aggressiveness_2|3,0xc,-1,(1.0,1.0),[]),\r\n"
+                    "(\"d\",\"D\",pf_civilian|carries_goods(20)|(3<<56)|4,0,0,"
+                    "0,bandit_personality,ai_bhvr_driven_by_party,-1,(1.0,1.0),"
+                    "[]),\r\n"
+                    "(\"e\",\"E\",pf_always_visible|0x3000,0,0,0,0,"
+                    "ai_bhvr_travel_to_party,-1,(1.0,1.0),[]),\r\n",
+                    kClosing}));
+  EXPECT_EQ(evaluatedModule(
+                "module_parties.py", module,
+                {constantsStandIn(sink), idFileStandIn("ID_map_icons", icons)},
+                "[(p[2], p[6], p[7], [s[2] for s in p[10]]) for p in parties]"),
+            "[(4219905, 137, 0, [0]), (4215810, 7, 4, [1, 3]), "
+            "(2114563, 35, 12, []), (221802281715105796, 312, 11, []), "
+            "(28672, 0, 1, [])]");
 }
 
 TEST(BearingDegrees, GivesTheFewestDecimalsThatTheBuildTurnsBack) {

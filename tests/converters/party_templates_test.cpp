@@ -1,6 +1,7 @@
 #include "converters/party_templates.h"
 #include "converters/prefix_loads.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -75,7 +76,7 @@ protected:
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
           return writePartyTemplates(folder, templates, troopNames,
-                                     factionNames, iconNames, out);
+                                     factionNames, flags, out);
         },
         console, "module_party_templates.py", names, texts);
   }
@@ -83,7 +84,7 @@ protected:
   std::vector<PartyTemplateRecord> templates;
   std::vector<std::string_view> troopNames;
   std::vector<std::string_view> factionNames;
-  std::vector<std::string_view> iconNames;
+  FlagWriter flags;
   Console console;
 };
 
@@ -101,22 +102,67 @@ TEST_F(PartyTemplates, WritesStacksUpToTheLastFilledSlot) {
 }
 
 TEST_F(PartyTemplates, WritesTheBareNamesItIsGiven) {
-  // Icon 0 stays part of the number even with a name; troop 12 and
-  // faction 4 have none.
+  // Troop 12 and faction 4 have none.
   load(kTemplates);
   troopNames = namesAt({{10, "trp_farmer"}, {11, "trp_peasant_woman"}});
   factionNames = namesAt({{1, "fac_commoners"}});
-  iconNames = namesAt({{0, "icon_player"}, {1, "icon_bandit"}});
   EXPECT_EQ(written("party_templates,trp_farmer,trp_peasant_woman,"
-                    "fac_commoners,icon_bandit"),
+                    "fac_commoners"),
             concat({kOpening,
                     "(\"none\",\"none\",256,0,0,0,[]),\r\n"
-                    "(\"village_defenders\",\"Village_Defenders\",icon_bandit,"
+                    "(\"village_defenders\",\"Village_Defenders\",1,"
                     "0,fac_commoners,5,"
                     "[(trp_farmer,5,10),(),(trp_peasant_woman,1,2,64)]),\r\n"
-                    "(\"Bandits\",\"Bandits\",icon_bandit|256,0,4,0,"
+                    "(\"Bandits\",\"Bandits\",257,0,4,0,"
                     "[(12,2,6)]),\r\n",
                     kClosing}));
+}
+
+TEST_F(PartyTemplates, WritesFlagFieldsAsWordsInTheNamesMode) {
+  // The flags: the icon by its map icon's name (none for icon 2 or an icon
+  // past the list), the label field, carries_goods, the gold as a shift, a
+  // label field value without a name. The personality: whole-value
+  // aliases, or the fields with an unnamed courage. Each stack's flags.
+  load("partytemplatesfile version 1\n"
+       "5\n"
+       "pt_a A 0 0 0 137 -1 -1 -1 -1 -1 -1 \n"
+       "pt_b B 4097 0 0 7 1 1 2 1 2 1 1 3 -1 -1 -1 -1 \n"
+       "pt_c C 217580156997346306 0 0 35 -1 -1 -1 -1 -1 -1 \n"
+       "pt_d D 13315 0 0 344 -1 -1 -1 -1 -1 -1 \n"
+       "pt_e E 1048585 0 0 312 -1 -1 -1 -1 -1 -1 \n");
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  const std::vector<std::string_view> icons =
+      namesAt({{0, "icon_player"}, {1, "icon_town"}, {3, "icon_bandit"}});
+  FlagContext context;
+  context.mapIcons = icons;
+  WordSink sink;
+  flags = wordsWriter(sink, context);
+  const std::string module =
+      written("party_templates,icon_town,pf_label_medium,pf_label_large,"
+              "carries_goods,pf_is_static,icon_bandit,pf_limit_members,"
+              "soldier_personality,merchant_personality,aggressiveness_2,"
+              "courage_8,aggressiveness_5,banditness,bandit_personality,"
+              "pmf_is_prisoner");
+  EXPECT_EQ(module,
+            concat({kOpening,
+                    "(\"a\",\"A\",0,0,0,soldier_personality,[]),\r\n"
+                    "(\"b\",\"B\",icon_town|pf_label_medium,0,0,"
+                    "merchant_personality,[(1,1,2,pmf_is_prisoner),"
+                    "(2,1,1,pmf_is_prisoner|2)]),\r\n"
+                    "(\"c\",\"C\",pf_label_large|carries_goods(5)|(3<<56)|"
+                    "pf_is_static|2,0,0,aggressiveness_2|3,[]),\r\n"
+                    "(\"d\",\"D\",icon_bandit|pf_is_static|0x3000,0,0,"
+                    "courage_8|aggressiveness_5|banditness,[]),\r\n"
+                    "(\"e\",\"E\",pf_limit_members|9,0,0,bandit_personality,"
+                    "[]),\r\n",
+                    kClosing}));
+  EXPECT_EQ(evaluatedModule(
+                "module_party_templates.py", module,
+                {constantsStandIn(sink), idFileStandIn("ID_map_icons", icons)},
+                "[(t[2], t[5], [s[3] for s in t[6] if len(s) > 3]) "
+                "for t in party_templates]"),
+            "[(0, 137, []), (4097, 7, [1, 3]), (217580156997346306, 35, []), "
+            "(13315, 344, []), (1048585, 312, [])]");
 }
 
 TEST_F(PartyTemplates, MalformedLinesAreWarnedAndKeptInPlace) {

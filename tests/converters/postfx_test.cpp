@@ -1,6 +1,7 @@
 #include "converters/postfx.h"
 #include "support/every_prefix.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -45,15 +46,17 @@ protected:
     ASSERT_EQ(loadPostfxText(text, console, effects), LoadStatus::Loaded);
   }
 
-  std::string written(const std::vector<std::string>& texts = {}) {
+  std::string written(const std::vector<std::string>& texts = {},
+                      std::string_view names = "postfx_params") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writePostfx(folder, effects, out);
+          return writePostfx(folder, effects, flags, out);
         },
-        console, "module_postfx.py", "postfx_params", texts);
+        console, "module_postfx.py", names, texts);
   }
 
   std::vector<PostfxRecord> effects;
+  FlagWriter flags;
   Console console;
 };
 
@@ -94,11 +97,36 @@ TEST_F(Postfx, MalformedLinesAreWarnedAndKeptInPlace) {
   EXPECT_EQ(console.outText(), loaded(concat({warning("2"), doneLine()})));
 }
 
+TEST_F(Postfx, WritesFlagsAsWordsInTheNamesMode) {
+  load("postfx_paramsfile version 1\n"
+       "3\n"
+       "pfx_a 0 0  1 1 1 1  0 0 0 0  0 0 0 0\n"
+       "pfx_b 1 0  1 1 1 1  0 0 0 0  0 0 0 0\n"
+       "pfx_c 3 1  1 1 1 1  0 0 0 0  0 0 0 0\n");
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module = written({}, "postfx_params,fxf_highhdr");
+  EXPECT_EQ(module, concat({kOpening,
+                            "(\"a\",0,0,(1.0,1.0,1.0,1.0),(0.0,0.0,0.0,0.0),"
+                            "(0.0,0.0,0.0,0.0)),\r\n"
+                            "(\"b\",fxf_highhdr,0,(1.0,1.0,1.0,1.0),"
+                            "(0.0,0.0,0.0,0.0),(0.0,0.0,0.0,0.0)),\r\n"
+                            "(\"c\",fxf_highhdr|2,1,(1.0,1.0,1.0,1.0),"
+                            "(0.0,0.0,0.0,0.0),(0.0,0.0,0.0,0.0)),\r\n",
+                            kClosing}));
+  EXPECT_EQ(evaluatedModule("module_postfx.py", module,
+                            {constantsStandIn(sink)},
+                            "[p[1] for p in postfx_params]"),
+            "[0, 1, 3]");
+}
+
 TEST(PostfxPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<PostfxRecord>(
       kEffects, loadPostfxText,
       [](OutputFolder& folder, const std::vector<PostfxRecord>& effects,
-         Console& console) { return writePostfx(folder, effects, console); });
+         Console& console) {
+        return writePostfx(folder, effects, FlagWriter(), console);
+      });
 }
 
 } // namespace

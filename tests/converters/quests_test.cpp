@@ -1,6 +1,7 @@
 #include "converters/prefix_loads.h"
 #include "converters/quests.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -50,16 +51,19 @@ protected:
     ASSERT_EQ(loadQuestsText(text, console, quests), LoadStatus::Loaded);
   }
 
-  /// The written file, checked with Python 3; `texts` must be whole literals.
-  std::string written(const std::vector<std::string>& texts = {}) {
+  /// The written file, checked with Python 3 with the names of `names`
+  /// allowed; `texts` must be whole literals.
+  std::string written(const std::vector<std::string>& texts = {},
+                      std::string_view names = "quests") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeQuests(folder, quests, out);
+          return writeQuests(folder, quests, flags, out);
         },
-        console, "module_quests.py", "quests", texts);
+        console, "module_quests.py", names, texts);
   }
 
   std::vector<QuestRecord> quests;
+  FlagWriter flags;
   Console console;
 };
 
@@ -95,6 +99,31 @@ TEST_F(Quests, MalformedLinesAreWarnedAndKeptInPlace) {
                                     "(\"b\",\"B\",\"x\",\"Text\"),\r\n"
                                     "(\"c\",\"C\",1,\"\"),\r\n",
                                     kClosing}));
+}
+
+TEST_F(Quests, WritesFlagsAsWordsInTheNamesMode) {
+  // Both bits, one with a bit no name covers, zero, and flags that are no
+  // number, which stay as read.
+  load("questsfile version 1\n"
+       "4\n"
+       "qst_a A 3 Text \n"
+       "qst_b B 5 Text \n"
+       "qst_c C 0 Text \n"
+       "qst_d D -2 Text \n");
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module =
+      written({}, "quests,qf_show_progression,qf_random_quest");
+  EXPECT_EQ(module, concat({kOpening,
+                            "(\"a\",\"A\",qf_show_progression|qf_random_quest,"
+                            "\"Text\"),\r\n"
+                            "(\"b\",\"B\",qf_show_progression|4,\"Text\"),\r\n"
+                            "(\"c\",\"C\",0,\"Text\"),\r\n"
+                            "(\"d\",\"D\",-2,\"Text\"),\r\n",
+                            kClosing}));
+  EXPECT_EQ(evaluatedModule("module_quests.py", module,
+                            {constantsStandIn(sink)}, "[q[2] for q in quests]"),
+            "[3, 5, 0, -2]");
 }
 
 TEST_F(Quests, LoadsEveryPrefixWithinItsBytes) {

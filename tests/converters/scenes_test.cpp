@@ -1,5 +1,6 @@
 #include "converters/scenes.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/temp_folder.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -48,18 +49,21 @@ protected:
     ASSERT_EQ(loadScenesText(input, console, scenes), LoadStatus::Loaded);
   }
 
-  /// The written file, checked with Python 3; `texts` must be whole literals.
+  /// The written file, checked with Python 3 with the names of `names`
+  /// allowed; `texts` must be whole literals.
   std::string written(std::span<const std::string_view> troopIds,
-                      const std::vector<std::string>& texts = {}) {
+                      const std::vector<std::string>& texts = {},
+                      std::string_view names = "scenes") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeScenes(folder, scenes, troopIds, out);
+          return writeScenes(folder, scenes, troopIds, flags, out);
         },
-        console, "module_scenes.py", "scenes", texts);
+        console, "module_scenes.py", names, texts);
   }
 
   std::vector<SceneRecord> scenes;
   std::string input;
+  FlagWriter flags;
   Console console;
 };
 
@@ -100,6 +104,30 @@ TEST_F(Scenes, WritesPassagesAndChestTroopsAsIds) {
               "(\"arena\",4,\"none\",\"none\",(0.0,0.0),(100.0,100.0),0.0,"
               "\"0x1\",[\"town_1_castle\"],[\"player\",\"\\\"smith\"]),\r\n",
               kClosing}));
+}
+
+TEST_F(Scenes, WritesFlagsAsWordsInTheNamesMode) {
+  // A bit, three bits, a bit no name covers beside one, zero.
+  std::string text = "scenesfile version 1\n 4\n";
+  for (const std::string_view scene :
+       {"scn_a a 256", "scn_b b 769", "scn_c c 260", "scn_d d 0"}) {
+    text += concat({scene, " none none 0.000000 0.000000 100.000000 "
+                           "100.000000 0.000000 0x0 \n  0 \n  0 \n 0 \n"});
+  }
+  load(text);
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module =
+      written({}, {}, "scenes,sf_generate,sf_indoors,sf_randomize");
+  const std::string_view rest =
+      ",\"none\",\"none\",(0.0,0.0),(100.0,100.0),0.0,\"0x0\",[],[]),\r\n";
+  EXPECT_EQ(module,
+            concat({kOpening, "(\"a\",sf_generate", rest,
+                    "(\"b\",sf_indoors|sf_generate|sf_randomize", rest,
+                    "(\"c\",sf_generate|4", rest, "(\"d\",0", rest, kClosing}));
+  EXPECT_EQ(evaluatedModule("module_scenes.py", module,
+                            {constantsStandIn(sink)}, "[s[1] for s in scenes]"),
+            "[256, 769, 260, 0]");
 }
 
 TEST_F(Scenes, WarnsAtReferencesThatNoIdGivesBack) {
@@ -190,7 +218,7 @@ TEST_F(Scenes, EveryPrefixLoadsAndWritesWithinItsBytes) {
     EXPECT_GE(cut.size() + 1, before);
     before = cut.size();
     checkChestTroops(cut, troopIds, out);
-    EXPECT_TRUE(writeScenes(output, cut, troopIds, out));
+    EXPECT_TRUE(writeScenes(output, cut, troopIds, FlagWriter(), out));
   }
   EXPECT_EQ(before, 2u);
 }

@@ -1,6 +1,7 @@
 #include "converters/skills.h"
 #include "support/every_prefix.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -45,15 +46,17 @@ protected:
     ASSERT_EQ(loadSkillsText(text, console, skills), LoadStatus::Loaded);
   }
 
-  std::string written(const std::vector<std::string>& texts = {}) {
+  std::string written(const std::vector<std::string>& texts = {},
+                      std::string_view names = "skills") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeSkills(folder, skills, out);
+          return writeSkills(folder, skills, flags, out);
         },
-        console, "module_skills.py", "skills", texts);
+        console, "module_skills.py", names, texts);
   }
 
   std::vector<SkillRecord> skills;
+  FlagWriter flags;
   Console console;
 };
 
@@ -98,11 +101,41 @@ TEST_F(Skills, MalformedLinesAreWarnedAndKeptInPlace) {
   EXPECT_EQ(console.outText(), loaded(concat({warning("1"), doneLine()})));
 }
 
+TEST_F(Skills, WritesFlagsAsWordsInTheNamesMode) {
+  // The base attribute's zero is written; a field value without a name; a
+  // token with leading zeros.
+  load("5\n"
+       "skl_a A 0 10 Text\n"
+       "skl_b B 16 10 Text\n"
+       "skl_c C 258 10 Text\n"
+       "skl_d D 21 10 Text\n"
+       "skl_e E 0003 10 Text\n");
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module =
+      written({}, "skills,sf_base_att_str,sf_effects_party,sf_base_att_int,"
+                  "sf_inactive,sf_base_att_cha");
+  EXPECT_EQ(module,
+            concat({kOpening,
+                    "(\"a\",\"A\",sf_base_att_str,10,\"Text\"),\r\n"
+                    "(\"b\",\"B\",sf_base_att_str|sf_effects_party,10,"
+                    "\"Text\"),\r\n"
+                    "(\"c\",\"C\",sf_base_att_int|sf_inactive,10,\"Text\"),\r\n"
+                    "(\"d\",\"D\",sf_effects_party|5,10,\"Text\"),\r\n"
+                    "(\"e\",\"E\",sf_base_att_cha,10,\"Text\"),\r\n",
+                    kClosing}));
+  EXPECT_EQ(evaluatedModule("module_skills.py", module,
+                            {constantsStandIn(sink)}, "[s[2] for s in skills]"),
+            "[0, 16, 258, 21, 3]");
+}
+
 TEST(SkillsPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<SkillRecord>(
       kSkills, loadSkillsText,
       [](OutputFolder& folder, const std::vector<SkillRecord>& skills,
-         Console& console) { return writeSkills(folder, skills, console); });
+         Console& console) {
+        return writeSkills(folder, skills, FlagWriter(), console);
+      });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "converters/skins.h"
 #include "support/expected_console.h"
 #include "support/module_check.h"
+#include "support/module_evaluation.h"
 #include "support/temp_folder.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
@@ -111,13 +112,14 @@ protected:
                       std::string_view allowed) {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeSkins(folder, skins, names, out);
+          return writeSkins(folder, skins, names, flags, out);
         },
         console, "module_skins.py", allowed);
   }
 
   std::vector<SkinRecord> skins;
   std::string input;
+  FlagWriter flags;
   Console console;
 };
 
@@ -153,7 +155,7 @@ TEST_F(Skins, WritesEveryListByItsCountAndLeavesOutTheDefaults) {
   const std::vector<std::string_view> names = {"", "psys_blood", ""};
   const TempFolder folder;
   OutputFolder output{folder.path(), "reserved", {}, {}};
-  ASSERT_TRUE(writeSkins(output, skins, names, console));
+  ASSERT_TRUE(writeSkins(output, skins, names, FlagWriter(), console));
   const std::filesystem::path path = folder.path() / "module_skins.py";
   EXPECT_EQ(fileBytes(path), twoSkinsWritten("psys_blood,2"));
   EXPECT_EQ(moduleCheckFaults(path, ""),
@@ -185,6 +187,33 @@ TEST_F(Skins, LeavesOutOnlyTheTrailingFieldsThatTheDefaultsGive) {
                       "\"sk\",1.0",
                       c.written, "),\r\n", kClosing}));
   }
+}
+
+TEST_F(Skins, WritesFlagsAsWordsInTheNamesMode) {
+  // Zero, the morph key field's least and greatest value, a bit past it.
+  std::string text = "skins_file version 1\n4\n";
+  for (const std::string_view flagsToken : {"0", "1", "7", "9"}) {
+    text += concat({"s ", flagsToken, kPlainSkin.substr(3)});
+  }
+  load(text);
+  EXPECT_EQ(console.outText(), concat({kLoading, doneLine()}));
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module =
+      written({}, "skins,skf_use_morph_key_10,skf_use_morph_key_70");
+  std::string expected(kOpening);
+  for (const std::string_view words :
+       {"0", "skf_use_morph_key_10", "skf_use_morph_key_70",
+        "skf_use_morph_key_10|8"}) {
+    expected += concat({"(\"s\",", words,
+                        ",\"b\",\"c\",\"h\",\"hd\",[],[],[],[],[],[],[],"
+                        "\"sk\",1.0),\r\n"});
+  }
+  expected += kClosing;
+  EXPECT_EQ(module, expected);
+  EXPECT_EQ(evaluatedModule("module_skins.py", module, {constantsStandIn(sink)},
+                            "[s[1] for s in skins]"),
+            "[0, 1, 7, 9]");
 }
 
 TEST_F(Skins, WarnsAtTheLineThatHoldsTheFault) {
@@ -272,7 +301,7 @@ TEST_F(Skins, EveryPrefixLoadsAndWritesWithinItsBytes) {
               LoadStatus::Loaded);
     EXPECT_GE(cut.size() + 1, before);
     before = cut.size();
-    EXPECT_TRUE(writeSkins(output, cut, names, out));
+    EXPECT_TRUE(writeSkins(output, cut, names, FlagWriter(), out));
   }
   EXPECT_EQ(before, 2u);
 }

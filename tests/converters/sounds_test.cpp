@@ -1,6 +1,7 @@
 #include "converters/sounds.h"
 #include "support/every_prefix.h"
 #include "support/expected_console.h"
+#include "support/module_evaluation.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -59,15 +60,17 @@ protected:
     ASSERT_EQ(loadSoundsText(text, console, sounds), LoadStatus::Loaded);
   }
 
-  std::string written(const std::vector<std::string>& texts = {}) {
+  std::string written(const std::vector<std::string>& texts = {},
+                      std::string_view names = "sounds") {
     return writtenModule(
         [&](OutputFolder& folder, Console& out) {
-          return writeSounds(folder, sounds, out);
+          return writeSounds(folder, sounds, flags, out);
         },
-        console, "module_sounds.py", "sounds", texts);
+        console, "module_sounds.py", names, texts);
   }
 
   std::vector<SoundRecord> sounds;
+  FlagWriter flags;
   Console console;
 };
 
@@ -81,6 +84,73 @@ TEST_F(Sounds, WritesEachSoundWithItsSamplesByFileName) {
                     "(\"click\",0,[\"click.wav\"]),\r\n"
                     "(\"bell\",0,[\"bell.ogg\",\"click.wav\"]),\r\n",
                     kClosing}));
+}
+
+TEST_F(Sounds, WritesFlagsAsWordsInTheNamesMode) {
+  // The priority and volume fields (zero silent), bits, a bit no name
+  // covers, zero. The sample lines repeat the flags; the build derives them.
+  load("soundsfile version 3\n"
+       "5\n"
+       " a.wav 2177\n"
+       " b.wav 3855\n"
+       " c.wav 4097\n"
+       " d.wav 0\n"
+       " e.wav 1048576\n"
+       "5\n"
+       "snd_a 2177 1 0 0 \n"
+       "snd_b 3855 1 1 0 \n"
+       "snd_c 4097 1 2 0 \n"
+       "snd_d 0 1 3 0 \n"
+       "snd_e 1048576 1 4 0 \n");
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  WordSink sink;
+  flags = wordsWriter(sink);
+  const std::string module =
+      written({}, "sounds,sf_2d,sf_priority_8,sf_vol_8,sf_looping,"
+                  "sf_start_at_random_pos,sf_stream_from_hd,sf_vol_15,"
+                  "sf_always_send_via_network");
+  EXPECT_EQ(module,
+            concat({kOpening,
+                    "(\"a\",sf_2d|sf_priority_8|sf_vol_8,[\"a.wav\"]),\r\n"
+                    "(\"b\",sf_2d|sf_looping|sf_start_at_random_pos|"
+                    "sf_stream_from_hd|sf_vol_15,[\"b.wav\"]),\r\n"
+                    "(\"c\",sf_2d|0x1000,[\"c.wav\"]),\r\n"
+                    "(\"d\",0,[\"d.wav\"]),\r\n"
+                    "(\"e\",sf_always_send_via_network,[\"e.wav\"]),\r\n",
+                    kClosing}));
+  EXPECT_EQ(evaluatedModule("module_sounds.py", module,
+                            {constantsStandIn(sink)}, "[s[1] for s in sounds]"),
+            "[2177, 3855, 4097, 0, 1048576]");
+}
+
+TEST_F(Sounds, BuildsRangesSideBySideAsInOrder) {
+  // Enough sounds to be built in ranges, each with a sample of its own.
+  constexpr std::size_t kCount = 300;
+  const std::string count = std::to_string(kCount) + "\n";
+  std::string samples;
+  std::string records;
+  std::string expected(kOpening);
+  for (std::size_t k = 0; k < kCount; ++k) {
+    const std::string id = std::to_string(k);
+    samples += concat({" s", id, ".wav 0\n"});
+    records += concat({"snd_s", id, " 0 1 ", id, " 0 \n"});
+    expected += concat({"(\"s", id, "\",0,[\"s", id, ".wav\"]),\r\n"});
+  }
+  expected += kClosing;
+  // The records view the text.
+  const std::string text =
+      concat({"soundsfile version 3\n", count, samples, count, records});
+  load(text);
+  EXPECT_EQ(console.outText(), loaded(doneLine()));
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(writtenOnThreads(
+                  [&](OutputFolder& folder, Console& out) {
+                    return writeSounds(folder, sounds, FlagWriter(), out);
+                  },
+                  console, "module_sounds.py", threads),
+              expected);
+  }
 }
 
 TEST_F(Sounds, VersionTwoIsReadAndWarnedAtItsHeader) {
@@ -181,7 +251,9 @@ TEST(SoundsPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<SoundRecord>(
       kSounds, loadSoundsText,
       [](OutputFolder& folder, const std::vector<SoundRecord>& sounds,
-         Console& console) { return writeSounds(folder, sounds, console); });
+         Console& console) {
+        return writeSounds(folder, sounds, FlagWriter(), console);
+      });
 }
 
 } // namespace

@@ -515,6 +515,10 @@ def header_names(upgrades, register_names):
     names.update(neg=0x80000000, this_or_next=0x40000000)
     names.update(PARTNER_FLAGS)
     names["other"] = lambda value: value << 20
+    # The header functions of flag words.
+    names["carries_goods"] = lambda count: count << 48
+    names["max_player_rating"] = lambda rating: (100 - rating) << 8
+    names["acf_anim_length"] = lambda length: length << 24
     names["reg"] = REGISTER_TAG << TAG_SHIFT
     for name in register_names:
         names[name] = REGISTER_TAG << TAG_SHIFT | int(name[3:])

@@ -64,15 +64,44 @@ public:
   /// Sends one request; returns the faults, or a line saying the checker is
   /// not there. Empty when the file passed.
   std::string check(const std::string& request) {
-    if (requests_ == nullptr || answers_ == nullptr) {
-      return "the Python module checker could not be started\n";
+    if (!started()) {
+      return kNotStarted;
     }
-    std::fputs(request.c_str(), requests_);
-    std::fflush(requests_);
-    const std::string answer = readLine();
+    const std::string answer = send(request);
     if (answer == "ok") {
       return {};
     }
+    return faultsAfter(answer);
+  }
+
+  /// Sends one evaluation request; returns the value's repr, or "error: "
+  /// and the faults.
+  std::string evaluate(const std::string& request) {
+    if (!started()) {
+      return "error: " + std::string(kNotStarted);
+    }
+    const std::string answer = send(request);
+    if (answer.rfind("value ", 0) == 0) {
+      return answer.substr(6);
+    }
+    return "error: " + faultsAfter(answer);
+  }
+
+private:
+  static constexpr const char* kNotStarted =
+      "the Python module checker could not be started\n";
+
+  bool started() const { return requests_ != nullptr && answers_ != nullptr; }
+
+  std::string send(const std::string& request) {
+    std::fputs(request.c_str(), requests_);
+    std::fflush(requests_);
+    return readLine();
+  }
+
+  // The fault lines that follow an answer "faults N", or the answer itself
+  // where it is none.
+  std::string faultsAfter(const std::string& answer) {
     if (answer.rfind("faults ", 0) != 0) {
       return "the Python module checker stopped: " + answer + "\n";
     }
@@ -83,7 +112,6 @@ public:
     return faults;
   }
 
-private:
   std::string readLine() {
     std::string line;
     for (int c; (c = std::fgetc(answers_)) != EOF && c != '\n';) {
@@ -106,12 +134,16 @@ void appendHex(std::string& out, std::string_view bytes) {
   }
 }
 
+CheckerProcess& checkerProcess() {
+  static CheckerProcess checker;
+  return checker;
+}
+
 } // namespace
 
 std::string moduleCheckFaults(const std::filesystem::path& module,
                               std::string_view names,
                               const std::vector<std::string>& texts) {
-  static CheckerProcess checker;
   // The texts go as hex digits, so that no byte of them can end a field.
   std::string request = module.string();
   request.append("\t").append(names).append("\t");
@@ -122,7 +154,14 @@ std::string moduleCheckFaults(const std::filesystem::path& module,
     appendHex(request, texts[i]);
   }
   request.push_back('\n');
-  return checker.check(request);
+  return checkerProcess().check(request);
+}
+
+std::string moduleEvaluation(const std::filesystem::path& module,
+                             std::string_view expression) {
+  std::string request = "evaluate\t" + module.string() + "\t";
+  request.append(expression).push_back('\n');
+  return checkerProcess().evaluate(request);
 }
 
 } // namespace morvane

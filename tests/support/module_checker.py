@@ -13,14 +13,16 @@ that the file may hold besides the converters' own, such as the bare names
 that a modification's own list files define: they are allowed where a name
 is, and nowhere else (not as a call, not as an assignment's target).
 
-As a module: check_source(), string_constants(). As a program:
+As a module: check_source(), string_constants(), evaluate(). As a program:
   module_checker.py --serve
 reads one request a line on standard input, "PATH<TAB>NAMES<TAB>TEXTS"
 (NAMES separated by commas, empty for the converters' own; a name given
 there that is not the converters' own, such as a bare name, is allowed
 where a name is; TEXTS the hex digits of each text's bytes, separated by
 commas), and answers each with a line "ok", or "faults N" and N lines, one
-per fault.
+per fault. A request "evaluate<TAB>PATH<TAB>EXPRESSION" is answered with a
+line "value REPR", the repr of the expression evaluated after the module
+file at PATH (see evaluate()), or "faults 1" and the error.
 """
 
 import ast
@@ -99,8 +101,19 @@ def operation_names():
     return names
 
 
+def flag_function_names():
+    """The header functions that flag words call (entry, carries_goods, ...),
+    read from the flag-word table."""
+    source = (REPO / "src" / "converters" / "flag_word_table.h").read_text()
+    names = set(re.findall(
+        r'\{"([a-z_]+)", [^{}]*FlagForm::'
+        r'(?:Function|FunctionHex|FunctionRating|BareNameCall),', source))
+    assert "carries_goods" in names, "the flag-word table was not found"
+    return names
+
+
 ALLOWED_NAMES = operation_names() | TAG_NAMES | FLAG_NAMES | DAMAGE_TYPES
-ALLOWED_CALLS = EXPRESSION_CALLS | ITEM_STATS_CALLS
+ALLOWED_CALLS = EXPRESSION_CALLS | ITEM_STATS_CALLS | flag_function_names()
 
 
 def _where(node):
@@ -216,10 +229,41 @@ def string_constants(data):
     ]
 
 
+def evaluate(path, expression):
+    """The repr of `expression` evaluated after the module file at `path`
+    runs, each of its star imports taken from the file of that name beside
+    it (an empty module where there is none)."""
+    folder = Path(path).parent
+    tree = ast.parse(Path(path).read_bytes(), filename=path)
+    namespace = {}
+    for statement in tree.body:
+        if isinstance(statement, ast.ImportFrom):
+            stand_in = folder / f"{statement.module}.py"
+            names = {}
+            if stand_in.exists():
+                exec(compile(stand_in.read_bytes(), str(stand_in), "exec"),
+                     names)
+            namespace.update((name, value) for name, value in names.items()
+                             if not name.startswith("_"))
+        else:
+            exec(compile(ast.Module(body=[statement], type_ignores=[]), path,
+                         "exec"), namespace)
+    return repr(eval(expression, namespace))
+
+
 def serve(requests, answers):
     """Answers check requests, one a line, until the input ends."""
     for request in requests:
-        path, names, texts = request.rstrip("\n").split("\t")
+        fields = request.rstrip("\n").split("\t")
+        if fields[0] == "evaluate":
+            try:
+                answers.write(f"value {evaluate(fields[1], fields[2])}\n")
+            except Exception as error:
+                text = f"{type(error).__name__}: {error}".replace("\n", " ")
+                answers.write(f"faults 1\n{text}\n")
+            answers.flush()
+            continue
+        path, names, texts = fields
         with open(path, "rb") as module:
             data = module.read()
         allowed = set(filter(None, names.split(","))) or None

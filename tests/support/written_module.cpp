@@ -1,5 +1,6 @@
 #include "support/written_module.h"
 
+#include "modfile/phase.h"
 #include "support/module_check.h"
 #include "support/temp_folder.h"
 
@@ -17,6 +18,17 @@ std::string writtenModule(const ModuleWriter& write, Console& console,
   std::string bytes = fileBytes(path);
   EXPECT_EQ(moduleCheckFaults(path, names, texts), "") << bytes;
   return bytes;
+}
+
+std::string writtenOnThreads(const ModuleWriter& write, Console& console,
+                             std::string_view fileName, unsigned threads) {
+  const TempFolder folder;
+  OutputFolder output{folder.path(), "reserved", {}, {}};
+  ThreadBudget budget(threads);
+  output.budget = &budget;
+  output.threads = threads;
+  EXPECT_TRUE(write(output, console)) << "the writer reported a failure";
+  return fileBytes(folder.path() / fileName);
 }
 
 std::string writtenModule(FileKindId id, const ModuleSet& records,

@@ -24,7 +24,14 @@ std::string writtenModule(const ModuleWriter& write, Console& console,
                           std::string_view fileName, std::string_view names,
                           const std::vector<std::string>& texts = {});
 
-/// The same for the module file of kind `id`, written from `records`.
+/// Calls `write` on a fresh temporary folder whose files are built on up
+/// to `threads` threads (a file of many records in ranges side by side) and
+/// returns the bytes of `fileName` there, unchecked.
+std::string writtenOnThreads(const ModuleWriter& write, Console& console,
+                             std::string_view fileName, unsigned threads);
+
+/// The same as writtenModule for the module file of kind `id`, written from
+/// `records`.
 std::string writtenModule(FileKindId id, const ModuleSet& records,
                           Console& console, std::string_view names,
                           const std::vector<std::string>& texts = {});
