@@ -872,7 +872,8 @@ void FlagWriter::appendMusicContinue(std::string& out, std::string_view flags,
                                      bool& written) const {
   std::uint64_t first = 0;
   std::uint64_t both = 0;
-  written = readFlagValue(flags, first) && readFlagValue(flagsAndContinue, both);
+  written =
+      readFlagValue(flags, first) && readFlagValue(flagsAndContinue, both);
   if (!written) {
     return;
   }

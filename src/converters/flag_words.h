@@ -6,10 +6,10 @@
 #define CONVERTERS_FLAG_WORDS_H_
 
 #include <array>
-#include <mutex>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>

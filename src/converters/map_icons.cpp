@@ -68,8 +68,8 @@ bool writeMapIcons(OutputFolder& folder,
         appendListIndex(out, soundNames, record.sound);
         // The build writes a short-form icon's offsets as the integers
         // "0 0 0"; any other offsets need the long form.
-        const bool shortForm = record.offsetX == "0" &&
-                               record.offsetY == "0" && record.offsetZ == "0";
+        const bool shortForm = record.offsetX == "0" && record.offsetY == "0" &&
+                               record.offsetZ == "0";
         if (!shortForm) {
           for (const std::string* offset :
                {&record.offsetX, &record.offsetY, &record.offsetZ}) {

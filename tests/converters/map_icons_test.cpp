@@ -114,15 +114,14 @@ TEST_F(MapIcons, MalformedLinesAreWarnedAndKeptInPlace) {
                                               warning("2"), doneLine()})));
   ASSERT_EQ(records.mapIcons.size(), 2u);
   decode();
-  EXPECT_EQ(written({"big"}),
-            concat({kOpening,
-                    "(\"cut\",0,\"m\",0,0,0,0,0,[]),\r\n"
-                    "(\"icon_x\",0,\"m\",\"big\",0,[\r\n"
-                    "(-70.000000,\r\n"
-                    "\t[\r\n"
-                    "\t]),\r\n"
-                    "]),\r\n",
-                    kClosing}));
+  EXPECT_EQ(written({"big"}), concat({kOpening,
+                                      "(\"cut\",0,\"m\",0,0,0,0,0,[]),\r\n"
+                                      "(\"icon_x\",0,\"m\",\"big\",0,[\r\n"
+                                      "(-70.000000,\r\n"
+                                      "\t[\r\n"
+                                      "\t]),\r\n"
+                                      "]),\r\n",
+                                      kClosing}));
 
   console = Console();
   resetRecords(records);
