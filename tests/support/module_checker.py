@@ -96,8 +96,28 @@ def operation_names():
     return names
 
 
-ALLOWED_NAMES = operation_names() | TAG_NAMES | FLAG_NAMES | DAMAGE_TYPES
-ALLOWED_CALLS = EXPRESSION_CALLS | ITEM_STATS_CALLS
+def flag_words():
+    """The words of the flag-word table that the names mode writes as names,
+    and the header functions that it calls: those of every header set that
+    can be called."""
+    table = REPO / "src" / "converters" / "flag_words.tsv"
+    names, calls = set(), set()
+    for row in table.read_text().splitlines()[1:]:
+        name, note = row.split("\t")[1], row.split("\t")[5]
+        function = name.split("(")[0]
+        if name.isidentifier():
+            names.add(name)
+        elif ("(" in name and function.isidentifier()
+              and "header sets" not in note and "NOT usable" not in note):
+            calls.add(function)
+    assert len(names) > 700 and "entry" in calls, "the table was not found"
+    return names, calls
+
+
+FLAG_WORDS, FLAG_CALLS = flag_words()
+ALLOWED_NAMES = (operation_names() | TAG_NAMES | FLAG_NAMES | DAMAGE_TYPES
+                 | FLAG_WORDS)
+ALLOWED_CALLS = EXPRESSION_CALLS | ITEM_STATS_CALLS | FLAG_CALLS
 
 
 def _where(node):
