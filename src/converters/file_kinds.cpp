@@ -86,14 +86,16 @@ void moduleIdsOf(const ModuleSet& records, IdentifierList& list) {
 bool tagged(const TriggerRecord& trigger) {
   return hasObjectTag(trigger.conditions) || hasObjectTag(trigger.consequences);
 }
-bool tagged(const ScriptRecord& script) { return hasObjectTag(script.block); }
+bool tagged(const ScriptRecord& script) {
+  return hasObjectTag(script.block);
+}
 bool tagged(const DialogRecord& dialog) {
   return hasObjectTag(dialog.conditions) || hasObjectTag(dialog.consequences);
 }
 bool tagged(const MissionTemplateRecord& missionTemplate) {
-  return std::any_of(missionTemplate.triggers.begin(),
-                     missionTemplate.triggers.end(),
-                     [](const TriggerRecord& trigger) { return tagged(trigger); });
+  return std::any_of(
+      missionTemplate.triggers.begin(), missionTemplate.triggers.end(),
+      [](const TriggerRecord& trigger) { return tagged(trigger); });
 }
 bool tagged(const GameMenuRecord& menu) {
   return hasObjectTag(menu.block) ||
@@ -121,28 +123,29 @@ LoadStatus loadTroops(std::string_view text, Console& console,
 }
 
 bool writeTroopsFile(OutputFolder& folder, const ModuleSet& records,
-                     const FlagWriter&, Console& console) {
+                     const FlagWriter& flags, Console& console) {
   const TroopNames names = {bareNamesOf(records, OperandTag::Faction),
                             bareNamesOf(records, OperandTag::Item)};
-  return writeTroops(folder, records.troops, names, console);
+  return writeTroops(folder, records.troops, names, flags, console);
 }
 
 bool writePresentationsFile(OutputFolder& folder, const ModuleSet& records,
-                            const FlagWriter&, Console& console) {
+                            const FlagWriter& flags, Console& console) {
   return writePresentations(folder, records.presentations,
-                            bareNamesOf(records, OperandTag::Mesh), console);
+                            bareNamesOf(records, OperandTag::Mesh), flags,
+                            console);
 }
 
 bool writeItemsFile(OutputFolder& folder, const ModuleSet& records,
-                    const FlagWriter&, Console& console) {
+                    const FlagWriter& flags, Console& console) {
   return writeItems(folder, records.items,
-                    bareNamesOf(records, OperandTag::Faction), console);
+                    bareNamesOf(records, OperandTag::Faction), flags, console);
 }
 
 bool writeMapIconsFile(OutputFolder& folder, const ModuleSet& records,
-                       const FlagWriter&, Console& console) {
+                       const FlagWriter& flags, Console& console) {
   return writeMapIcons(folder, records.mapIcons,
-                       bareNamesOf(records, OperandTag::Sound), console);
+                       bareNamesOf(records, OperandTag::Sound), flags, console);
 }
 
 // The ids of the troops as module_troops.py writes them, by index, which
@@ -220,7 +223,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadListInParts<&Lists::dialogs, loadDialogsText>,
          .count = countList<&Lists::dialogs>,
          .decode = decodeList<&Lists::dialogs, decodeDialogs>,
-         .write = writeList<&Lists::dialogs, writeDialogs>,
+         .write = writeListWithFlags<&Lists::dialogs, writeDialogs>,
          .hasObjectTags = hasObjectTagsIn<&Lists::dialogs>}),
     row({.id = Scripts, .inputName = kScriptsFile, .frame = &kScriptsFrame,
          .load = loadListInParts<&Lists::scripts, loadScriptsText>,
@@ -235,14 +238,14 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::triggers, loadTriggersText>,
          .count = countList<&Lists::triggers>,
          .decode = decodeList<&Lists::triggers, decodeTriggers>,
-         .write = writeList<&Lists::triggers, writeTriggers>,
+         .write = writeListWithFlags<&Lists::triggers, writeTriggers>,
          .hasObjectTags = hasObjectTagsIn<&Lists::triggers>}),
     row({.id = MissionTemplates, .inputName = kMissionTemplatesFile,
          .frame = &kMissionTemplatesFrame,
          .load = loadList<&Lists::missionTemplates, loadMissionTemplatesText>,
          .count = countList<&Lists::missionTemplates>,
          .decode = decodeList<&Lists::missionTemplates, decodeMissionTemplates>,
-         .write = writeList<&Lists::missionTemplates, writeMissionTemplates>,
+         .write = writeListWithFlags<&Lists::missionTemplates, writeMissionTemplates>,
          .addNames = addNamesOf<&Lists::missionTemplates, &MissionTemplateRecord::name, OperandTag::MissionTemplate>,
          .hasObjectTags = hasObjectTagsIn<&Lists::missionTemplates>,
          .tag = OperandTag::MissionTemplate,
@@ -251,7 +254,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::gameMenus, loadGameMenusText>,
          .count = countList<&Lists::gameMenus>,
          .decode = decodeList<&Lists::gameMenus, decodeGameMenus>,
-         .write = writeList<&Lists::gameMenus, writeGameMenus>,
+         .write = writeListWithFlags<&Lists::gameMenus, writeGameMenus>,
          .addNames = addNamesOf<&Lists::gameMenus, &GameMenuRecord::id, OperandTag::GameMenu>,
          .hasObjectTags = hasObjectTagsIn<&Lists::gameMenus>,
          .tag = OperandTag::GameMenu,
@@ -268,7 +271,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::simpleTriggers, loadSimpleTriggersText>,
          .count = countList<&Lists::simpleTriggers>,
          .decode = decodeList<&Lists::simpleTriggers, decodeTriggerList>,
-         .write = writeList<&Lists::simpleTriggers, writeSimpleTriggers>}),
+         .write = writeListWithFlags<&Lists::simpleTriggers, writeSimpleTriggers>}),
     row({.id = Presentations, .inputName = kPresentationsFile,
          .frame = &kPresentationsFrame,
          .load = loadList<&Lists::presentations, loadPresentationsText>,
@@ -282,7 +285,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::sceneProps, loadScenePropsText>,
          .count = countList<&Lists::sceneProps>,
          .decode = decodeList<&Lists::sceneProps, decodeSceneProps>,
-         .write = writeList<&Lists::sceneProps, writeSceneProps>,
+         .write = writeListWithFlags<&Lists::sceneProps, writeSceneProps>,
          .tag = OperandTag::SceneProp,
          .moduleIds = moduleIdsOf<&Lists::sceneProps, &ScenePropRecord::id, true>}),
     row({.id = Items, .inputName = kItemsFile, .frame = &kItemsFrame,
@@ -432,12 +435,11 @@ const FileKind* fileKindNamed(std::string_view name) {
 }
 
 bool anyObjectTags(const ModuleSet& records) {
-  return std::any_of(kFileKinds.begin(), kFileKinds.end(),
-                     [&](const FileKind& kind) {
-                       return !kind.allFilesOnly &&
-                              kind.hasObjectTags != nullptr &&
-                              kind.hasObjectTags(records);
-                     });
+  return std::any_of(
+      kFileKinds.begin(), kFileKinds.end(), [&](const FileKind& kind) {
+        return !kind.allFilesOnly && kind.hasObjectTags != nullptr &&
+               kind.hasObjectTags(records);
+      });
 }
 
 void nameLoadedKinds(ModuleSet& records) {

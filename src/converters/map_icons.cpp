@@ -55,21 +55,21 @@ void decodeMapIcons(std::span<MapIconRecord> mapIcons, Decoder& decoder) {
 bool writeMapIcons(OutputFolder& folder,
                    const std::vector<MapIconRecord>& mapIcons,
                    std::span<const std::string_view> soundNames,
-                   Console& console) {
+                   const FlagWriter& flags, Console& console) {
   return writeModuleFile(
       folder, kMapIconsFrame, console, mapIcons.size(),
       [&](std::string& out, std::size_t i) {
         const MapIconRecord& record = mapIcons[i];
         out.append("(\"").append(record.id).append("\",");
-        appendUnquoted(out, record.flags);
+        flags.append(out, FlagGroup::MapIconFlags, record.flags);
         out.append(",\"").append(record.mesh).append("\",");
         appendUnquoted(out, record.scale);
         out.push_back(',');
         appendListIndex(out, soundNames, record.sound);
         // The build writes a short-form icon's offsets as the integers
         // "0 0 0"; any other offsets need the long form.
-        const bool shortForm = record.offsetX == "0" &&
-                               record.offsetY == "0" && record.offsetZ == "0";
+        const bool shortForm = record.offsetX == "0" && record.offsetY == "0" &&
+                               record.offsetZ == "0";
         if (!shortForm) {
           for (const std::string* offset :
                {&record.offsetX, &record.offsetY, &record.offsetZ}) {
@@ -79,7 +79,7 @@ bool writeMapIcons(OutputFolder& folder,
         }
         if (!shortForm || !record.triggers.empty()) {
           out.push_back(',');
-          appendTriggerList(out, record.triggers);
+          appendTriggerList(out, record.triggers, flags);
         }
         out.append("),\r\n");
       });

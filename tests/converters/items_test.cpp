@@ -389,7 +389,7 @@ TEST(ItemDamage, SplitsTheDamageFromItsTypeAboveTheLow8Bits) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.token);
     std::string out;
-    appendDamage(out, c.token);
+    appendDamage(out, c.token, FlagWriter());
     EXPECT_EQ(out, c.written);
   }
 }

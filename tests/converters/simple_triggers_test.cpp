@@ -231,7 +231,7 @@ TEST(AppendSimpleTrigger, WritesTheIntervalUnquotedAndTheBlock) {
     SimpleTriggerRecord record;
     record.interval = c.interval;
     std::string out = "before";
-    appendSimpleTrigger(out, record);
+    appendSimpleTrigger(out, record, FlagWriter());
     EXPECT_EQ(out, concat({"before(", c.written, ",\r\n\t[])"}));
   }
 }
@@ -266,7 +266,7 @@ TEST_F(TriggerList, ReadsCountLinesAndLeavesTheRest) {
   Decoder decoder(names, console);
   decodeTriggerList(triggers, decoder);
   std::string out;
-  appendTriggerList(out, triggers);
+  appendTriggerList(out, triggers, FlagWriter());
   EXPECT_EQ(out, "[\r\n"
                  "(-60.000000,\r\n\t[\r\n\t\t(map_free),\r\n\t]),\r\n"
                  "(-61.000000,\r\n\t[]),\r\n"
@@ -281,7 +281,7 @@ TEST_F(TriggerList, ZeroTriggersReadNothingAndWriteAnEmptyList) {
   EXPECT_TRUE(triggers.empty());
   EXPECT_EQ(lines.lineNumber(), 0u);
   std::string out = "x,";
-  appendTriggerList(out, triggers);
+  appendTriggerList(out, triggers, FlagWriter());
   EXPECT_EQ(out, "x,[]");
   EXPECT_EQ(console.outText(), "");
 }

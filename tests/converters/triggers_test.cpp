@@ -148,7 +148,7 @@ TEST(AppendTrigger, WritesIntervalsAsUnquotedTokens) {
     TriggerRecord record;
     EXPECT_TRUE(readTrigger(tokens, record));
     std::string out;
-    appendTrigger(out, record);
+    appendTrigger(out, record, FlagWriter());
     EXPECT_EQ(out, concat({"(", c.written, ",0,", c.written,
                            ",\r\n\t[],\r\n\t[]),\r\n"}));
   }
