@@ -82,16 +82,4 @@ FlagWriter namesModeFlags(WordSink& sink, const FlagContext& context) {
   return flags;
 }
 
-std::string withDefinedNames(std::string_view names,
-                             const std::vector<Definition>& definitions) {
-  std::string all(names);
-  for (const Definition& definition : definitions) {
-    if (!all.empty()) {
-      all.push_back(',');
-    }
-    all.append(definition.name);
-  }
-  return all;
-}
-
 } // namespace morvane

@@ -27,11 +27,6 @@ std::string flagValues(std::string_view moduleText,
 /// `context`.
 FlagWriter namesModeFlags(WordSink& sink, const FlagContext& context = {});
 
-/// The names of `definitions`, separated by commas, after `names`: what a
-/// module file written with them may use.
-std::string withDefinedNames(std::string_view names,
-                             const std::vector<Definition>& definitions);
-
 } // namespace morvane
 
 #endif // SUPPORT_FLAG_VALUES_H_
