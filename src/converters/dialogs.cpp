@@ -9,6 +9,8 @@
 #include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 // clang-format off
@@ -32,6 +34,46 @@ const ModuleFrame kDialogsFrame = {
 namespace {
 
 constexpr std::string_view kNoVoiceOver = "NO_VOICEOVER";
+
+// The names that partnerExpression writes, with their values, which the
+// constants module of the names mode defines.
+struct PartnerPiece {
+  std::string_view name;
+  std::string_view value;
+};
+constexpr PartnerPiece kPartnerPieces[] = {
+    {"anyone", "4095"},
+    {"repeat_for_factions", "4096"},
+    {"repeat_for_parties", "8192"},
+    {"repeat_for_troops", "12288"},
+    {"repeat_for_100", "16384"},
+    {"repeat_for_1000", "20480"},
+    {"plyr", "65536"},
+    {"party_tpl", "131072"},
+    {"auto_proceed", "262144"},
+    {"multi_line", "524288"},
+};
+
+// Notes with `flags` each named piece of `partner` that `noted`, one bit a
+// piece, lacks.
+void notePartnerPieces(std::string_view partner, const FlagWriter& flags,
+                       std::uint32_t& noted) {
+  if (!flags.words) {
+    return;
+  }
+  std::size_t start = 0;
+  while (start <= partner.size()) {
+    const std::size_t bar = std::min(partner.find('|', start), partner.size());
+    const std::string_view piece = partner.substr(start, bar - start);
+    for (std::size_t i = 0; i < std::size(kPartnerPieces); ++i) {
+      if (piece == kPartnerPieces[i].name && (noted >> i & 1) == 0) {
+        flags.noteName(piece, kPartnerPieces[i].value);
+        noted |= std::uint32_t{1} << i;
+      }
+    }
+    start = bar + 1;
+  }
+}
 
 bool hasVoiceOver(const DialogRecord& record) {
   return !record.voiceOver.empty() && record.voiceOver != kNoVoiceOver;
@@ -198,10 +240,14 @@ void decodeDialogs(std::span<DialogRecord> dialogs, Decoder& decoder) {
 }
 
 bool writeDialogs(OutputFolder& folder,
-                  const std::vector<DialogRecord>& dialogs, Console& console) {
+                  const std::vector<DialogRecord>& dialogs,
+                  const FlagWriter& flags, Console& console) {
   return writeModuleFile(
       folder, kDialogsFrame, console, dialogs.size(),
-      [&](std::string& out, std::size_t i) { appendDialog(out, dialogs[i]); });
+      [&, noted = std::uint32_t{0}](std::string& out, std::size_t i) mutable {
+        notePartnerPieces(dialogs[i].partner, flags, noted);
+        appendDialog(out, dialogs[i]);
+      });
 }
 
 } // namespace morvane

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_DIALOGS_H_
 #define CONVERTERS_DIALOGS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/line_parts.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
@@ -54,9 +55,11 @@ std::string_view withoutUniquenessSuffix(std::string_view piece);
 /// Decodes every dialog's partner word and blocks.
 void decodeDialogs(std::span<DialogRecord> dialogs, Decoder& decoder);
 
-/// Writes module_dialogs.py into `folder`; false when it failed.
+/// Writes module_dialogs.py into `folder`, noting with `flags` the names of
+/// the partner expressions' pieces; false when it failed.
 bool writeDialogs(OutputFolder& folder,
-                  const std::vector<DialogRecord>& dialogs, Console& console);
+                  const std::vector<DialogRecord>& dialogs,
+                  const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -123,28 +123,29 @@ LoadStatus loadTroops(std::string_view text, Console& console,
 }
 
 bool writeTroopsFile(OutputFolder& folder, const ModuleSet& records,
-                     const FlagWriter&, Console& console) {
+                     const FlagWriter& flags, Console& console) {
   const TroopNames names = {bareNamesOf(records, OperandTag::Faction),
                             bareNamesOf(records, OperandTag::Item)};
-  return writeTroops(folder, records.troops, names, console);
+  return writeTroops(folder, records.troops, names, flags, console);
 }
 
 bool writePresentationsFile(OutputFolder& folder, const ModuleSet& records,
-                            const FlagWriter&, Console& console) {
+                            const FlagWriter& flags, Console& console) {
   return writePresentations(folder, records.presentations,
-                            bareNamesOf(records, OperandTag::Mesh), console);
+                            bareNamesOf(records, OperandTag::Mesh), flags,
+                            console);
 }
 
 bool writeItemsFile(OutputFolder& folder, const ModuleSet& records,
-                    const FlagWriter&, Console& console) {
+                    const FlagWriter& flags, Console& console) {
   return writeItems(folder, records.items,
-                    bareNamesOf(records, OperandTag::Faction), console);
+                    bareNamesOf(records, OperandTag::Faction), flags, console);
 }
 
 bool writeMapIconsFile(OutputFolder& folder, const ModuleSet& records,
-                       const FlagWriter&, Console& console) {
+                       const FlagWriter& flags, Console& console) {
   return writeMapIcons(folder, records.mapIcons,
-                       bareNamesOf(records, OperandTag::Sound), console);
+                       bareNamesOf(records, OperandTag::Sound), flags, console);
 }
 
 // The ids of the troops as module_troops.py writes them, by index, which
@@ -223,7 +224,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadListInParts<&Lists::dialogs, loadDialogsText>,
          .count = countList<&Lists::dialogs>,
          .decode = decodeList<&Lists::dialogs, decodeDialogs>,
-         .write = writeList<&Lists::dialogs, writeDialogs>,
+         .write = writeListWithFlags<&Lists::dialogs, writeDialogs>,
          .hasObjectTags = hasObjectTagsIn<&Lists::dialogs>}),
     row({.id = Scripts, .inputName = kScriptsFile, .frame = &kScriptsFrame,
          .load = loadListInParts<&Lists::scripts, loadScriptsText>,
@@ -238,14 +239,14 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::triggers, loadTriggersText>,
          .count = countList<&Lists::triggers>,
          .decode = decodeList<&Lists::triggers, decodeTriggers>,
-         .write = writeList<&Lists::triggers, writeTriggers>,
+         .write = writeListWithFlags<&Lists::triggers, writeTriggers>,
          .hasObjectTags = hasObjectTagsIn<&Lists::triggers>}),
     row({.id = MissionTemplates, .inputName = kMissionTemplatesFile,
          .frame = &kMissionTemplatesFrame,
          .load = loadList<&Lists::missionTemplates, loadMissionTemplatesText>,
          .count = countList<&Lists::missionTemplates>,
          .decode = decodeList<&Lists::missionTemplates, decodeMissionTemplates>,
-         .write = writeList<&Lists::missionTemplates, writeMissionTemplates>,
+         .write = writeListWithFlags<&Lists::missionTemplates, writeMissionTemplates>,
          .addNames = addNamesOf<&Lists::missionTemplates, &MissionTemplateRecord::name, OperandTag::MissionTemplate>,
          .hasObjectTags = hasObjectTagsIn<&Lists::missionTemplates>,
          .tag = OperandTag::MissionTemplate,
@@ -254,7 +255,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::gameMenus, loadGameMenusText>,
          .count = countList<&Lists::gameMenus>,
          .decode = decodeList<&Lists::gameMenus, decodeGameMenus>,
-         .write = writeList<&Lists::gameMenus, writeGameMenus>,
+         .write = writeListWithFlags<&Lists::gameMenus, writeGameMenus>,
          .addNames = addNamesOf<&Lists::gameMenus, &GameMenuRecord::id, OperandTag::GameMenu>,
          .hasObjectTags = hasObjectTagsIn<&Lists::gameMenus>,
          .tag = OperandTag::GameMenu,
@@ -271,7 +272,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::simpleTriggers, loadSimpleTriggersText>,
          .count = countList<&Lists::simpleTriggers>,
          .decode = decodeList<&Lists::simpleTriggers, decodeTriggerList>,
-         .write = writeList<&Lists::simpleTriggers, writeSimpleTriggers>}),
+         .write = writeListWithFlags<&Lists::simpleTriggers, writeSimpleTriggers>}),
     row({.id = Presentations, .inputName = kPresentationsFile,
          .frame = &kPresentationsFrame,
          .load = loadList<&Lists::presentations, loadPresentationsText>,
@@ -285,7 +286,7 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::sceneProps, loadScenePropsText>,
          .count = countList<&Lists::sceneProps>,
          .decode = decodeList<&Lists::sceneProps, decodeSceneProps>,
-         .write = writeList<&Lists::sceneProps, writeSceneProps>,
+         .write = writeListWithFlags<&Lists::sceneProps, writeSceneProps>,
          .tag = OperandTag::SceneProp,
          .moduleIds = moduleIdsOf<&Lists::sceneProps, &ScenePropRecord::id, true>}),
     row({.id = Items, .inputName = kItemsFile, .frame = &kItemsFrame,
@@ -379,7 +380,8 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadList<&Lists::skins, loadSkinsText>,
          .count = countList<&Lists::skins>,
          .write = writeSkinsFile,
-         .keepsInput = true}),
+         .keepsInput = true,
+         .namesFlagContext = true}),
     row({.id = Animations, .inputName = kActionsFile, .frame = &kAnimationsFrame,
          .load = loadList<&Lists::animations, loadAnimationsText>,
          .count = countList<&Lists::animations>,

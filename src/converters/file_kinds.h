@@ -156,6 +156,9 @@ struct FileKind {
   /// The records view their input's text, which the run's records keep
   /// (keptInputs) as long as they live.
   bool keepsInput = false;
+  /// The names mode reads the kind's records, also without the all-files
+  /// mode, for the words of another kind's flags (the troops' skins).
+  bool namesFlagContext = false;
 };
 
 /// Every kind: the seven that every run converts, then those that only the

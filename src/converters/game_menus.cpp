@@ -58,9 +58,10 @@ bool readOption(std::string_view piece, std::vector<std::string_view>& tokens,
          closingAt < tokens.size();
 }
 
-void appendGameMenu(std::string& out, const GameMenuRecord& record) {
+void appendGameMenu(std::string& out, const GameMenuRecord& record,
+                    const FlagWriter& flags) {
   out.append("(\"").append(record.id).append("\",");
-  appendUnquoted(out, record.numberText);
+  flags.append(out, FlagGroup::MenuFlags, record.numberText);
   out.append(",\r\n\"").append(record.firstText).append("\",\r\n\"");
   out.append(record.secondText).append("\",");
   appendBlock(out, record.block);
@@ -152,10 +153,10 @@ void decodeGameMenus(std::span<GameMenuRecord> gameMenus, Decoder& decoder) {
 
 bool writeGameMenus(OutputFolder& folder,
                     const std::vector<GameMenuRecord>& gameMenus,
-                    Console& console) {
+                    const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kGameMenusFrame, console, gameMenus.size(),
                          [&](std::string& out, std::size_t i) {
-                           appendGameMenu(out, gameMenus[i]);
+                           appendGameMenu(out, gameMenus[i], flags);
                          });
 }
 

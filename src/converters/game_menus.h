@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_GAME_MENUS_H_
 #define CONVERTERS_GAME_MENUS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "operations/dataprocess.h"
@@ -55,7 +56,7 @@ void decodeGameMenus(std::span<GameMenuRecord> gameMenus, Decoder& decoder);
 /// Writes module_game_menus.py into `folder`; false when it failed.
 bool writeGameMenus(OutputFolder& folder,
                     const std::vector<GameMenuRecord>& gameMenus,
-                    Console& console);
+                    const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

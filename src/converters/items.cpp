@@ -51,7 +51,14 @@ constexpr std::string_view kStatsCalls[kItemStatsCount] = {
     "swing_damage("};
 constexpr std::size_t kFirstDamageField = 11;
 
-constexpr std::string_view kDamageTypes[] = {"cut", "pierce", "blunt"};
+// The damage types by number, with that number as the constants module
+// defines them.
+struct DamageType {
+  std::string_view name;
+  std::string_view value;
+};
+constexpr DamageType kDamageTypes[] = {
+    {"cut", "0"}, {"pierce", "1"}, {"blunt", "2"}};
 
 // The lines of an items file, cleaned and split at blanks.
 using ItemLines = CleanedLineCursor;
@@ -210,14 +217,15 @@ bool readExactInteger(std::string_view token, std::int64_t& value) {
 }
 
 void appendStats(std::string& out,
-                 const std::array<std::string, kItemStatsCount>& stats) {
+                 const std::array<std::string, kItemStatsCount>& stats,
+                 const FlagWriter& flags) {
   for (std::size_t i = 0; i < kItemStatsCount; ++i) {
     if (i > 0) {
       out.push_back('|');
     }
     out.append(kStatsCalls[i]);
     if (i >= kFirstDamageField) {
-      appendDamage(out, stats[i]);
+      appendDamage(out, stats[i], flags);
     } else {
       appendUnquoted(out, stats[i]);
     }
@@ -226,7 +234,8 @@ void appendStats(std::string& out,
 }
 
 void appendItem(std::string& out, const ItemRecord& record,
-                std::span<const std::string_view> factionNames) {
+                std::span<const std::string_view> factionNames,
+                const FlagWriter& flags) {
   out.append("[\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",[");
   for (std::size_t i = 0; i < record.meshes.size(); ++i) {
@@ -234,21 +243,23 @@ void appendItem(std::string& out, const ItemRecord& record,
       out.push_back(',');
     }
     out.append("(\"").append(record.meshes[i].name).append("\",");
-    appendUnquoted(out, record.meshes[i].modifierBits);
+    flags.append(out, FlagGroup::ItemMeshBits, record.meshes[i].modifierBits,
+                 record.id);
     out.push_back(')');
   }
   out.append("],");
-  for (const std::string* field :
-       {&record.flags, &record.capabilities, &record.value}) {
-    appendUnquoted(out, *field);
-    out.push_back(',');
-  }
-  appendStats(out, record.stats);
+  flags.append(out, FlagGroup::ItemFlags, record.flags);
   out.push_back(',');
-  appendUnquoted(out, record.modifiers);
+  flags.append(out, FlagGroup::ItemCapabilities, record.capabilities);
+  out.push_back(',');
+  appendUnquoted(out, record.value);
+  out.push_back(',');
+  appendStats(out, record.stats, flags);
+  out.push_back(',');
+  flags.append(out, FlagGroup::ItemModifiers, record.modifiers, record.id);
   if (record.hasFactions || !record.triggers.empty()) {
     out.push_back(',');
-    appendTriggerList(out, record.triggers);
+    appendTriggerList(out, record.triggers, flags);
   }
   if (record.hasFactions) {
     out.append(",[");
@@ -305,7 +316,8 @@ void decodeItems(std::span<ItemRecord> items, Decoder& decoder) {
   }
 }
 
-void appendDamage(std::string& out, std::string_view token) {
+void appendDamage(std::string& out, std::string_view token,
+                  const FlagWriter& flags) {
   std::int64_t value = 0;
   if (!token.empty() && !readExactInteger(token, value)) {
     // Not a number that splits: the whole token is the damage, and a type
@@ -318,7 +330,9 @@ void appendDamage(std::string& out, std::string_view token) {
   out.push_back(',');
   const std::int64_t type = value >> 8;
   if (type >= 0 && type < static_cast<std::int64_t>(std::size(kDamageTypes))) {
-    out.append(kDamageTypes[static_cast<std::size_t>(type)]);
+    const DamageType& named = kDamageTypes[static_cast<std::size_t>(type)];
+    out.append(named.name);
+    flags.noteName(named.name, named.value);
   } else {
     appendDecimal(out, type);
   }
@@ -326,11 +340,11 @@ void appendDamage(std::string& out, std::string_view token) {
 
 bool writeItems(OutputFolder& folder, const std::vector<ItemRecord>& items,
                 std::span<const std::string_view> factionNames,
-                Console& console) {
+                const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kItemsFrame, console, items.size(),
                          [&](std::string& out, std::size_t i) {
                            const ItemRecord& record = items[i];
-                           appendItem(out, record, factionNames);
+                           appendItem(out, record, factionNames, flags);
                          });
 }
 

@@ -61,15 +61,17 @@ struct ItemRecord {
 void decodeItems(std::span<ItemRecord> items, Decoder& decoder);
 
 /// Appends a damage field of the stats, `damage | type << 8`, as the module
-/// form's arguments: "damage,type", the type named where it has a name.
-void appendDamage(std::string& out, std::string_view token);
+/// form's arguments: "damage,type", the type named where it has a name
+/// (noted with `flags`, for the constants module of the names mode).
+void appendDamage(std::string& out, std::string_view token,
+                  const FlagWriter& flags);
 
 /// Writes module_items.py into `folder`, each faction by its name in
 /// `factionNames` where it has one there (see names_mode.h), else its
-/// number; false when it failed.
+/// number, and the flag fields as `flags` says; false when it failed.
 bool writeItems(OutputFolder& folder, const std::vector<ItemRecord>& items,
                 std::span<const std::string_view> factionNames,
-                Console& console);
+                const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

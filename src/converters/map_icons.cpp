@@ -55,13 +55,13 @@ void decodeMapIcons(std::span<MapIconRecord> mapIcons, Decoder& decoder) {
 bool writeMapIcons(OutputFolder& folder,
                    const std::vector<MapIconRecord>& mapIcons,
                    std::span<const std::string_view> soundNames,
-                   Console& console) {
+                   const FlagWriter& flags, Console& console) {
   return writeModuleFile(
       folder, kMapIconsFrame, console, mapIcons.size(),
       [&](std::string& out, std::size_t i) {
         const MapIconRecord& record = mapIcons[i];
         out.append("(\"").append(record.id).append("\",");
-        appendUnquoted(out, record.flags);
+        flags.append(out, FlagGroup::MapIconFlags, record.flags);
         out.append(",\"").append(record.mesh).append("\",");
         appendUnquoted(out, record.scale);
         out.push_back(',');
@@ -79,7 +79,7 @@ bool writeMapIcons(OutputFolder& folder,
         }
         if (!shortForm || !record.triggers.empty()) {
           out.push_back(',');
-          appendTriggerList(out, record.triggers);
+          appendTriggerList(out, record.triggers, flags);
         }
         out.append("),\r\n");
       });

@@ -55,7 +55,7 @@ void decodeMapIcons(std::span<MapIconRecord> mapIcons, Decoder& decoder);
 bool writeMapIcons(OutputFolder& folder,
                    const std::vector<MapIconRecord>& mapIcons,
                    std::span<const std::string_view> soundNames,
-                   Console& console);
+                   const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -162,14 +162,23 @@ LoadStatus TemplateReader::read(std::string_view headerLine,
   return LoadStatus::Loaded;
 }
 
+// An entry's tokens 0 to 4: the entry point, the spawn, alter and AI flags,
+// the troop count.
 void appendEntry(std::string& out, const MissionEntryRecord& entry,
+                 const FlagWriter& flags,
                  std::vector<std::string_view>& values) {
   splitAt(entry.values, " ", values);
   out.push_back('(');
-  for (std::size_t i = 0; i < 5; ++i) {
-    appendUnquoted(out, tokenAt(values, i));
-    out.push_back(',');
-  }
+  appendUnquoted(out, tokenAt(values, 0));
+  out.push_back(',');
+  flags.append(out, FlagGroup::EntrySpawnFlags, tokenAt(values, 1));
+  out.push_back(',');
+  flags.append(out, FlagGroup::EntryAlterFlags, tokenAt(values, 2));
+  out.push_back(',');
+  flags.append(out, FlagGroup::EntryAiFlags, tokenAt(values, 3));
+  out.push_back(',');
+  appendUnquoted(out, tokenAt(values, 4));
+  out.push_back(',');
   out.push_back('[');
   for (std::size_t i = 5; i < values.size(); ++i) {
     appendUnquoted(out, values[i]);
@@ -180,18 +189,19 @@ void appendEntry(std::string& out, const MissionEntryRecord& entry,
 
 void appendMissionTemplate(std::string& out,
                            const MissionTemplateRecord& record,
+                           const FlagWriter& flags,
                            std::vector<std::string_view>& values) {
   out.append("(\r\n\"").append(record.name).append("\",");
-  appendUnquoted(out, record.headerValue1);
+  flags.append(out, FlagGroup::MissionTemplateFlags, record.headerValue1);
   out.push_back(',');
-  appendUnquoted(out, record.headerValue2);
+  flags.append(out, FlagGroup::MissionTemplateType, record.headerValue2);
   out.append(",\r\n\"").append(record.description).append("\",\r\n     [");
   for (const MissionEntryRecord& entry : record.entries) {
-    appendEntry(out, entry, values);
+    appendEntry(out, entry, flags, values);
   }
   out.append("],\r\n     [\r\n");
   for (const TriggerRecord& trigger : record.triggers) {
-    appendTrigger(out, trigger);
+    appendTrigger(out, trigger, flags);
   }
   out.append("    ]\r\n  ),\r\n");
 }
@@ -237,12 +247,12 @@ void decodeMissionTemplates(std::span<MissionTemplateRecord> missionTemplates,
 bool writeMissionTemplates(
     OutputFolder& folder,
     const std::vector<MissionTemplateRecord>& missionTemplates,
-    Console& console) {
+    const FlagWriter& flags, Console& console) {
   return writeModuleFile(
       folder, kMissionTemplatesFrame, console, missionTemplates.size(),
       [&, values = std::vector<std::string_view>()](std::string& out,
                                                     std::size_t i) mutable {
-        appendMissionTemplate(out, missionTemplates[i], values);
+        appendMissionTemplate(out, missionTemplates[i], flags, values);
       });
 }
 

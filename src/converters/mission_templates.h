@@ -58,7 +58,7 @@ void decodeMissionTemplates(std::span<MissionTemplateRecord> missionTemplates,
 bool writeMissionTemplates(
     OutputFolder& folder,
     const std::vector<MissionTemplateRecord>& missionTemplates,
-    Console& console);
+    const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -55,19 +55,19 @@ void decodePresentations(std::span<PresentationRecord> presentations,
 bool writePresentations(OutputFolder& folder,
                         const std::vector<PresentationRecord>& presentations,
                         std::span<const std::string_view> meshNames,
-                        Console& console) {
-  return writeModuleFile(folder, kPresentationsFrame, console,
-                         presentations.size(),
-                         [&](std::string& out, std::size_t i) {
-                           const PresentationRecord& record = presentations[i];
-                           out.append("(\"").append(record.id).append("\",");
-                           appendUnquoted(out, record.flags);
-                           out.push_back(',');
-                           appendListIndex(out, meshNames, record.mesh);
-                           out.push_back(',');
-                           appendTriggerList(out, record.triggers);
-                           out.append("),\r\n");
-                         });
+                        const FlagWriter& flags, Console& console) {
+  return writeModuleFile(
+      folder, kPresentationsFrame, console, presentations.size(),
+      [&](std::string& out, std::size_t i) {
+        const PresentationRecord& record = presentations[i];
+        out.append("(\"").append(record.id).append("\",");
+        flags.append(out, FlagGroup::PresentationFlags, record.flags);
+        out.push_back(',');
+        appendListIndex(out, meshNames, record.mesh);
+        out.push_back(',');
+        appendTriggerList(out, record.triggers, flags);
+        out.append("),\r\n");
+      });
 }
 
 } // namespace morvane

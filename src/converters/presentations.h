@@ -47,7 +47,7 @@ void decodePresentations(std::span<PresentationRecord> presentations,
 bool writePresentations(OutputFolder& folder,
                         const std::vector<PresentationRecord>& presentations,
                         std::span<const std::string_view> meshNames,
-                        Console& console);
+                        const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -67,16 +67,16 @@ void decodeSceneProps(std::span<ScenePropRecord> sceneProps, Decoder& decoder) {
 
 bool writeSceneProps(OutputFolder& folder,
                      const std::vector<ScenePropRecord>& sceneProps,
-                     Console& console) {
+                     const FlagWriter& flags, Console& console) {
   return writeModuleFile(
       folder, kScenePropsFrame, console, sceneProps.size(),
       [&](std::string& out, std::size_t i) {
         const ScenePropRecord& record = sceneProps[i];
         out.append("(\"").append(record.id).append("\",");
-        appendUnquoted(out, record.flags);
+        flags.append(out, FlagGroup::ScenePropFlags, record.flags);
         out.append(",\"").append(record.mesh);
         out.append("\",\"").append(record.physics).append("\",");
-        appendTriggerList(out, record.triggers);
+        appendTriggerList(out, record.triggers, flags);
         out.append("),\r\n");
       });
 }

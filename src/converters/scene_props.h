@@ -48,7 +48,7 @@ void decodeSceneProps(std::span<ScenePropRecord> sceneProps, Decoder& decoder);
 /// Writes module_scene_props.py into `folder`; false when it failed.
 bool writeSceneProps(OutputFolder& folder,
                      const std::vector<ScenePropRecord>& sceneProps,
-                     Console& console);
+                     const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -37,9 +37,10 @@ bool readSimpleTrigger(std::span<const std::string_view> tokens,
   return readBlock(tokens.subspan(1), record.block).wellFormed;
 }
 
-void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record) {
+void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record,
+                         const FlagWriter& flags) {
   out.push_back('(');
-  appendUnquoted(out, record.interval);
+  flags.appendInterval(out, record.interval, IntervalKind::Check);
   out.push_back(',');
   appendBlock(out, record.block);
   out.push_back(')');
@@ -75,14 +76,15 @@ bool readTriggerList(LineReader& lines, std::int32_t count, Console& console,
 }
 
 void appendTriggerList(std::string& out,
-                       const std::vector<SimpleTriggerRecord>& triggers) {
+                       const std::vector<SimpleTriggerRecord>& triggers,
+                       const FlagWriter& flags) {
   if (triggers.empty()) {
     out.append("[]");
     return;
   }
   out.append("[\r\n");
   for (const SimpleTriggerRecord& trigger : triggers) {
-    appendSimpleTrigger(out, trigger);
+    appendSimpleTrigger(out, trigger, flags);
     out.append(",\r\n");
   }
   out.push_back(']');
@@ -125,11 +127,11 @@ LoadStatus loadSimpleTriggersText(std::string_view text, Console& console,
 
 bool writeSimpleTriggers(OutputFolder& folder,
                          const std::vector<SimpleTriggerRecord>& triggers,
-                         Console& console) {
+                         const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kSimpleTriggersFrame, console, triggers.size(),
                          [&](std::string& out, std::size_t i) {
                            const SimpleTriggerRecord& record = triggers[i];
-                           appendSimpleTrigger(out, record);
+                           appendSimpleTrigger(out, record, flags);
                            out.append(",\r\n");
                          });
 }

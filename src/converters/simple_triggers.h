@@ -5,6 +5,7 @@
 #ifndef CONVERTERS_SIMPLE_TRIGGERS_H_
 #define CONVERTERS_SIMPLE_TRIGGERS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/line_reader.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
@@ -38,9 +39,10 @@ struct SimpleTriggerRecord {
 [[nodiscard]] bool readSimpleTrigger(std::span<const std::string_view> tokens,
                                      SimpleTriggerRecord& record);
 
-/// Appends one simple trigger as the module form has it: "(", the interval,
-/// ",", the block, ")".
-void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record);
+/// Appends one simple trigger as the module form has it: "(", the interval
+/// (an event code by its name as `flags` says), ",", the block, ")".
+void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record,
+                         const FlagWriter& flags);
 
 /// Reads a trigger list: `count` trigger lines from `lines`, cleaned and
 /// split, each one trigger, warning at each malformed one. False when the
@@ -61,7 +63,8 @@ void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record);
 /// appendSimpleTrigger writes it followed by "," and a line break, then "]";
 /// "[]" when there is none.
 void appendTriggerList(std::string& out,
-                       const std::vector<SimpleTriggerRecord>& triggers);
+                       const std::vector<SimpleTriggerRecord>& triggers,
+                       const FlagWriter& flags);
 
 /// Decodes the block of every trigger of a list.
 void decodeTriggerList(std::span<SimpleTriggerRecord> triggers,
@@ -76,7 +79,7 @@ loadSimpleTriggersText(std::string_view text, Console& console,
 /// Writes module_simple_triggers.py into `folder`; false when it failed.
 bool writeSimpleTriggers(OutputFolder& folder,
                          const std::vector<SimpleTriggerRecord>& triggers,
-                         Console& console);
+                         const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -51,13 +51,15 @@ bool readTrigger(std::span<const std::string_view> tokens,
   return wellFormed;
 }
 
-void appendTrigger(std::string& out, const TriggerRecord& record) {
+void appendTrigger(std::string& out, const TriggerRecord& record,
+                   const FlagWriter& flags) {
   out.push_back('(');
-  appendUnquoted(out, record.checkInterval);
+  flags.appendInterval(out, record.checkInterval, IntervalKind::Check);
   out.push_back(',');
+  // A delay is a time, never an event.
   appendUnquoted(out, record.delayInterval);
   out.push_back(',');
-  appendUnquoted(out, record.rearmInterval);
+  flags.appendInterval(out, record.rearmInterval, IntervalKind::Rearm);
   out.push_back(',');
   appendBlock(out, record.conditions);
   out.push_back(',');
@@ -98,10 +100,10 @@ void decodeTriggers(std::span<TriggerRecord> triggers, Decoder& decoder) {
 
 bool writeTriggers(OutputFolder& folder,
                    const std::vector<TriggerRecord>& triggers,
-                   Console& console) {
+                   const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kTriggersFrame, console, triggers.size(),
                          [&](std::string& out, std::size_t i) {
-                           appendTrigger(out, triggers[i]);
+                           appendTrigger(out, triggers[i], flags);
                          });
 }
 

@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_TRIGGERS_H_
 #define CONVERTERS_TRIGGERS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "operations/dataprocess.h"
@@ -38,8 +39,11 @@ struct TriggerRecord {
 [[nodiscard]] bool readTrigger(std::span<const std::string_view> tokens,
                                TriggerRecord& record);
 
-/// Appends one trigger: its intervals, both blocks, ")," and a line break.
-void appendTrigger(std::string& out, const TriggerRecord& record);
+/// Appends one trigger: its intervals (the check and rearm intervals that
+/// are event codes by their names as `flags` says), both blocks, ")," and a
+/// line break.
+void appendTrigger(std::string& out, const TriggerRecord& record,
+                   const FlagWriter& flags);
 
 /// Decodes both blocks of a trigger.
 void decodeTrigger(TriggerRecord& record, Decoder& decoder);
@@ -56,7 +60,7 @@ void decodeTriggers(std::span<TriggerRecord> triggers, Decoder& decoder);
 /// Writes module_triggers.py into `folder`; false when it failed.
 bool writeTriggers(OutputFolder& folder,
                    const std::vector<TriggerRecord>& triggers,
-                   Console& console);
+                   const FlagWriter& flags, Console& console);
 
 } // namespace morvane
 

@@ -114,25 +114,38 @@ void warnUnknownUpgrades(Console& console,
   }
 }
 
+// An inventory pair's modifier: its number, or with words its imod_ name.
+void appendModifier(std::string& out, std::uint64_t modifier,
+                    const FlagWriter& flags) {
+  if (!flags.words) {
+    appendUnsigned(out, modifier);
+    return;
+  }
+  std::string number;
+  appendUnsigned(number, modifier);
+  flags.append(out, FlagGroup::TroopInventoryModifier, number);
+}
+
 void appendInventory(std::string& out,
                      const std::vector<std::string_view>& items,
-                     std::span<const std::string_view> itemNames) {
+                     std::span<const std::string_view> itemNames,
+                     const FlagWriter& flags) {
   for (std::size_t i = 0; i < items.size(); i += 2) {
     const std::string_view item = items[i];
     if (item == "-1") {
       continue; // an empty slot
     }
-    const std::uint64_t flags =
+    const std::uint64_t itemFlags =
         i + 1 < items.size()
             ? static_cast<std::uint64_t>(parseInt64(items[i + 1]))
             : 0;
-    if (flags == 0) {
+    if (itemFlags == 0) {
       appendBareNameOrToken(out, itemNames, item);
     } else {
       out.push_back('(');
       appendBareNameOrToken(out, itemNames, item);
       out.push_back(',');
-      appendUnsigned(out, flags >> kModifierShift);
+      appendModifier(out, itemFlags >> kModifierShift, flags);
       out.push_back(')');
     }
     if (i + 2 < items.size()) {
@@ -142,21 +155,23 @@ void appendInventory(std::string& out,
 }
 
 void appendTroop(std::string& out, const TroopRecord& record,
-                 const TroopNames& names, TroopExpressions& expressions,
+                 const TroopNames& names, const FlagWriter& flags,
+                 TroopExpressions& expressions,
                  std::vector<std::string_view>& items) {
   buildTroopFieldExpressions(record, expressions);
   out.append("  [\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",\"").append(record.pluralName).append("\",");
-  for (const std::string_view value :
-       {record.headerValue1, record.headerValue2, record.headerValue3}) {
-    appendUnquoted(out, value);
-    out.push_back(',');
-  }
+  flags.append(out, FlagGroup::TroopFlags, record.headerValue1);
+  out.push_back(',');
+  flags.append(out, FlagGroup::TroopSite, record.headerValue2);
+  out.push_back(',');
+  appendUnquoted(out, record.headerValue3);
+  out.push_back(',');
   appendBareNameOrToken(out, names.factions, record.headerValue4);
   out.push_back(',');
   out.append("\r\n  [");
   splitAt(record.inventory, " ", items);
-  appendInventory(out, items, names.items);
+  appendInventory(out, items, names.items, flags);
   out.append("],\r\n  ").append(expressions.attributes).push_back(',');
   out.append(expressions.proficiencies).append(",\r\n  ");
   out.append(expressions.skills)
@@ -252,13 +267,14 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
 }
 
 bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
-                 const TroopNames& names, Console& console) {
+                 const TroopNames& names, const FlagWriter& flags,
+                 Console& console) {
   return writeModuleFile(
       folder, kTroopsFrame, console, troops.size(),
       [&, expressions = TroopExpressions(),
        items = std::vector<std::string_view>()](std::string& out,
                                                 std::size_t i) mutable {
-        appendTroop(out, troops[i], names, expressions, items);
+        appendTroop(out, troops[i], names, flags, expressions, items);
       },
       {troops.size(), [&, expressions = TroopExpressions()](
                           std::string& out, std::size_t i) mutable {

@@ -5,6 +5,7 @@
 #ifndef CONVERTERS_TROOPS_H_
 #define CONVERTERS_TROOPS_H_
 
+#include "converters/flag_words.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -108,9 +109,11 @@ struct TroopNames {
   std::span<const std::string_view> items;
 };
 
-/// Writes module_troops.py into `folder`; false when it failed.
+/// Writes module_troops.py into `folder`, the flags, the site and the
+/// inventory's modifiers as `flags` says; false when it failed.
 bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
-                 const TroopNames& names, Console& console);
+                 const TroopNames& names, const FlagWriter& flags,
+                 Console& console);
 
 } // namespace morvane
 

@@ -104,10 +104,11 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   for (std::size_t k = 0; k < kFileKinds.size(); ++k) {
     const FileKind& kind = kFileKinds[k];
     // The all-files mode converts these; the names mode reads those whose
-    // records operands name, for their names only, showing no progress.
+    // records operands or flag words name, for their names only, showing no
+    // progress.
     const bool converted = kind.allFilesOnly && options.allFiles;
-    const bool named =
-        kind.allFilesOnly && options.names && kind.moduleIds != nullptr;
+    const bool named = kind.allFilesOnly && options.names &&
+                       (kind.moduleIds != nullptr || kind.namesFlagContext);
     if (!converted && !named) {
       continue;
     }

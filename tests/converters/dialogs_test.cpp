@@ -2,10 +2,12 @@
 #include "converters/file_kinds.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
+#include "support/flag_values.h"
 #include "support/part_loading.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -40,11 +42,13 @@ protected:
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
   std::string written(const std::vector<std::string>& texts = {}) {
-    return writtenModule(FileKindId::Dialogs, records, console, kNames, texts);
+    return writtenModule(FileKindId::Dialogs, records, flags, console, kNames,
+                         texts);
   }
 
   ModuleSet records;
   Console console;
+  FlagWriter flags; // as read, unless a test sets words
 };
 
 TEST_F(Dialogs, ConvertsEachLineToOneDialog) {
@@ -180,6 +184,48 @@ TEST_F(Dialogs, PartnerWordBecomesADialogStateExpression) {
     EXPECT_EQ(records.dialogs[i].partner, kCases[i].expression);
   }
   written();
+}
+
+// The partner expressions are written as ever; the names mode defines the
+// names among their pieces in the constants module, and only those.
+TEST_F(Dialogs, DefinesThePartnerPiecesWrittenInTheNamesMode) {
+  WordSink sink;
+  flags = namesModeFlags(sink);
+  ASSERT_EQ(load("h1\nh2\n"
+                 "dlga_a:b 69631 0 0 T 0 0 NO_VOICEOVER\n"
+                 "dlga_a:b 135173 0 0 T 0 0 NO_VOICEOVER\n"
+                 "dlga_a:b 798720 0 0 T 0 0 NO_VOICEOVER\n"
+                 "dlga_a:b 1048583 0 0 T 0 0 NO_VOICEOVER\n"
+                 "dlga_a:b 20479 0 0 T 0 0 NO_VOICEOVER\n"),
+            LoadStatus::Loaded);
+  decode();
+  const std::string text = written();
+  const std::string_view rest =
+      ",\"a\",\r\n\t[],\r\n    \"T\",\"b\",\r\n\t[]],\r\n";
+  EXPECT_EQ(text,
+            concat({kFrame.opening, kFrame.banner, "[anyone|plyr", rest,
+                    kFrame.banner, "[party_tpl|5|repeat_for_factions", rest,
+                    kFrame.banner,
+                    "[0|repeat_for_factions|repeat_for_parties|"
+                    "repeat_for_troops|auto_proceed|multi_line",
+                    rest, kFrame.banner, "[7|other(1)", rest, kFrame.banner,
+                    "[anyone|repeat_for_100", rest, kFrame.closing}));
+  std::vector<Definition> defined = sink.definitions();
+  std::sort(defined.begin(), defined.end(),
+            [](const Definition& left, const Definition& right) {
+              return left.name < right.name;
+            });
+  EXPECT_EQ(defined, (std::vector<Definition>{{"anyone", "4095"},
+                                              {"auto_proceed", "262144"},
+                                              {"multi_line", "524288"},
+                                              {"party_tpl", "131072"},
+                                              {"plyr", "65536"},
+                                              {"repeat_for_100", "16384"},
+                                              {"repeat_for_factions", "4096"},
+                                              {"repeat_for_parties", "8192"},
+                                              {"repeat_for_troops", "12288"}}));
+  EXPECT_EQ(flagValues(text, sink.definitions(), "[d[0] for d in dialogs]\n"),
+            "[69631, 135173, 798720, 1048583, 20479]\n");
 }
 
 TEST_F(Dialogs, ShortLinesAreWarnedAndKept) {

@@ -2,6 +2,7 @@
 #include "converters/game_menus.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
+#include "support/flag_values.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -37,12 +38,14 @@ protected:
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
   std::string written(const std::vector<std::string>& texts = {}) {
-    return writtenModule(FileKindId::GameMenus, records, console, kNames,
+    return writtenModule(FileKindId::GameMenus, records, flags, console, names,
                          texts);
   }
 
   ModuleSet records;
   Console console;
+  FlagWriter flags;                        // as read, unless a test sets words
+  std::string names = std::string(kNames); // what the file may use
 };
 
 TEST_F(GameMenus, ConvertsMenusWithTheirOptions) {
@@ -89,6 +92,40 @@ TEST_F(GameMenus, ConvertsMenusWithTheirOptions) {
             expected);
   EXPECT_EQ(console.outText(),
             concat({kLoadedDone, writingStart("module_menus.py"), doneLine()}));
+}
+
+TEST_F(GameMenus, WritesFlagsAsWordsInTheNamesMode) {
+  WordSink sink;
+  flags = namesModeFlags(sink);
+  names = concat({kNames, ",mnf_join_battle,mnf_auto_enter,menu_text_color,",
+                  "mnf_scale_picture,mnf_disable_all_keys"});
+  // Bits with a text colour, bits alone, a bit no name covers, zero.
+  ASSERT_EQ(load("menusfile version 1\n 4\n"
+                 "menu_a 4294967313 A none 0\n\n"
+                 "menu_b 4608 B none 0\n\n"
+                 "menu_c 2 C none 0\n\n"
+                 "menu_d 0 D none 0\n\n"),
+            LoadStatus::Loaded);
+  decode();
+  const std::string text = written();
+  // A menu of the fixture: its id, its text and its flags' words.
+  const auto menu = [](std::string_view id, std::string_view menuText,
+                       std::string_view flagWords) {
+    return concat({kFrame.banner, "(\"", id, "\",", flagWords, ",\r\n\"",
+                   menuText,
+                   "\",\r\n\"none\",\r\n\t[],\r\n"
+                   "  [ #Option List Begin\r\n  ]),\r\n"});
+  };
+  EXPECT_EQ(text,
+            concat({kFrame.opening,
+                    menu("a", "A",
+                         "mnf_join_battle|mnf_auto_enter|"
+                         "menu_text_color(0x1)"),
+                    menu("b", "B", "mnf_scale_picture|mnf_disable_all_keys"),
+                    menu("c", "C", "2"), menu("d", "D", "0"), kFrame.closing}));
+  EXPECT_EQ(
+      flagValues(text, sink.definitions(), "[m[1] for m in game_menus]\n"),
+      "[4294967313, 4608, 2, 0]\n");
 }
 
 TEST_F(GameMenus, LastOptionKeepsItsClosingTextWithoutTrailingBlank) {

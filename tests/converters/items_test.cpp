@@ -3,6 +3,7 @@
 #include "converters/items.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
+#include "support/flag_values.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -36,7 +37,8 @@ protected:
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
   std::string written(const std::vector<std::string>& texts = {}) {
-    return writtenModule(FileKindId::Items, records, console, kNames, texts);
+    return writtenModule(FileKindId::Items, records, flags, console, names,
+                         texts);
   }
 
   /// The ids of the records loaded.
@@ -50,6 +52,8 @@ protected:
 
   ModuleSet records;
   Console console;
+  FlagWriter flags;                        // as read, unless a test sets words
+  std::string names = std::string(kNames); // what the file may use
 };
 
 /// What loading prints with a warning at each of `lines`.
@@ -361,6 +365,83 @@ TEST_F(ItemsConverter, LoadsNoRecordFromAFileTooShortForItsHeader) {
   }
 }
 
+TEST_F(ItemsConverter, WritesFlagFieldsAsWordsInTheNamesMode) {
+  WordSink sink;
+  flags = namesModeFlags(sink);
+  names = concat(
+      {kNames, ",ixmesh_carry,ixmesh_inventory,imodbits_mace,imodbits_none,",
+       "imodbits_horse_basic,imodbit_champion,itp_type_one_handed_wpn,",
+       "itp_primary,itp_secondary,itc_longsword,itp_type_head_armor,",
+       "itp_covers_head,itp_fit_to_head,itp_doesnt_cover_hair,",
+       "itp_type_polearm,itp_couchable,itp_offset_lance,",
+       "itp_can_penetrate_shield,itp_next_item_as_melee,itc_greatlance,",
+       "ti_on_init_item"});
+  // A weapon's flags, capabilities that one alias covers, mesh bits and
+  // modifiers named by the item's id; a helmet's flags, whose shared bits
+  // its type names, zeros and an event; a lance's, an alias and a bit, a
+  // leftover number, an interval of no event, a token that is no number.
+  ASSERT_EQ(load("itemsfile version 3\n"
+                 "3\n"
+                 " itm_spiked_mace Spiked_Mace Spiked_Mace 2  mace 0  "
+                 "mace_carry 3458764513820803092  12582914 "
+                 "9223388529554358287 300 262164 2.5 100 0 0 0 0 0 95 0 80 0 "
+                 "281 537\n"
+                 " 0\n0\n\n"
+                 " itm_helmet Helmet Helmet 1  helmet 0  3238002700 0 100 0 "
+                 "1 100 40 0 0 0 0 0 0 0 0 0 0\n"
+                 " 0\n1\n-50.000000  0\n\n"
+                 " itm_lance Lance Lance 1  lance 1154047404513689600  "
+                 "3774873604 201326848 500 110595670016 3 100 0 0 0 0 0 80 0 "
+                 "250 0 0 x\n"
+                 " 0\n1\n-41.000000  0\n\n"),
+            LoadStatus::Loaded);
+  decode();
+  const std::string text = written();
+  EXPECT_EQ(
+      text,
+      concat(
+          {kFrame.opening,
+           "[\"spiked_mace\",\"Spiked_Mace\",[(\"mace\",0),(\"mace_carry\","
+           "ixmesh_carry|imodbits_mace)],itp_type_one_handed_wpn|"
+           "itp_primary|itp_secondary,itc_longsword,300,weight(2.5)|"
+           "abundance(100)|head_armor(0)|body_armor(0)|leg_armor(0)|"
+           "difficulty(0)|hit_points(0)|spd_rtng(95)|shoot_speed(0)|"
+           "weapon_length(80)|max_ammo(0)|thrust_damage(25,pierce)|"
+           "swing_damage(25,blunt),imodbits_mace],\r\n",
+           "[\"helmet\",\"Helmet\",[(\"helmet\",0)],itp_type_head_armor|"
+           "itp_covers_head|itp_fit_to_head|itp_doesnt_cover_hair,0,100,"
+           "weight(1)|abundance(100)|head_armor(40)|body_armor(0)|"
+           "leg_armor(0)|difficulty(0)|hit_points(0)|spd_rtng(0)|"
+           "shoot_speed(0)|weapon_length(0)|max_ammo(0)|thrust_damage(0,cut)|"
+           "swing_damage(0,cut),imodbits_none,[\r\n"
+           "(ti_on_init_item,\r\n"
+           "\t[]),\r\n"
+           "]],\r\n",
+           "[\"lance\",\"Lance\",[(\"lance\",ixmesh_inventory|"
+           "0x4000000000000)],itp_type_polearm|itp_couchable|"
+           "itp_offset_lance|itp_can_penetrate_shield|itp_next_item_as_melee,"
+           "itc_greatlance,500,weight(3)|abundance(100)|head_armor(0)|"
+           "body_armor(0)|leg_armor(0)|difficulty(0)|hit_points(0)|"
+           "spd_rtng(80)|shoot_speed(0)|weapon_length(250)|max_ammo(0)|"
+           "thrust_damage(0,cut)|swing_damage(\"x\",0),imodbits_horse_basic|"
+           "imodbit_champion,[\r\n"
+           "(-41.000000,\r\n"
+           "\t[]),\r\n"
+           "]],\r\n",
+           kFrame.closing}));
+  EXPECT_EQ(flagValues(text, sink.definitions(),
+                       "[i[2] for i in items]\n"
+                       "[(i[3], i[4], i[7]) for i in items]\n"
+                       "items[1][8][0][0]\n"
+                       "(cut, pierce, blunt)\n"),
+            "[[('mace', 0), ('mace_carry', 3458764513820803092)], "
+            "[('helmet', 0)], [('lance', 1154047404513689600)]]\n"
+            "[(12582914, 9223388529554358287, 262164), (3238002700, 0, 0), "
+            "(3774873604, 201326848, 110595670016)]\n"
+            "-50.0\n"
+            "(0, 1, 2)\n");
+}
+
 TEST(ItemDamage, SplitsTheDamageFromItsTypeAboveTheLow8Bits) {
   const struct {
     std::string_view token;
@@ -389,7 +470,7 @@ TEST(ItemDamage, SplitsTheDamageFromItsTypeAboveTheLow8Bits) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.token);
     std::string out;
-    appendDamage(out, c.token);
+    appendDamage(out, c.token, FlagWriter());
     EXPECT_EQ(out, c.written);
   }
 }

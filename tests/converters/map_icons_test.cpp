@@ -1,6 +1,7 @@
 #include "converters/file_kinds.h"
 #include "converters/map_icons.h"
 #include "support/expected_console.h"
+#include "support/flag_values.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -51,11 +52,14 @@ protected:
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
   std::string written(const std::vector<std::string>& texts = {}) {
-    return writtenModule(FileKindId::MapIcons, records, console, kNames, texts);
+    return writtenModule(FileKindId::MapIcons, records, flags, console, names,
+                         texts);
   }
 
   ModuleSet records;
   Console console;
+  FlagWriter flags;                        // as read, unless a test sets words
+  std::string names = std::string(kNames); // what the file may use
 };
 
 TEST_F(MapIcons, WritesTheShortFormWhereTheOffsetsAreTheIntegerZeros) {
@@ -98,6 +102,33 @@ TEST_F(MapIcons, WritesTheShortFormWhereTheOffsetsAreTheIntegerZeros) {
               "]),\r\n",
               kClosing}));
   EXPECT_EQ(console.outText(), loaded(concat({doneLine(), kWritten})));
+}
+
+TEST_F(MapIcons, WritesFlagsAndEventsAsWordsInTheNamesMode) {
+  WordSink sink;
+  flags = namesModeFlags(sink);
+  names = concat({kNames, ",mcn_no_shadow,ti_on_init_map_icon"});
+  // The bit, the bit and one no name covers, zero; an event and an
+  // interval of none.
+  load("map_icons_file version 1\n3\n"
+       "town 1 map_town 0.350000 0 0 0 0 0\n\n\n"
+       "odd 3 map_odd 1 0 0 0 0 1\n-70.000000  0 \n\n\n"
+       "camp 0 map_camp 1 0 0 0 0 1\n-71.500000  0 \n\n\n");
+  decode();
+  const std::string text = written();
+  EXPECT_EQ(text,
+            concat({kOpening,
+                    "(\"town\",mcn_no_shadow,\"map_town\",0.350000,0),\r\n"
+                    "(\"odd\",mcn_no_shadow|2,\"map_odd\",1,0,[\r\n"
+                    "(ti_on_init_map_icon,\r\n\t[]),\r\n]),\r\n"
+                    "(\"camp\",0,\"map_camp\",1,0,[\r\n"
+                    "(-71.500000,\r\n\t[]),\r\n]),\r\n",
+                    kClosing}));
+  EXPECT_EQ(flagValues(text, sink.definitions(),
+                       "[i[1] for i in map_icons]\n"
+                       "[i[5][0][0] for i in map_icons[1:]]\n"),
+            "[1, 3, 0]\n"
+            "[-70.0, -71.5]\n");
 }
 
 TEST_F(MapIcons, MalformedLinesAreWarnedAndKeptInPlace) {

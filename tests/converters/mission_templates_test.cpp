@@ -2,6 +2,7 @@
 #include "converters/mission_templates.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
+#include "support/flag_values.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -43,12 +44,14 @@ protected:
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
   std::string written(const std::vector<std::string>& texts = {}) {
-    return writtenModule(FileKindId::MissionTemplates, records, console, kNames,
-                         texts);
+    return writtenModule(FileKindId::MissionTemplates, records, flags, console,
+                         names, texts);
   }
 
   ModuleSet records;
   Console console;
+  FlagWriter flags;                        // as read, unless a test sets words
+  std::string names = std::string(kNames); // what the file may use
 };
 
 // Trigger lines are split as read, not cleaned: a quote or backslash in them
@@ -122,6 +125,62 @@ TEST_F(MissionTemplates, ConvertsTemplatesWithEntriesAndTriggers) {
   EXPECT_EQ(console.outText(),
             concat({kLoadedDone, writingStart("module_mission_templates.py"),
                     doneLine()}));
+}
+
+TEST_F(MissionTemplates, WritesFlagsTypesAndEventsAsWordsInTheNamesMode) {
+  WordSink sink;
+  flags = namesModeFlags(sink);
+  names = concat({kNames, ",mtf_battle_mode,mtf_commit_casualties,",
+                  "mtf_no_blood,mtf_synch_inventory,charge,mtef_attackers,",
+                  "mtef_leader_only,mtef_team_1,af_castle_lord,",
+                  "aif_start_alarmed,mtef_visitor_source,mtef_team_0,",
+                  "ti_before_mission_start,ti_once"});
+  // Header flags and a type; an entry with a team, an alias of bits and a
+  // module-level alias, a group number; zeros. Events at the check and the
+  // rearm interval, ti_once only there, and never a delay. A flag no name
+  // covers and the type -1.
+  ASSERT_EQ(load("missionsfile version 1\n 2\n"
+                 "mst_lead lead 65810 8\nLead\n\n"
+                 "2 0 9856 268435727 19 5 0\n"
+                 "1 4112 0 0 1 0\n"
+                 "3\n"
+                 "-19.000000 0.000000 100000000.000000 0 0\n"
+                 "1.000000 0.000000 -19.000000 0 0\n"
+                 "100000000.000000 -40.000000 0.000000 0 0\n"
+                 "mst_plain plain 4 -1\nPlain\n\n0 0\n"),
+            LoadStatus::Loaded);
+  decode();
+  const std::string text = written();
+  EXPECT_EQ(text,
+            concat({kFrame.opening, kFrame.banner,
+                    "(\r\n\"lead\",mtf_battle_mode|mtf_commit_casualties|"
+                    "mtf_no_blood|mtf_synch_inventory,charge,\r\n"
+                    "\"Lead\",\r\n"
+                    "     [(0,mtef_attackers|mtef_leader_only|mtef_team_1,"
+                    "af_castle_lord,aif_start_alarmed|3,5,[]),\r\n"
+                    "     (1,mtef_visitor_source|mtef_team_0,0,0,1,[]),\r\n"
+                    "     ],\r\n"
+                    "     [\r\n"
+                    "(ti_before_mission_start,0.000000,ti_once,\r\n"
+                    "\t[],\r\n\t[]),\r\n"
+                    "(1.000000,0.000000,ti_before_mission_start,\r\n"
+                    "\t[],\r\n\t[]),\r\n"
+                    "(100000000.000000,-40.000000,0.000000,\r\n"
+                    "\t[],\r\n\t[]),\r\n"
+                    "    ]\r\n"
+                    "  ),\r\n",
+                    kFrame.banner,
+                    "(\r\n\"plain\",4,-1,\r\n\"Plain\",\r\n"
+                    "     [],\r\n     [\r\n    ]\r\n  ),\r\n",
+                    kFrame.closing}));
+  EXPECT_EQ(flagValues(text, sink.definitions(),
+                       "[m[1:3] for m in mission_templates]\n"
+                       "[e[1:4] for e in mission_templates[0][4]]\n"
+                       "[t[:3] for t in mission_templates[0][5]]\n"),
+            "[(65810, 8), (4, -1)]\n"
+            "[(9856, 268435727, 19), (4112, 0, 0)]\n"
+            "[(-19.0, 0.0, 100000000.0), (1.0, 0.0, -19.0), "
+            "(100000000.0, -40.0, 0.0)]\n");
 }
 
 TEST_F(MissionTemplates, HeaderLinesOnlyGiveTheBareFrame) {

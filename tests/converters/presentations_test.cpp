@@ -1,6 +1,7 @@
 #include "converters/file_kinds.h"
 #include "converters/presentations.h"
 #include "support/expected_console.h"
+#include "support/flag_values.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -54,12 +55,14 @@ protected:
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
   std::string written(const std::vector<std::string>& texts = {}) {
-    return writtenModule(FileKindId::Presentations, records, console, kNames,
-                         texts);
+    return writtenModule(FileKindId::Presentations, records, flags, console,
+                         names, texts);
   }
 
   ModuleSet records;
   Console console;
+  FlagWriter flags;                        // as read, unless a test sets words
+  std::string names = std::string(kNames); // what the file may use
 };
 
 TEST_F(Presentations, ConvertsEachRecordWithItsTriggers) {
@@ -103,6 +106,37 @@ TEST_F(Presentations, ConvertsEachRecordWithItsTriggers) {
                                kClosing}));
   EXPECT_EQ(console.outText(),
             loaded(concat({warning("7"), doneLine(), kWritten})));
+}
+
+TEST_F(Presentations, WritesFlagsAndEventsAsWordsInTheNamesMode) {
+  WordSink sink;
+  flags = namesModeFlags(sink);
+  names = concat({kNames, ",prsntf_read_only,prsntf_manual_end_only,",
+                  "ti_on_presentation_load,ti_on_presentation_run"});
+  // Both bits, one, a number in the flags' place that no name covers, zero;
+  // events and an interval of none.
+  load("presentationsfile version 1\n 4\n"
+       "prsnt_a 3 0 2\n-60.000000  0 \n-61.000000  0 \n\n\n"
+       "prsnt_b 2 0 1\n-59.000000  0 \n\n\n"
+       "prsnt_c 160 0 0\n\n\n"
+       "prsnt_d 0 0 0\n\n\n");
+  decode();
+  const std::string text = written();
+  EXPECT_EQ(text,
+            concat({kOpening,
+                    "(\"a\",prsntf_read_only|prsntf_manual_end_only,0,[\r\n"
+                    "(ti_on_presentation_load,\r\n\t[]),\r\n"
+                    "(ti_on_presentation_run,\r\n\t[]),\r\n]),\r\n"
+                    "(\"b\",prsntf_manual_end_only,0,[\r\n"
+                    "(-59.000000,\r\n\t[]),\r\n]),\r\n"
+                    "(\"c\",0xa0,0,[]),\r\n"
+                    "(\"d\",0,0,[]),\r\n",
+                    kClosing}));
+  EXPECT_EQ(flagValues(text, sink.definitions(),
+                       "[p[1] for p in presentations]\n"
+                       "[t[0] for p in presentations for t in p[3]]\n"),
+            "[3, 2, 160, 0]\n"
+            "[-60.0, -61.0, -59.0]\n");
 }
 
 TEST_F(Presentations, WritesIdsWithoutThePrefixAndNumbersAsUnquotedTokens) {

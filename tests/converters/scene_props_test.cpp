@@ -1,6 +1,7 @@
 #include "converters/file_kinds.h"
 #include "converters/scene_props.h"
 #include "support/expected_console.h"
+#include "support/flag_values.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -52,12 +53,14 @@ protected:
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
   std::string written(const std::vector<std::string>& texts = {}) {
-    return writtenModule(FileKindId::SceneProps, records, console, kNames,
+    return writtenModule(FileKindId::SceneProps, records, flags, console, names,
                          texts);
   }
 
   ModuleSet records;
   Console console;
+  FlagWriter flags;                        // as read, unless a test sets words
+  std::string names = std::string(kNames); // what the file may use
 };
 
 TEST_F(SceneProps, ConvertsEachRecordWithoutItsHitPoints) {
@@ -92,6 +95,46 @@ TEST_F(SceneProps, ConvertsEachRecordWithoutItsHitPoints) {
                     "(\"debris\",0,\"barrel_debris\",\"0\",[]),\r\n"
                     "(\"gate\",98304,\"gate\",\"bo_gate\",[]),\r\n",
                     kClosing}));
+}
+
+TEST_F(SceneProps, WritesFlagsAndEventsAsWordsInTheNamesMode) {
+  WordSink sink;
+  flags = namesModeFlags(sink);
+  names = concat({kNames, ",sokf_moveable,sokf_destructible,spr_hit_points,",
+                  "sokf_enforce_shadows,sokf_dont_move_agent_over,",
+                  "sokf_type_ladder,ti_on_scene_prop_destroy,",
+                  "ti_on_scene_prop_init"});
+  // Bits 20 to 27 as hit points where the prop is destructible and as four
+  // bits where it is not; a type field; a type without a name; zero; events
+  // and an interval of none.
+  load("scene_propsfile version 1\n 5\n"
+       "spr_barrel 42041344 40 barrel bo_barrel 1\n-43.000000  0 \n\n\n"
+       "spr_wall 3145728 3 wall bo_wall 2\n-40.000000  0 \n-39.000000  0 \n"
+       "\n\n"
+       "spr_ladder 65547 0 ladder 0 0\n\n\n"
+       "spr_odd 4 0 odd 0 0\n\n\n"
+       "spr_debris 0 0 debris 0 0\n\n\n");
+  decode();
+  const std::string text = written();
+  EXPECT_EQ(text,
+            concat({kOpening,
+                    "(\"barrel\",sokf_moveable|sokf_destructible|"
+                    "spr_hit_points(40),\"barrel\",\"bo_barrel\",[\r\n"
+                    "(ti_on_scene_prop_destroy,\r\n\t[]),\r\n]),\r\n"
+                    "(\"wall\",sokf_enforce_shadows|sokf_dont_move_agent_over,"
+                    "\"wall\",\"bo_wall\",[\r\n"
+                    "(ti_on_scene_prop_init,\r\n\t[]),\r\n"
+                    "(-39.000000,\r\n\t[]),\r\n]),\r\n"
+                    "(\"ladder\",sokf_moveable|sokf_type_ladder,\"ladder\","
+                    "\"0\",[]),\r\n"
+                    "(\"odd\",4,\"odd\",\"0\",[]),\r\n"
+                    "(\"debris\",0,\"debris\",\"0\",[]),\r\n",
+                    kClosing}));
+  EXPECT_EQ(flagValues(text, sink.definitions(),
+                       "[p[1] for p in scene_props]\n"
+                       "[t[0] for p in scene_props for t in p[4]]\n"),
+            "[42041344, 3145728, 65547, 4, 0]\n"
+            "[-43.0, -40.0, -39.0]\n");
 }
 
 TEST_F(SceneProps, HitPointsMustBeThoseOfTheFlags) {

@@ -4,6 +4,7 @@
 #include "operations/dataprocess.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
+#include "support/flag_values.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -42,8 +43,8 @@ protected:
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
   std::string written(const std::vector<std::string>& texts = {}) {
-    return writtenModule(FileKindId::SimpleTriggers, records, console, kNames,
-                         texts);
+    return writtenModule(FileKindId::SimpleTriggers, records, flags, console,
+                         names, texts);
   }
 
   const std::vector<SimpleTriggerRecord>& triggers() const {
@@ -52,6 +53,8 @@ protected:
 
   ModuleSet records;
   Console console;
+  FlagWriter flags;                        // as read, unless a test sets words
+  std::string names = std::string(kNames); // what the file may use
 };
 
 TEST_F(SimpleTriggers, ConvertsEachLineToOneTrigger) {
@@ -99,6 +102,28 @@ TEST_F(SimpleTriggers, ConvertsEachLineToOneTrigger) {
   EXPECT_EQ(console.outText(),
             loaded(concat({warningLine("simple_triggers.txt", "5"), doneLine(),
                            kWritten})));
+}
+
+TEST_F(SimpleTriggers, WritesEventIntervalsAsWordsInTheNamesMode) {
+  WordSink sink;
+  flags = namesModeFlags(sink);
+  names = concat({kNames, ",ti_simulate_battle,ti_on_switch_to_map"});
+  // Events; hours; ti_once's value, which is no rearm interval here.
+  ASSERT_EQ(load("simple_triggers_file version 1\n4\n"
+                 "-5.000000  0 \n"
+                 "24.000000  0 \n"
+                 "-75.000000  0 \n"
+                 "100000000.000000  0 \n"),
+            LoadStatus::Loaded);
+  decode();
+  const std::string text = written();
+  EXPECT_EQ(text, concat({kFrame.opening, "(ti_simulate_battle,\r\n\t[]),\r\n",
+                          "(24.000000,\r\n\t[]),\r\n",
+                          "(ti_on_switch_to_map,\r\n\t[]),\r\n",
+                          "(100000000.000000,\r\n\t[]),\r\n", kFrame.closing}));
+  EXPECT_EQ(
+      flagValues(text, sink.definitions(), "[t[0] for t in simple_triggers]\n"),
+      "[-5.0, 24.0, -75.0, 100000000.0]\n");
 }
 
 TEST_F(SimpleTriggers, HeaderLinesOnlyGiveTheBareFrame) {
@@ -231,7 +256,7 @@ TEST(AppendSimpleTrigger, WritesTheIntervalUnquotedAndTheBlock) {
     SimpleTriggerRecord record;
     record.interval = c.interval;
     std::string out = "before";
-    appendSimpleTrigger(out, record);
+    appendSimpleTrigger(out, record, FlagWriter());
     EXPECT_EQ(out, concat({"before(", c.written, ",\r\n\t[])"}));
   }
 }
@@ -266,7 +291,7 @@ TEST_F(TriggerList, ReadsCountLinesAndLeavesTheRest) {
   Decoder decoder(names, console);
   decodeTriggerList(triggers, decoder);
   std::string out;
-  appendTriggerList(out, triggers);
+  appendTriggerList(out, triggers, FlagWriter());
   EXPECT_EQ(out, "[\r\n"
                  "(-60.000000,\r\n\t[\r\n\t\t(map_free),\r\n\t]),\r\n"
                  "(-61.000000,\r\n\t[]),\r\n"
@@ -281,7 +306,7 @@ TEST_F(TriggerList, ZeroTriggersReadNothingAndWriteAnEmptyList) {
   EXPECT_TRUE(triggers.empty());
   EXPECT_EQ(lines.lineNumber(), 0u);
   std::string out = "x,";
-  appendTriggerList(out, triggers);
+  appendTriggerList(out, triggers, FlagWriter());
   EXPECT_EQ(out, "x,[]");
   EXPECT_EQ(console.outText(), "");
 }

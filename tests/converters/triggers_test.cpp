@@ -2,6 +2,7 @@
 #include "converters/triggers.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
+#include "support/flag_values.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -38,11 +39,14 @@ protected:
 
   /// The written file, checked with Python 3; `texts` must be whole literals.
   std::string written(const std::vector<std::string>& texts = {}) {
-    return writtenModule(FileKindId::Triggers, records, console, kNames, texts);
+    return writtenModule(FileKindId::Triggers, records, flags, console, names,
+                         texts);
   }
 
   ModuleSet records;
   Console console;
+  FlagWriter flags;                        // as read, unless a test sets words
+  std::string names = std::string(kNames); // what the file may use
 };
 
 TEST_F(Triggers, ConvertsEachLineToOneTrigger) {
@@ -71,6 +75,33 @@ TEST_F(Triggers, ConvertsEachLineToOneTrigger) {
        kFrame.closing});
   EXPECT_EQ(written(), expected);
   EXPECT_EQ(console.outText(), loaded(concat({doneLine(), kWritten})));
+}
+
+TEST_F(Triggers, WritesEventIntervalsAsWordsInTheNamesMode) {
+  WordSink sink;
+  flags = namesModeFlags(sink);
+  names = concat({kNames, ",ti_once,ti_on_switch_to_map"});
+  // ti_once only as the rearm interval, an event at the check and the rearm
+  // interval but never at the delay, intervals of no event.
+  ASSERT_EQ(load("triggersfile version 1\n4\n"
+                 "0.000000 0.000000 100000000.000000 0 0\n"
+                 "1.000000 0.000000 -75.000000 0 0\n"
+                 "-75.000000 -75.000000 0.0 0 0\n"
+                 "100000000.000000 100000000.000000 -41.0 0 0\n"),
+            LoadStatus::Loaded);
+  decode();
+  const std::string text = written();
+  const std::string_view blocks = ",\r\n\t[],\r\n\t[]),\r\n";
+  EXPECT_EQ(
+      text,
+      concat({kFrame.opening, kFrame.banner, "(0.000000,0.000000,ti_once",
+              blocks, kFrame.banner, "(1.000000,0.000000,ti_on_switch_to_map",
+              blocks, kFrame.banner, "(ti_on_switch_to_map,-75.000000,0.0",
+              blocks, kFrame.banner, "(100000000.000000,100000000.000000,-41.0",
+              blocks, kFrame.closing}));
+  EXPECT_EQ(flagValues(text, sink.definitions(), "[t[:3] for t in triggers]\n"),
+            "[(0.0, 0.0, 100000000.0), (1.0, 0.0, -75.0), "
+            "(-75.0, -75.0, 0.0), (100000000.0, 100000000.0, -41.0)]\n");
 }
 
 TEST_F(Triggers, HeaderLinesOnlyGiveTheBareFrame) {
@@ -148,7 +179,7 @@ TEST(AppendTrigger, WritesIntervalsAsUnquotedTokens) {
     TriggerRecord record;
     EXPECT_TRUE(readTrigger(tokens, record));
     std::string out;
-    appendTrigger(out, record);
+    appendTrigger(out, record, FlagWriter());
     EXPECT_EQ(out, concat({"(", c.written, ",0,", c.written,
                            ",\r\n\t[],\r\n\t[]),\r\n"}));
   }

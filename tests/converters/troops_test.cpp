@@ -4,6 +4,7 @@
 #include "converters/troops.h"
 #include "support/expected_console.h"
 #include "support/expected_frames.h"
+#include "support/flag_values.h"
 #include "support/test_support.h"
 #include "support/written_module.h"
 
@@ -385,13 +386,15 @@ protected:
     EXPECT_EQ(loadTroopsText(kept, console, records.troops, records.troopTexts),
               LoadStatus::Loaded);
     decodeKind(FileKindId::Troops, records, console);
-    std::string written =
-        writtenModule(FileKindId::Troops, records, console, kTroopNames, texts);
+    std::string written = writtenModule(FileKindId::Troops, records, flags,
+                                        console, names, texts);
     console_ = console.outText();
     return written;
   }
 
   ModuleSet records;
+  FlagWriter flags; // as read, unless a test sets words
+  std::string names = std::string(kTroopNames); // what the file may use
   std::string console_; // what the last convert() printed
 };
 
@@ -598,6 +601,69 @@ TEST_F(TroopsFile, KeepsHostileTextInsideStringLiterals) {
               "\"a\"trp_\"x A As 0 0 0 0 0 0 0\n", kFiveLines}),
       literals);
   EXPECT_EQ(console_, loadingText({3}) + writingText());
+}
+
+// The skins and scenes whose ids the names mode hands the troops' words.
+constexpr std::string_view kSkins[] = {"man", "woman", "orc"};
+constexpr std::string_view kScenes[] = {"scn_random", "scn_town_1", "",
+                                        "scn_castle"};
+
+TEST_F(TroopsFile, WritesFlagsSitesAndModifiersAsWordsInTheNamesMode) {
+  WordSink sink;
+  FlagContext context;
+  context.skinNames = kSkins;
+  context.scenes = kScenes;
+  flags = namesModeFlags(sink, context);
+  names = concat({kTroopNames, ",entry,scn_town_1,scn_castle,imod_cracked,",
+                  "imod_champion,tf_hero,tf_guarantee_horse,tf_orc,",
+                  "tf_guarantee_all,tf_female"});
+  const std::string_view otherLines = "1 1 1 1 1\n"
+                                      "1 1 1 1 1 1 1\n"
+                                      "0 0 0 0 0 0\n"
+                                      "0 0 0 0 0 0 0 0\n";
+  // Bits and a scene with its entry point; a skin named by skins.txt and an
+  // alias; skin 1, a bit no name covers, a scene without a name after the
+  // entry; zeros; a skin and a scene past the lists.
+  const std::string written = convert(
+      concat({"troopsfile version 2\n5\n",
+              "trp_player P Ps 0 16777232 196609 0 0 0 0\n",
+              "12 0 45 16777216 46 603979776 13 4278190080\n", otherLines,
+              "trp_orc O Os 0 133169154 3 0 0 0 0\n-1 0\n", otherLines,
+              "trp_lady L Ls 0 536870913 327682 0 0 0 0\n-1 0\n", otherLines,
+              "trp_none N Ns 0 0 0 0 0 0 0\n-1 0\n", otherLines,
+              "trp_far F Fs 0 4 9 0 0 0 0\n-1 0\n", otherLines}));
+  const std::string banner(kFrame.banner);
+  const std::string rest =
+      "  (1)|(1<<8)|(1<<16)|(1<<24)|level(1),"
+      "wp_one_handed(1)|wp_two_handed(1)|wp_polearm(1)|wp_archery(1)|"
+      "wp_crossbow(1)|wp_throwing(1)|wp_firearm(1),\r\n"
+      "  (0)|(0<<32)|(0<<64)|(0<<96)|(0<<128)|(0<<160),\r\n"
+      "  0x" +
+      std::string(64, '0') + "],\r\n";
+  EXPECT_EQ(
+      written,
+      concat({kFrame.opening, banner,
+              "  [\"player\",\"P\",\"Ps\",tf_hero|tf_guarantee_horse,"
+              "scn_town_1|entry(3),0,0,\r\n"
+              "  [12,(45,imod_cracked),(46,imod_champion),(13,0xff)],\r\n",
+              rest, banner,
+              "  [\"orc\",\"O\",\"Os\",tf_orc|tf_guarantee_all,scn_castle,0,"
+              "0,\r\n  [],\r\n",
+              rest, banner,
+              "  [\"lady\",\"L\",\"Ls\",tf_female|0x20000000,entry(5)|2,0,"
+              "0,\r\n  [],\r\n",
+              rest, banner, "  [\"none\",\"N\",\"Ns\",0,0,0,0,\r\n  [],\r\n",
+              rest, banner, "  [\"far\",\"F\",\"Fs\",4,9,0,0,\r\n  [],\r\n",
+              rest, kFrame.closing}));
+  // What a build makes of the words is what the file held.
+  EXPECT_EQ(flagValues(written, sink.definitions(),
+                       "[t[3] for t in troops]\n"
+                       "[t[4] for t in troops]\n"
+                       "troops[0][7]\n",
+                       {{"scn_town_1", "1"}, {"scn_castle", "3"}}),
+            "[16777232, 133169154, 536870913, 0, 4]\n"
+            "[196609, 3, 327682, 0, 9]\n"
+            "[12, (45, 1), (46, 36), (13, 255)]\n");
 }
 
 } // namespace

@@ -78,7 +78,8 @@ ALL_FILES = [
                "(-5.000000,",
                "\t[]),")
         + CLOSE,
-        {"TABLEAU+1": '"tableau_party_window"'}),
+        {"TABLEAU+1": '"tableau_party_window"',
+         "(-5.000000,": "(ti_simulate_battle,"}),
     # The battle says two triggers and has one (line 10). The credits start
     # the battle; their mesh, 1, is mesh_load_window, the menu's, 2, no
     # Python name.
@@ -110,7 +111,11 @@ ALL_FILES = [
                "]),")
         + CLOSE,
         {"PRESENTATION+2": '"prsnt_battle"',
-         '("credits",1,1,[': '("credits",1,mesh_load_window,['}),
+         '("credits",1,1,[': '("credits",prsntf_read_only,mesh_load_window,[',
+         "(-60.000000,": "(ti_on_presentation_load,",
+         '("menu",3,2,[])': '("menu",prsntf_read_only|prsntf_manual_end_only,'
+                            '2,[])',
+         "(-61.000000,": "(ti_on_presentation_run,"}),
     # The barrel's flags hold its 40 hit points in bits 20 to 27; the gate's
     # flags hold none, so its 200 disagree (line 10). The barrel's trigger
     # spawns the debris and gives the arrows.
@@ -138,7 +143,10 @@ ALL_FILES = [
                '("debris",0,"barrel_debris","0",[]),',
                '("gate",98304,"gate","bo_gate",[]),')
         + CLOSE,
-        {"SCENE_PROP+1": '"spr_debris"', "ITEM+2": '"itm_arrows"'}),
+        {"SCENE_PROP+1": '"spr_debris"', "ITEM+2": '"itm_arrows"',
+         "42041344": "sokf_moveable|sokf_destructible|spr_hit_points(40)",
+         "(-43.000000,": "(ti_on_scene_prop_destroy,",
+         "98304": "sokf_moveable|sokf_destructible"}),
     # The sword: three factions (the third past the list), a trigger that
     # names the shield, a swing damage of 28 | 1 << 8. The shield's plural
     # differs from its name (line 9). The arrows: an empty faction line, an
@@ -184,7 +192,13 @@ ALL_FILES = [
                        "0,cut", "25,pierce") + ",0,[],[]],")
         + CLOSE,
         {"ITEM+1": '"itm_shield"',
-         "],[0,2,5]],": "],[fac_commoners,fac_kingdom_1,5]],"}),
+         "],[0,2,5]],": "],[fac_commoners,fac_kingdom_1,5]],",
+         "8454145,": "itp_merchandise|itp_type_horse|itp_secondary,",
+         "8388616,": "itp_type_bow|itp_secondary,",
+         '16777216)],3,': "imodbit_sturdy)],itp_type_two_handed_wpn,",
+         "pierce),0,": "pierce),imodbits_none,",
+         "cut),0]": "cut),imodbits_none]",
+         "(-50.000000,": "(ti_on_init_item,"}),
     # The cut tableau lacks its block (line 4) and keeps its place.
     AllFile(
         "tableau_materials.txt", "module_tableau_materials.py",
@@ -230,7 +244,8 @@ ALL_FILES = [
                "]),")
         + CLOSE,
         {"TABLEAU+2": '"tableau_cut"',
-         "0.150000,1,0.150000": "0.150000,snd_gong,0.150000"}),
+         "0.150000,1,0.150000": "0.150000,snd_gong,0.150000",
+         "(-70.000000,": "(ti_on_init_map_icon,"}),
 ]
 
 

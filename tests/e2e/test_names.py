@@ -1,7 +1,8 @@
 """The names mode: operands, troops' factions and items by the names that
 the modification's own list files define, wherever a module build turns the
-name back into the same index, and numbered everywhere else; the copy of
-variables.txt. Without --names the same folder converts as ever."""
+name back into the same index, and numbered everywhere else; flag fields as
+words; the copy of variables.txt. Without --names the same folder converts
+as ever."""
 
 import sys
 from pathlib import Path
@@ -63,10 +64,22 @@ TROOP_LINES = (
     "  0 0 0 0 0 0\n"
     "  0 0 0 0 0 0 0 0\n"
 )
+# trp_a: tf_hero, scene 1 at entry point 1; trp_A: skin 2.
 TROOPS_TXT = (
     "troopsfile version 2\n2 \n"
-    "trp_a A As 0 0 0 0 1 0 0\n" + TROOP_LINES
-    + "trp_A B Bs 0 0 0 0 2 0 0\n" + TROOP_LINES)
+    "trp_a A As 0 16 65537 0 1 0 0\n" + TROOP_LINES
+    + "trp_A B Bs 0 2 0 0 2 0 0\n" + TROOP_LINES)
+
+# A skin whose lists are empty, after its id.
+PLAIN_SKIN = (" 0\n b c h\n hd 0 \n0\n\n 0\n\n 0 \n 0 \n 0 \n 0 \n"
+              " sk 1.000000 \n0 0\n0\n\n")
+SKINS_TXT = "skins_file version 1\n3\n" + "".join(
+    id_ + PLAIN_SKIN for id_ in ("man", "woman", "orc"))
+
+SCENES_TXT = "scenesfile version 1\n 2\n" + "".join(
+    "scn_%s %s 0 none none 0.000000 0.000000 100.000000 100.000000 "
+    "-0.500000 0 \n  0 \n  0 \n 0 \n" % (id_, id_)
+    for id_ in ("random", "town"))
 
 ITEM_FIELDS = "1 0 100 0 1.000000 100 0 0 0 0 0 95 0 0 0 0 0"
 # The sword's factions: fac_a, fac_b, one whose id is no Python name, and
@@ -100,7 +113,15 @@ FILES.update({
     "actions.txt": "1\n stand 0 0  1\n  1.000000 stand 0 10 0 0 0.0 0.0 0.0 0.0\n",
     "music.txt": "1\ncalm.ogg 0 0\n",
     "tableau_materials.txt": "1\ntab_banner 0 mat 128 128 0 0 100 100  0 \n",
+    "skins.txt": SKINS_TXT,
+    "scenes.txt": SCENES_TXT,
 })
+
+# module_troops.py's imports with --names: the constants module's too.
+NAMES_TROOPS_START = TROOPS_START.replace(
+    crlf("from ID_scenes import *", "", ""),
+    crlf("from ID_scenes import *", "", "from morvane_constant import *", "",
+         ""))
 
 
 def scripts_file(column):
@@ -110,7 +131,7 @@ def scripts_file(column):
             + crlf("\t]),", "]"))
 
 
-def troops_file(first_faction, second_faction, items):
+def troops_file(first_faction, second_faction, items, names=False):
     troop = (
         crlf(items,
              "  (1)|(2<<8)|(3<<16)|(4<<24)|level(5),wp_one_handed(1)|"
@@ -118,19 +139,27 @@ def troops_file(first_faction, second_faction, items):
              "wp_throwing(6)|wp_firearm(7),",
              "  (0)|(0<<32)|(0<<64)|(0<<96)|(0<<128)|(0<<160),",
              "  0x" + "0" * 64 + "],"))
-    return (TROOPS_START
-            + TROOP_BANNER + crlf('  ["a","A","As",0,0,0,%s,' % first_faction)
+    # The flags and the site of each troop, as words with --names.
+    first, second = (("tf_hero,scn_town|entry(1)", "tf_orc,0") if names
+                     else ("16,65537", "2,0"))
+    return ((NAMES_TROOPS_START if names else TROOPS_START)
+            + TROOP_BANNER
+            + crlf('  ["a","A","As",%s,0,%s,' % (first, first_faction))
             + troop
-            + TROOP_BANNER + crlf('  ["A","B","Bs",0,0,0,%s,' % second_faction)
+            + TROOP_BANNER
+            + crlf('  ["A","B","Bs",%s,0,%s,' % (second, second_faction))
             + troop + crlf("]", ""))
 
 
-def items_file(sword_factions):
+def items_file(sword_factions, names=False):
     stats = ("weight(1.000000)|abundance(100)|head_armor(0)|body_armor(0)|"
              "leg_armor(0)|difficulty(0)|hit_points(0)|spd_rtng(95)|"
              "shoot_speed(0)|weapon_length(0)|max_ammo(0)|"
              "thrust_damage(0,cut)|swing_damage(0,cut)")
-    item = '["%s","%s",[("mesh",0)],1,0,100,' + stats + ",0%s],"
+    # The flags and the modifiers, as words with --names.
+    flags, modifiers = ("itp_type_horse", "imodbits_none") if names else (1, 0)
+    item = ('["%%s","%%s",[("mesh",0)],%s,0,100,%s,%s%%s],'
+            % (flags, stats, modifiers))
     return ITEMS_START + crlf(
         item % ("sword", "Sword", ",[],[%s]" % sword_factions),
         item % ("Sword", "Sword2", ""),
@@ -164,10 +193,10 @@ class NamesModeTest(MorvaneTest):
         # number stays, since build generations bind such a bare name apart.
         troops = self.read_output("module_troops.py")
         self.assertEqual(troops, troops_file(
-            "fac_b", 2, "  [0,(itm_axe,1),1],").encode())
+            "fac_b", 2, "  [0,(itm_axe,imod_cracked),1],", True).encode())
         self.assertEqual(module_checker.check_source(
             troops, "module_troops.py",
-            extra_names={"fac_b", "itm_axe"}), [])
+            extra_names={"fac_b", "itm_axe", "scn_town", "tf_orc"}), [])
         self.assertEqual(self.read_output("variables.txt"),
                          FILES["variables.txt"].encode())
         # The dialogs file is the same in both modes.
@@ -185,7 +214,7 @@ class NamesModeTest(MorvaneTest):
         # The third faction's id is not a Python name, the fourth is past
         # the list: their numbers stay.
         items = self.read_output("module_items.py")
-        self.assertEqual(items, items_file("fac_a,fac_b,2,5").encode())
+        self.assertEqual(items, items_file("fac_a,fac_b,2,5", True).encode())
         self.assertEqual(module_checker.check_source(
             items, "module_items.py", extra_names={"fac_a", "fac_b"}), [])
 

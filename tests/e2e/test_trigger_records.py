@@ -1,8 +1,9 @@
 """With --all, presentations.txt, scene_props.txt and map_icons.txt become
 module files after the seven; with --names as well, presentation meshes
 and map-icon sounds are the bare names of meshes.txt and sounds.txt wherever
-a module build gives the index back, 0 (none) and the rest staying numbers.
-Every module file compiles back to the numbers it was read from."""
+a module build gives the index back, 0 (none) and the rest staying numbers,
+and flags and event intervals are words. Every module file compiles back to
+the numbers it was read from."""
 
 import sys
 from pathlib import Path
@@ -63,25 +64,30 @@ MODULES = ["module_presentations.py", "module_scene_props.py",
            "module_map_icons.py"]
 
 
-def presentations_file(credits_mesh, presentation, loading_mesh):
+def presentations_file(credits_mesh, presentation, loading_mesh,
+                       words=False):
+    read_only, manual_end_only, load = (
+        ("prsntf_read_only", "prsntf_manual_end_only",
+         "ti_on_presentation_load") if words else ("1", "2", "-60.000000"))
     return (PRESENTATIONS_START
-            + crlf('("credits",1,%s,[' % credits_mesh,
-                   "(-60.000000,",
+            + crlf('("credits",%s,%s,[' % (read_only, credits_mesh),
+                   "(%s," % load,
                    "\t[",
                    "\t\t(start_presentation,%s)," % presentation,
                    "\t]),",
                    "]),",
                    '("menu",0,2,[]),',
-                   '("battle",2,0,[]),',
+                   '("battle",%s,0,[]),' % manual_end_only,
                    '("map",0,7,[]),',
                    '("loading",0,%s,[]),' % loading_mesh,
                    "]"))
 
 
-def scene_props_file(scene_prop):
+def scene_props_file(scene_prop, words=False):
+    destroy = "ti_on_scene_prop_destroy" if words else "-43.000000"
     return (SCENE_PROPS_START
             + crlf('("a",0,"a_mesh","bo_a",[',
-                   "(-43.000000,",
+                   "(%s," % destroy,
                    "\t[",
                    "\t\t(spawn_scene_prop,%s)," % scene_prop,
                    "\t]),",
@@ -90,14 +96,16 @@ def scene_props_file(scene_prop):
                    "]"))
 
 
-def map_icons_file(player_sound, sound):
+def map_icons_file(player_sound, sound, words=False):
+    no_shadow, init = (("mcn_no_shadow", "ti_on_init_map_icon") if words
+                       else ("1", "-70.000000"))
     return (MAP_ICONS_START
             + crlf('("player",0,"player",0.150000,%s,0.150000,0.173000,'
                    "0.000000,[])," % player_sound,
-                   '("town",1,"map_town",0.350000,0),',
+                   '("town",%s,"map_town",0.350000,0),' % no_shadow,
                    '("camp",0,"map_camp",0.300000,2,0.000000,0.000000,'
                    "0.000000,[",
-                   "(-70.000000,",
+                   "(%s," % init,
                    "\t[",
                    "\t\t(play_sound,%s,0)," % sound,
                    "\t]),",
@@ -146,11 +154,12 @@ class TriggerRecordFilesTest(MorvaneTest):
             # mesh_window shares its id ignoring case with mesh_Window: a
             # number, which every build generation gives back.
             "module_presentations.py": (
-                presentations_file(1, '"prsnt_battle"', "mesh_3d"),
+                presentations_file(1, '"prsnt_battle"', "mesh_3d", True),
                 {"mesh_3d"}),
-            "module_scene_props.py": (scene_props_file('"spr_b"'), set()),
-            "module_map_icons.py": (map_icons_file("snd_gong", '"snd_gong"'),
-                                    {"snd_gong"}),
+            "module_scene_props.py": (scene_props_file('"spr_b"', True),
+                                      set()),
+            "module_map_icons.py": (
+                map_icons_file("snd_gong", '"snd_gong"', True), {"snd_gong"}),
         }
         for name, (text, bare_names) in expected.items():
             with self.subTest(file=name):

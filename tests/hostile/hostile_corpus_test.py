@@ -868,13 +868,13 @@ NAMES_TROOP_FACTIONS = [
     "fac_commoners", "fac_outlaws", "fac_players", "3", "4", "5", "6", "7",
     "8", "fac_lambda", "10", "11", "12", "13", "14", "15",
 ]
-# Item i with flags 0, then with modifier 1, for every item and one past
-# the list; then 02 (digits only, so item 2), +2 (not digits only) and the
-# lone 3.
+# Item i with flags 0, then with modifier 1 (imod_cracked), for every item
+# and one past the list; then 02 (digits only, so item 2), +2 (not digits
+# only) and the lone 3.
 ITEM_BARE_NAMES = {0: "itm_sword", 2: "itm_spear", 3: "itm_shield",
                    9: "itm_import"}
 NAMES_INVENTORY = ",".join(
-    f"{ITEM_BARE_NAMES.get(i, i)},({ITEM_BARE_NAMES.get(i, i)},1)"
+    f"{ITEM_BARE_NAMES.get(i, i)},({ITEM_BARE_NAMES.get(i, i)},imod_cracked)"
     for i in range(len(ITEMS) + 1)) + ",itm_spear,+2,itm_shield"
 # With --all: the presentations by their meshes (1 to 3 bare, 4 a call, 5
 # without its prefix), the map icons by their sounds (1 to 3 bare, 4 no
@@ -899,7 +899,8 @@ NAMES_ITEM_STATS = (
     "leg_armor(0)|difficulty(0)|hit_points(0)|spd_rtng(0)|shoot_speed(0)|"
     "weapon_length(0)|max_ammo(0)|thrust_damage(0,cut)|swing_damage(0,cut)")
 NAMES_ITEMS = [
-    '["%s","%s",[("mesh_x",0)],1,0,100,%s,0,[],[%s]],'
+    '["%s","%s",[("mesh_x",0)],itp_type_horse,0,100,%s,imodbits_none,[],'
+    '[%s]],'
     % (record_id, name, NAMES_ITEM_STATS, faction)
     for (record_id, name), faction in zip([
         ("sword", "Sword"), ("Sword", "Sword"), ("spear", "Spear"),
@@ -941,8 +942,9 @@ class NamesMode(unittest.TestCase):
         self.assertIn(f'  ["items","I","Is",0,0,0,fac_commoners,\r\n'
                       f'  [{NAMES_INVENTORY}],\r\n'.encode(), troops)
         # The slotted troop: faction 3 and items 12, 45 and 7 have no bare
-        # name.
-        self.assertIn(b'"Player","Players",136,0,0,3,\r\n  [12,(45,1),7],',
+        # name; skin 8 has none without skins.txt.
+        self.assertIn(b'"Player","Players",tf_allways_fall_dead|8,0,0,3,\r\n'
+                      b'  [12,(45,imod_cracked),7],',
                       troops)
         for module, records in (
                 ("module_presentations.py", NAMES_PRESENTATIONS),

@@ -485,6 +485,17 @@ PARTNER_FLAGS = {
     "party_tpl": 0x20000, "auto_proceed": 0x40000, "multi_line": 0x80000,
 }
 
+# The header functions that the names mode's flag words call.
+FLAG_FUNCTIONS = {
+    "entry": lambda n: n << 16,
+    "spr_hit_points": lambda n: n << 20,
+    "spr_use_time": lambda n: n << 28,
+    "menu_text_color": lambda c: c << 32,
+    "carries_goods": lambda n: n << 48,
+    "max_player_rating": lambda r: (100 - r) << 8,
+    "acf_anim_length": lambda n: n << 24,
+}
+
 PROFICIENCIES = ["wp_one_handed", "wp_two_handed", "wp_polearm", "wp_archery",
                  "wp_crossbow", "wp_throwing", "wp_firearm"]
 
@@ -515,10 +526,7 @@ def header_names(upgrades, register_names):
     names.update(neg=0x80000000, this_or_next=0x40000000)
     names.update(PARTNER_FLAGS)
     names["other"] = lambda value: value << 20
-    # The header functions of flag words.
-    names["carries_goods"] = lambda count: count << 48
-    names["max_player_rating"] = lambda rating: (100 - rating) << 8
-    names["acf_anim_length"] = lambda length: length << 24
+    names.update(FLAG_FUNCTIONS)
     names["reg"] = REGISTER_TAG << TAG_SHIFT
     for name in register_names:
         names[name] = REGISTER_TAG << TAG_SHIFT | int(name[3:])

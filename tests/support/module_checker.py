@@ -101,19 +101,28 @@ def operation_names():
     return names
 
 
-def flag_function_names():
-    """The header functions that flag words call (entry, carries_goods, ...),
-    read from the flag-word table."""
-    source = (REPO / "src" / "converters" / "flag_word_table.h").read_text()
-    names = set(re.findall(
-        r'\{"([a-z_]+)", [^{}]*FlagForm::'
-        r'(?:Function|FunctionHex|FunctionRating|BareNameCall),', source))
-    assert "carries_goods" in names, "the flag-word table was not found"
-    return names
+def flag_words():
+    """The words of the flag-word table that the names mode writes as names,
+    and the header functions that it calls: those of every header set that
+    can be called."""
+    table = REPO / "src" / "converters" / "flag_words.tsv"
+    names, calls = set(), set()
+    for row in table.read_text().splitlines()[1:]:
+        name, note = row.split("\t")[1], row.split("\t")[5]
+        function = name.split("(")[0]
+        if name.isidentifier():
+            names.add(name)
+        elif ("(" in name and function.isidentifier()
+              and "header sets" not in note and "NOT usable" not in note):
+            calls.add(function)
+    assert len(names) > 700 and "entry" in calls, "the table was not found"
+    return names, calls
 
 
-ALLOWED_NAMES = operation_names() | TAG_NAMES | FLAG_NAMES | DAMAGE_TYPES
-ALLOWED_CALLS = EXPRESSION_CALLS | ITEM_STATS_CALLS | flag_function_names()
+FLAG_WORDS, FLAG_CALLS = flag_words()
+ALLOWED_NAMES = (operation_names() | TAG_NAMES | FLAG_NAMES | DAMAGE_TYPES
+                 | FLAG_WORDS)
+ALLOWED_CALLS = EXPRESSION_CALLS | ITEM_STATS_CALLS | FLAG_CALLS
 
 
 def _where(node):

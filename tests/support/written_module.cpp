@@ -34,10 +34,17 @@ std::string writtenOnThreads(const ModuleWriter& write, Console& console,
 std::string writtenModule(FileKindId id, const ModuleSet& records,
                           Console& console, std::string_view names,
                           const std::vector<std::string>& texts) {
+  return writtenModule(id, records, FlagWriter(), console, names, texts);
+}
+
+std::string writtenModule(FileKindId id, const ModuleSet& records,
+                          const FlagWriter& flags, Console& console,
+                          std::string_view names,
+                          const std::vector<std::string>& texts) {
   const FileKind& kind = fileKind(id);
   return writtenModule(
       [&](OutputFolder& folder, Console& out) {
-        return kind.write(folder, records, FlagWriter(), out);
+        return kind.write(folder, records, flags, out);
       },
       console, kind.frame->fileName, names, texts);
 }

@@ -36,6 +36,12 @@ std::string writtenModule(FileKindId id, const ModuleSet& records,
                           Console& console, std::string_view names,
                           const std::vector<std::string>& texts = {});
 
+/// The same, its flag fields written as `flags` says.
+std::string writtenModule(FileKindId id, const ModuleSet& records,
+                          const FlagWriter& flags, Console& console,
+                          std::string_view names,
+                          const std::vector<std::string>& texts = {});
+
 } // namespace morvane
 
 #endif // SUPPORT_WRITTEN_MODULE_H_
