@@ -318,17 +318,25 @@ def record_ids(reader, field):
     return read
 
 
-def read_lists(folder):
+def read_lists(folder, unreadable=None):
     """The identifier lists of every list file present in `folder`, by list
     name (those that operands name and those that only ID files name), plus
     "variables" (global variable names) and "quick_strings"
-    (stored texts, None for entries without one)."""
+    (stored texts, None for entries without one). A list file that does not
+    follow its layout raises FormatError, or, where `unreadable` is a list,
+    is left out and its name appended to it: the module files that need
+    none of its records can still be compared."""
     folder = Path(folder)
     lists = {}
     for name, kind in [*LISTS.items(), *ID_ONLY_LISTS.items()]:
         path = folder / kind.file
         if path.is_file():
-            lists[name] = kind.read(split_lines(read_text(path)))
+            try:
+                lists[name] = kind.read(split_lines(read_text(path)))
+            except FormatError:
+                if unreadable is None:
+                    raise
+                unreadable.append(kind.file)
     if (folder / "variables.txt").is_file():
         lists["variables"] = variable_entries(
             split_lines(read_text(folder / "variables.txt")))

@@ -1224,6 +1224,18 @@ class ListTest(FolderTest):
         self.write("meshes.txt", "1\nmesh_a 0 a 0 0 0 0 0 0 1 1 1\n")
         self.assertEqual(mb.read_lists(self.folder), {"meshes": ["mesh_a"]})
 
+    def test_a_file_it_cannot_read_fails_or_is_left_out_and_named(self):
+        self.write("meshes.txt", "1\nmesh_a 0 a 0 0 0 0 0 0 1 1 1\n")
+        # The one presentation says it has a trigger and has none.
+        self.write("presentations.txt",
+                   "presentationsfile version 1\n 1\nprsnt_a 0 0 1\n")
+        with self.assertRaises(mb.FormatError):
+            mb.read_lists(self.folder)
+        unreadable = []
+        self.assertEqual(mb.read_lists(self.folder, unreadable),
+                         {"meshes": ["mesh_a"]})
+        self.assertEqual(unreadable, ["presentations.txt"])
+
 
 class OperandTest(unittest.TestCase):
     LISTS = {
