@@ -219,9 +219,15 @@ def read_trigger_list(stream, what):
 # stand (duplicates and ids without their prefix kept). The records found
 # are trusted over the count line.
 
+# What a build strips from both ends of a variables.txt line.
+VARIABLE_LINE_EDGES = " \t\r\n\x0b\x0c"
+
+
 def variable_entries(lines):
-    """Every line that is not empty once blanks, tabs and CRs are stripped."""
-    return [line.strip(" \t\r") for line in lines if line.strip(" \t\r")]
+    """Every line that is not empty once blanks, tabs, CRs, LFs, vertical
+    tabs and form feeds are stripped from its ends, so stripped."""
+    return [line.strip(VARIABLE_LINE_EDGES) for line in lines
+            if line.strip(VARIABLE_LINE_EDGES)]
 
 
 def quick_string_texts(lines):

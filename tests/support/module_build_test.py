@@ -1114,8 +1114,10 @@ class FolderTest(unittest.TestCase):
 class ListTest(FolderTest):
     # (file, its text, list name, ids in file order)
     LIST_CASES = [
-        ("variables.txt", "g_a\n\n  g_b \t\r\n$g_c\r\n", "variables",
-         ["g_a", "g_b", "$g_c"]),
+        # A build strips vertical tabs and form feeds too: a line of them
+        # is no entry.
+        ("variables.txt", "g_a\n\n\x0b\x0c \n  g_b \t\x0b\r\n$g_c\r\n",
+         "variables", ["g_a", "g_b", "$g_c"]),
         ("quick_strings.txt", "3\nqstr_Hi Hi\nqstr_x a b c\nqstr_Bye Bye\r\n",
          "quick_strings", ["Hi", None, "Bye"]),
         ("strings.txt",
