@@ -266,12 +266,15 @@ def faction_ids(lines):
 
 def scene_ids(lines):
     """Token stream: 11 tokens, the passages, the chest troops, the outer
-    terrain."""
+    terrain. A scene's id is token 1, the id of its module record, from
+    which the build makes token 0: scn_ and token 1 (the two agree in every
+    file a build wrote)."""
     stream = TokenStream("scenes.txt", lines, 2)
     ids = []
     while not stream.at_end():
-        ids.append(stream.take("a scene id"))
-        stream.skip(10, "a scene")
+        stream.take("a scene id")
+        ids.append("scn_" + stream.take("a scene's second id"))
+        stream.skip(9, "a scene")
         passages = stream.take_int("the passage count")
         stream.skip(passages, "the passages")
         chest_troops = stream.take_int("the chest troop count")

@@ -1139,11 +1139,13 @@ class ListTest(FolderTest):
          "1.570796\n \n",
          "parties", ["p_main_party", "p_town_1"]),
         ("scenes.txt",
-         "scenesfile version 1\n 2\n"
+         "scenesfile version 1\n 3\n"
          "scn_old_keep old_keep 256 none none 0.000000 0.000000 120.000000 "
          "120.000000 -100.000000 0x33a79 \n  1  100000 \n  0 \n 0 \n"
-         "scn_town town 0 none none 0 0 1 1 0 0x0 \n  0 \n  2 5 6 \n outer \n",
-         "scenes", ["scn_old_keep", "scn_town"]),
+         "scn_town town 0 none none 0 0 1 1 0 0x0 \n  0 \n  2 5 6 \n outer \n"
+         # A scene is named by token 1, from which a build makes token 0.
+         "scn_a\"b arena 0 none none 0 0 1 1 0 0x0 \n  0 \n  0 \n 0 \n",
+         "scenes", ["scn_old_keep", "scn_town", "scn_arena"]),
         ("particle_systems.txt",
          "particle_systemsfile version 1\n2\n"
          + ("psys_{} 0 mesh  10 1.0 0 0 1 1\n" + "0 1   1 0\n" * 5
