@@ -302,14 +302,16 @@ def sound_ids(lines):
 
 
 def action_ids(lines):
-    """An action line (its last token the frame count), then its frames."""
+    """An action line (its last token the frame count), then its frames; a
+    negative count, like 0, has none."""
     found = content_lines(lines, 1)
     ids = []
     i = 0
     while i < len(found):
         number, line = found[i]
         ids.append(line[0])
-        i += 1 + to_int(line[-1], f"actions.txt line {number}, frame count")
+        frames = to_int(line[-1], f"actions.txt line {number}, frame count")
+        i += 1 + max(0, frames)
     return ids
 
 

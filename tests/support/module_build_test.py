@@ -1196,6 +1196,10 @@ class ListTest(FolderTest):
         ("actions.txt",
          "1\n stand 0  1\n  1.0 anim 0 10 0 0 0.0 0.0 0.0 0.0\n",
          "actions", ["stand"]),
+        # A negative frame count has no frames, as 0 (it once read the
+        # same line again and again).
+        ("actions.txt", "2\n stand 0 0  -1\n walk 0 0  0\n",
+         "actions", ["stand", "walk"]),
         ("item_kinds1.txt", ITEMS_TXT, "items",
          ["itm_steppe_horse", "itm_mail", "itm_arrows"]),
         ("troops.txt", TROOPS_TXT, "troops", ["trp_recruit", "trp_veteran"]),
