@@ -50,11 +50,13 @@ class BuildError(RoundTripError):
 # ---------------------------------------------------------------------------
 # Text, lines and tokens of a module text file
 
-def read_text(path):
+def read_text(path, byte_order_mark=False):
     """The file's bytes as text, one character per byte; a leading byte-order
-    mark is dropped."""
+    mark is dropped unless `byte_order_mark` is set."""
     text = Path(path).read_bytes().decode("latin-1")
-    return text[3:] if text.startswith("\xef\xbb\xbf") else text
+    if text.startswith("\xef\xbb\xbf") and not byte_order_mark:
+        return text[3:]
+    return text
 
 
 def split_lines(text):
@@ -349,8 +351,10 @@ def read_lists(folder, unreadable=None):
                     raise
                 unreadable.append(kind.file)
     if (folder / "variables.txt").is_file():
-        lists["variables"] = variable_entries(
-            split_lines(read_text(folder / "variables.txt")))
+        # A build reads the file's lines as they are: a byte-order mark
+        # belongs to the first entry.
+        lists["variables"] = variable_entries(split_lines(
+            read_text(folder / "variables.txt", byte_order_mark=True)))
     if (folder / "quick_strings.txt").is_file():
         lists["quick_strings"] = quick_string_texts(
             split_lines(read_text(folder / "quick_strings.txt")))

@@ -1118,6 +1118,9 @@ class ListTest(FolderTest):
         # is no entry.
         ("variables.txt", "g_a\n\n\x0b\x0c \n  g_b \t\x0b\r\n$g_c\r\n",
          "variables", ["g_a", "g_b", "$g_c"]),
+        # A build reads a byte-order mark as part of the first entry.
+        ("variables.txt", "\xef\xbb\xbfg_a\ng_b\n", "variables",
+         ["\xef\xbb\xbfg_a", "g_b"]),
         ("quick_strings.txt", "3\nqstr_Hi Hi\nqstr_x a b c\nqstr_Bye Bye\r\n",
          "quick_strings", ["Hi", None, "Bye"]),
         ("strings.txt",
