@@ -688,11 +688,12 @@ class BareNameTest(AllFilesRunTest):
         self.assertIdFiles(CASE_ID_FILES)
         self.assertEqual(module_build.compare_folder(self.folder), [])
 
-# The six block files of examples/sample_mod, by input file: the lines that get
-# the warning, and the module file that --all writes. Scripts 0 and 2 are
-# game_start and get_troop_wealth, troop 1 the Swadian recruit; operand
-# words as in ALL_FILES, and a variable 2<<56, a script 13<<56, a troop
-# 5<<56, a sound 16<<56, a mesh 20<<56, each plus the index.
+# The six block files of examples/sample_mod, by input file: the lines that
+# get the warning, and the module file that --all writes. Scripts 0 and 2
+# are game_start and get_troop_wealth, troop 1 the Swadian recruit; operand
+# words as in BLOCK_FILES, and a variable 2<<56, a script 13<<56, a troop
+# 5<<56, a sound 16<<56, a mesh 20<<56, each plus the index. The town's
+# offsets are the integers 0 0 0: the short form, without triggers.
 SampleFile = namedtuple("SampleFile", "warned written")
 
 SAMPLE_FILES = {
