@@ -1,7 +1,10 @@
 // Fuzzes one module text file kind, the one that MORVANE_FUZZ_KIND names
 // (its name in the kinds table): any bytes as the file, loaded, decoded and
-// written as a run does it, and the written file checked.
+// written as a run does it, and the written file checked. A kind whose
+// records operands name is also named as the names mode names it, and what
+// that mode would write for each record is checked.
 #include "converters/file_kinds.h"
+#include "converters/names_mode.h"
 #include "fuzz_support.h"
 #include "operations/dataprocess.h"
 
@@ -42,6 +45,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const NameLists names = buildNameLists(records);
     Decoder decoder(names, console);
     kind->decode(records, decoder, {0, kind->count(records)});
+  }
+  if (kind->moduleIds != nullptr) {
+    IdentifierList& list =
+        records.identifiers[static_cast<std::size_t>(kind->tag)];
+    kind->moduleIds(records, list);
+    nameKindRecords(kind->tag, list);
+    const std::size_t count = kind->count(records);
+    if (list.ids.size() != count || list.operandNames.size() != count ||
+        list.quotedNames.size() != count || list.bareNames.size() != count) {
+      fuzz::finding("the names do not match the records one to one");
+    }
+    const std::string_view prefix = tagNaming(kind->tag).barePrefix;
+    for (std::size_t i = 0; i < count; ++i) {
+      fuzz::checkQuotable(list.operandNames[i], "an operand name");
+      const std::string_view quoted = list.quotedNames[i];
+      if (!quoted.empty()) {
+        if (quoted.size() < 2 || quoted.front() != '"' ||
+            quoted.back() != '"') {
+          fuzz::finding("a quoted name is not in quotes");
+        }
+        fuzz::checkQuotable(quoted.substr(1, quoted.size() - 2),
+                            "a quoted name");
+      }
+      const std::string_view bare = list.bareNames[i];
+      fuzz::checkBareName(bare);
+      if (!bare.empty() &&
+          (!bare.starts_with(prefix) || bare.size() == prefix.size() ||
+           bare.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") !=
+               std::string_view::npos)) {
+        fuzz::finding("a bare name is not its prefix and a lower-case id");
+      }
+    }
   }
   OutputFolder folder{fuzz::scratchFolder(), "reserved", {}, {}};
   if (!kind->write(folder, records, FlagWriter(), console)) {

@@ -2,9 +2,13 @@
 """Runs the libFuzzer targets for a bounded time each, a few at once.
 
 Seeds come from fuzz/corpus/<target>/, the test fixtures and the sample
-modification; the whole-run target gets one seed per folder of module text
-files, its files joined by the separator that the target cuts at, and one
-more with the folder's list files after them where it has any. The list
+modification; each kind's target gets every file of its kind that a folder
+holds. The whole-run target gets one seed per folder of module text files,
+its files joined by the separator that the target cuts at, one more with
+the folder's list files after them where it has any, and one with the list
+files and then the files of the all-files mode where it has any of those
+(the block files and the data-only files, which also give the names mode
+its names). A file that the folder lacks is a hand-made seed. The list
 readers' target gets each list file of a folder after its selector byte.
 New corpus entries and any finding go into a work folder, never into the
 repository. Exits non-zero when a target reports anything (crash, leak,
@@ -59,6 +63,9 @@ KIND_FILES = {kind: file_name for kind, file_name, _ in KINDS}
 # the names mode.
 RUN_FILES = [file_name for _, file_name, all_only in KINDS if not all_only]
 LIST_FILES = list_files_table()
+# The pieces after the list files: the files of the all-files mode, in the
+# kinds table's order.
+ALL_FILES = [file_name for _, file_name, all_only in KINDS if all_only]
 SEPARATOR = b"\n@@FILE@@\n"
 LIST_TARGET = "identifier_lists"
 TARGETS = list(KIND_FILES) + [LIST_TARGET, "conversion"]
@@ -104,11 +111,11 @@ def gather_seeds(work):
     for folder in seed_folders():
         present = [n for n in RUN_FILES if (folder / n).is_file()]
         lists = [n for n in LIST_FILES if (folder / n).is_file()]
+        all_files = [n for n in ALL_FILES if (folder / n).is_file()]
         label = re.sub(r"[^A-Za-z0-9]+", "_", str(folder.relative_to(REPO)))
-        for name in present:
-            if name in by_kind:
-                data = (folder / name).read_bytes()
-                (seeds / by_kind[name] / f"{label}_{name}").write_bytes(data)
+        for name in present + all_files:
+            data = (folder / name).read_bytes()
+            (seeds / by_kind[name] / f"{label}_{name}").write_bytes(data)
         for name in lists:
             data = bytes([LIST_FILES.index(name)]) + (folder /
                                                       name).read_bytes()
@@ -123,7 +130,7 @@ def gather_seeds(work):
                 pieces.append(hand_seed(by_kind[name]))
         (seeds / "conversion" / f"folder_{run_count}").write_bytes(
             SEPARATOR.join(pieces))
-        if lists:
+        if lists or all_files:
             for name in LIST_FILES:
                 if (folder / name).is_file():
                     pieces.append((folder / name).read_bytes())
@@ -131,15 +138,27 @@ def gather_seeds(work):
                     pieces.append(hand_list_seed(name))
             (seeds / "conversion" / f"folder_{run_count}_names").write_bytes(
                 SEPARATOR.join(pieces))
+        if all_files:
+            for name in ALL_FILES:
+                if (folder / name).is_file():
+                    pieces.append((folder / name).read_bytes())
+                else:
+                    pieces.append(hand_seed(by_kind[name]))
+            (seeds / "conversion" / f"folder_{run_count}_all").write_bytes(
+                SEPARATOR.join(pieces))
         run_count += 1
     # One whole-run seed from the hand-made seeds alone, one that lacks the
-    # last file, and one with every list file after them.
+    # last file, one with every list file after them, and one with the files
+    # of the all-files mode after those.
     pieces = [hand_seed(by_kind[n]) for n in RUN_FILES]
     (seeds / "conversion" / "hand_made").write_bytes(SEPARATOR.join(pieces))
     (seeds / "conversion" / "hand_made_no_strings").write_bytes(
         SEPARATOR.join(pieces[:-1]))
     pieces += [hand_list_seed(n) for n in LIST_FILES]
     (seeds / "conversion" / "hand_made_names").write_bytes(
+        SEPARATOR.join(pieces))
+    pieces += [hand_seed(by_kind[n]) for n in ALL_FILES]
+    (seeds / "conversion" / "hand_made_all").write_bytes(
         SEPARATOR.join(pieces))
     return seeds
 

@@ -101,7 +101,9 @@ FILES = dict(HEADERS_ONLY)
 FILES.update({
     "scripts.txt": SCRIPTS_TXT,
     "troops.txt": TROOPS_TXT,
-    "variables.txt": "g_a\r\n\r\ng_b\r\n  g_a  \r\n$g_c\r\n",
+    # A line of nothing but a vertical tab and a form feed, as a build
+    # strips them, is no entry: g_b is entry 1.
+    "variables.txt": "g_a\r\n\r\n\x0b\x0c\r\ng_b\r\n  g_a  \r\n$g_c\r\n",
     "item_kinds1.txt": ITEMS_TXT,
     "factions.txt": FACTIONS_TXT,
     "quick_strings.txt": ("3\nqstr_Hello_there Hello_there\n"

@@ -5,12 +5,13 @@ files (bare names through the ID files the program wrote, each holding the
 names that may be written bare), gives back its input's records statement
 by statement, and each data-only file token for token
 (tests/support/module_build.py, written apart from the program). On the
-sample and on generated folders of each shape, tagged and untagged: in an
-untagged folder plain operands are named by their positions, as bare ID
-constants that build back to the same plain numbers; in a tagged one no
-operand is a bare name."""
+sample and on generated folders of each shape, with --all and with
+--all --names, tagged and untagged: in an untagged folder plain operands are
+named by their positions, as bare ID constants that build back to the same
+plain numbers; in a tagged one no operand is a bare name."""
 
 import ast
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,9 +22,12 @@ from support import MorvaneTest
 
 REPO = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "tests" / "support"))
+import file_kinds  # noqa: E402
 import module_build  # noqa: E402
 
 SHAPES = ["standard", "output-heavy", "record-dense"]
+MODES = [["--all"], ["--all", "--names"]]
+DATA_MODULES = [kind.module for kind in file_kinds.KINDS if kind.runs == "Data"]
 
 
 def names_in(node):
@@ -68,10 +72,16 @@ def bare_operands(folder):
 
 
 class RoundTripTest(MorvaneTest):
-    def assertRoundTrip(self, folder):
-        run = support.run_morvane(folder, ["--all", "--names"])
+    def assertRoundTrip(self, folder, args):
+        """Runs the program with `args` and compares every module file with
+        its input; returns the round-trip build's lists of the folder."""
+        run = support.run_morvane(folder, args)
         self.assertEqual(run.status, 0, run.out.decode("gbk", "replace"))
         self.assertEqual(module_build.compare_folder(folder), [])
+        # Every data-only file was written, so compared.
+        written = {path.name for path in self.reserved(folder).iterdir()}
+        self.assertEqual(set(DATA_MODULES) - written, set())
+        return module_build.read_lists(folder)
 
     def generate(self, *options):
         """A generated folder of each shape, generated side by side."""
@@ -85,22 +95,39 @@ class RoundTripTest(MorvaneTest):
             self.assertEqual(generator.wait(), 0)
         return folders
 
+    def copy_of(self, folder):
+        copy = self.new_folder()
+        shutil.copytree(folder, copy, dirs_exist_ok=True)
+        return copy
+
     def test_sample(self):
-        support.copy_sample(self.folder)
-        self.assertRoundTrip(self.folder)
-        self.assertEqual(bare_operands(self.folder), [])
+        # The sample's data-only files hold only what a build gives back:
+        # nothing to note, every token the same.
+        for args in MODES:
+            with self.subTest(args=args):
+                folder = self.new_folder()
+                support.copy_sample(folder)
+                lists = self.assertRoundTrip(folder, args)
+                self.assertEqual(bare_operands(folder), [])
+                for kind in module_build.DATA_KINDS:
+                    with self.subTest(module=kind.module):
+                        result = module_build.compare_kind(folder, kind, lists)
+                        self.assertEqual(result.notes, [])
+                        self.assertGreater(result.count, 0)
 
     def test_generated_folders(self):
-        for shape, folder in self.generate().items():
-            with self.subTest(shape=shape):
-                self.assertRoundTrip(folder)
-                self.assertEqual(bare_operands(folder), [])
+        for shape, generated in self.generate().items():
+            for args in MODES:
+                with self.subTest(shape=shape, args=args):
+                    folder = self.copy_of(generated)
+                    self.assertRoundTrip(folder, args)
+                    self.assertEqual(bare_operands(folder), [])
 
     def test_generated_untagged_folders(self):
         named = []
         for shape, folder in self.generate("--untagged").items():
             with self.subTest(shape=shape):
-                self.assertRoundTrip(folder)
+                self.assertRoundTrip(folder, ["--all", "--names"])
                 # Named by position: the scripts called and the records at
                 # the positions that take them.
                 found = bare_operands(folder)

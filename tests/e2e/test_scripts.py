@@ -1,10 +1,12 @@
 """Scripts that name their own scripts and strings by index, with indexes
-outside both lists: the reports on both streams and the module file."""
+outside both lists: the reports on both streams and the module file. And
+registers beyond those that every common header names, which the constants
+module then defines."""
 
 import support
-from support import (CLOSING, HEADERS_ONLY, LOADING_ORDER, SCRIPT_BANNER,
-                     SCRIPTS_START, WRITING_LINES, MorvaneTest, crlf, gbk,
-                     loading_lines)
+from support import (CLOSING, CONSTANTS_FILE, CONSTANTS_MODULE, HEADERS_ONLY,
+                     LOADING_ORDER, SCRIPT_BANNER, SCRIPTS_START,
+                     WRITING_LINES, MorvaneTest, crlf, gbk, loading_lines)
 
 # Operands: 936748726788030465 is script 1 with bit 32 set (a look-up uses
 # the low 32 bits only); 216172786408751106 is string 2 of 2 with bit 32
@@ -77,6 +79,64 @@ class ScriptIndexTest(MorvaneTest):
                                       + OUT_OF_RANGE + SCRIPT_REPORT
                                       + WRITING_LINES + CLOSING))
         self.assertEqual(run.status, 0)
+
+
+
+def register(number):
+    """The compiled word of register `number`: tag 1."""
+    return str(1 << 56 | number)
+
+
+# Registers 63 and 65 are named by every common header, 64 and 127 are not;
+# the simple trigger, which only --all writes, uses register 100.
+HIGH_REGISTERS = {
+    "scripts.txt": ("scriptsfile version 1\n1\nhigh -1\n"
+                    " 2 2133 2 %s %s 2133 2 %s %s \n"
+                    % (register(63), register(64), register(65),
+                       register(127))),
+    "simple_triggers.txt": ("simple_triggers_file version 1\n1\n"
+                            "1.000000  1 2133 2 %s 0 \n" % register(100)),
+}
+HIGH_REGISTER_SCRIPTS = (
+    SCRIPTS_START
+    + SCRIPT_BANNER + crlf(
+        '  ("high",',
+        "\t[",
+        "\t\t(assign,reg63,reg64),",
+        "\t\t(assign,reg65,reg127),",
+        "\t]),",
+        "]")
+).encode("ascii")
+
+
+class HighRegisterTest(MorvaneTest):
+    def setUp(self):
+        super().setUp()
+        support.write_mod(self.folder, {**HEADERS_ONLY, **HIGH_REGISTERS})
+
+    def test_the_constants_module_defines_the_registers_that_files_use(self):
+        for args, numbers in (((), [64, 127]), (("--all",), [64, 100, 127]),
+                              (("--all", "--names"), [64, 100, 127])):
+            with self.subTest(args=args):
+                run = support.run_morvane(self.folder, args)
+                self.assertEqual(run.status, 0)
+                self.assertEqual(self.read_output("module_scripts.py"),
+                                 HIGH_REGISTER_SCRIPTS)
+                self.assertEqual(
+                    self.read_output(CONSTANTS_FILE).decode("ascii"),
+                    CONSTANTS_MODULE + crlf(*("reg%d = 1<<56|%d" % (n, n)
+                                              for n in numbers)))
+
+    def test_without_such_registers_the_constants_module_is_as_ever(self):
+        support.write_mod(self.folder, {
+            "scripts.txt": ("scriptsfile version 1\n1\nlow -1\n"
+                            " 1 2133 2 %s %s \n" % (register(63), register(65))),
+            "simple_triggers.txt": ("simple_triggers_file version 1\n1\n"
+                                    "1.000000  1 2133 2 %s 0 \n" % register(0))})
+        run = support.run_morvane(self.folder, ["--all"])
+        self.assertEqual(run.status, 0)
+        self.assertEqual(self.read_output(CONSTANTS_FILE),
+                         CONSTANTS_MODULE.encode("ascii"))
 
 
 if __name__ == "__main__":

@@ -12,13 +12,10 @@ whole-run target cuts it, and runs with --names when it holds list files
 and with --all when it holds files of the all-files mode.
 
 With --names a module file may hold the bare names of the lists that
-hostile_corpus_test.BARE_NAME_MODULES gives for it (items and factions in
-the troops file, factions in the items file, meshes in the presentations
-file, sounds in the map icons file), as module_build reads them. A fuzzed
-list often breaks the layout that module_build reads; for such a list a
-module file may hold any of its tokens that can be a bare name (the list's
-prefix and more, a plain Python name), since every id that the program
-reads is one of its tokens.
+hostile_corpus_test.BARE_NAME_MODULES gives for it, as
+hostile_corpus_test.bare_names finds them in the list files' tokens (so a
+fuzzed list that breaks its layout still gives every name it can), and the
+ID files are checked as data.
 
 Usage: check_corpus.py path/to/morvane CORPUS_ROOT
   CORPUS_ROOT  a folder with one subfolder per fuzz target
@@ -34,38 +31,14 @@ sys.path.insert(0, str(HERE))
 # target's input is cut, so that both read a corpus the same way.
 sys.path.insert(0, str(HERE.parents[1] / "fuzz"))
 import hostile_corpus_test as hostile  # noqa: E402
-from hostile_corpus_test import module_build  # noqa: E402
 from run_fuzzers import (KINDS, KIND_FILES, LIST_FILES,  # noqa: E402
                          LIST_TARGET, RUN_FILES, SEPARATOR)
-
-BYTE_ORDER_MARK = b"\xef\xbb\xbf"
-
 
 # The kinds that only the all-files mode reads, and their files in the
 # order of the kinds table, the order in which the whole-run target cuts
 # them after the list files.
 ALL_FILES_KINDS = {kind for kind, _, all_only in KINDS if all_only}
 ALL_FILES = [name for _, name, all_only in KINDS if all_only]
-
-
-def corpus_bare_names(files):
-    """The bare names that each list file of a corpus input can give."""
-    names = {}
-    for name, (_, prefix) in hostile.BARE_NAME_FILES.items():
-        if name not in files:
-            continue
-        data = files[name]
-        try:
-            names[name] = hostile.bare_names({name: data})[name]
-            continue
-        except module_build.RoundTripError:
-            pass
-        if data.startswith(BYTE_ORDER_MARK):
-            data = data[len(BYTE_ORDER_MARK):]
-        names[name] = {token for token in module_build.tokens(
-                           data.decode("latin-1"))
-                       if hostile.can_be_bare_name(token, prefix)}
-    return names
 
 
 def cases(root):
@@ -111,7 +84,7 @@ def main():
             runs += hostile.run_all(
                 [(label, files) for label, files, n, a in found
                  if (n, a) == (names, all_files)],
-                names, corpus_bare_names, all_files)
+                names, hostile.bare_names, all_files)
     problems = [p for run in runs for p in run.problems()]
     written = sum(len(run.outputs) for run in runs)
     named = sum(run.names for run in runs)

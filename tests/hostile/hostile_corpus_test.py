@@ -6,13 +6,16 @@ bytes (quotes, backslashes, control bytes, CR in mid-line, NUL, non-ASCII
 bytes, Python code, huge and negative numbers), on lines of a million tokens
 and on lines of 100 MB, and checks every generated file with module_checker:
 it must parse and hold nothing but data. Runs use --all, so that the six
-files that only the all-files mode reads are converted too. The corpus runs
-again with --all --names, on a modification that also has list files whose
-ids and texts hold the payloads; there the troops file may also hold the
-bare names that the modification's item and faction lists define, the items
-file those of its factions, the presentations file those of its meshes and
-the map icons file those of its sounds, and reserved/variables.txt must be a
-copy of variables.txt. A failure names the input.
+block files and the fourteen data-only files that only the all-files mode
+reads are converted too. The corpus runs again with --all --names, on a
+modification that also has list files whose ids and texts hold the
+payloads; there a module file may also hold the bare names of the lists
+whose ID files it imports (BARE_NAME_MODULES), each ID file must be lines of
+such names and their indexes, and reserved/variables.txt must be a copy of
+variables.txt. Runs of the names template with a payload in one id are also
+built again by the round-trip build (tests/support/module_build.py): every
+quoted and bare name must bind the record its operand or field means. A
+failure names the input.
 
 The files are checked in worker processes. With --shard i/N the test does
 its i-th of N shares (i from 0), so that N processes, run side by side,
@@ -30,12 +33,14 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from collections import namedtuple
 from concurrent.futures import ProcessPoolExecutor
 from itertools import repeat
 from pathlib import Path
 from unittest import mock
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+import file_kinds  # noqa: E402
 import module_build  # noqa: E402
 import module_checker  # noqa: E402
 
@@ -46,27 +51,29 @@ SHARD = (0, 1)
 MAX_WORKERS = 32
 
 # Every file that a run may write into reserved/ is listed here: the module
-# files that every run writes, the module files of the all-files mode and the
-# copy of variables.txt that the names mode makes. A run that leaves any
-# other file fails, so a new output needs its entry. Every module file is
-# checked as data only.
-OUTPUTS = [
-    "module_troops.py", "module_game_menus.py", "module_dialogs.py",
-    "module_triggers.py", "module_mission_templates.py", "module_scripts.py",
-    "module_strings.py", "morvane_constant.py",
-]
-# The files that only --all reads, each with the module file that it
-# writes, in the order of the run.
-ALL_FILES_OUTPUTS = {
-    "simple_triggers.txt": "module_simple_triggers.py",
-    "presentations.txt": "module_presentations.py",
-    "scene_props.txt": "module_scene_props.py",
-    "item_kinds1.txt": "module_items.py",
-    "tableau_materials.txt": "module_tableau_materials.py",
-    "map_icons.txt": "module_map_icons.py",
-}
+# files that every run writes and the constants module, the module files of
+# the all-files mode (each with the file it converts, in the order of the
+# run; both from the kinds table), the ID files and the copy of
+# variables.txt that the names mode makes. A run that leaves any other file
+# fails, so a new output needs its entry. Every module file is checked as
+# data only, every ID file as lines of a bare name and its index.
+OUTPUTS = [kind.module for kind in file_kinds.KINDS
+           if kind.runs == "Every"] + ["morvane_constant.py"]
+ALL_FILES_OUTPUTS = {kind.input: kind.module for kind in file_kinds.KINDS
+                     if kind.runs != "Every"}
 MODULE_OUTPUTS = set(OUTPUTS) | set(ALL_FILES_OUTPUTS.values())
+INPUT_MODULES = {kind.input: kind.module for kind in file_kinds.KINDS}
 VARIABLES_COPY = "variables.txt"
+# The ID files a run may write, by ID module: the list file whose records
+# it names, the prefix of its names, and the prefix that the list file's
+# ids carry (none for map icons, animations and music, whose bare name is
+# the prefix and the module id).
+IdList = namedtuple("IdList", "file prefix file_prefix")
+ID_LISTS = {
+    name: IdList(module_build.list_file(id_module.list_name), id_module.prefix,
+                 id_module.prefix if id_module.in_file else "")
+    for name, id_module in module_build.ID_MODULES.items()}
+ID_OUTPUTS = {f"{name}.py": name for name in ID_LISTS}
 
 # A small modification in which every field is a slot @name=default@; the
 # default is what the field holds when no payload is placed in it. Record
@@ -228,8 +235,162 @@ TEMPLATES = {
         "town 1 map_town 0.350000 0 0 0 0 0\n"
         "\n"
         "\n"),
+    # The data-only files. References name records that exist: faction 1,
+    # troops 0 and 1, map icon 1 in the flags' low byte, template 0, party
+    # 1 as an AI target, scene 1 as a passage, troop 1 as a chest troop,
+    # particle system 1 as blood.
+    "factions.txt": (
+        "factionsfile version 1\n"
+        "@fa_count=2@\n"
+        "fac_@fa_id=commoners@ @fa_name=Commoners@ @fa_flags=0@"
+        " @fa_color=11184810@ \n"
+        " @fa_r00=0.100000@  @fa_r01=-0.500000@ \n"
+        "@fa_rcount0=0@ fac_outlaws Outlaws 0 8947848 \n"
+        " @fa_r10=-0.500000@  @fa_r11=0.500000@ \n"
+        "@fa_rcount1=2@  @fa_rank1=Thug@  @fa_rank2=Bandit_Chief@ "),
+    "quests.txt": (
+        "questsfile version 1\n"
+        "@qu_count=2@\n"
+        "qst_@qu_id=deliver@ @qu_name=Deliver_the_letter@ @qu_flags=4@"
+        " @qu_text=Take_it_to_{s13}.@ \n"
+        "qst_escort Escort 0 none \n"),
+    "party_templates.txt": (
+        "partytemplatesfile version 1\n"
+        "@pt_count=2@\n"
+        "pt_@pt_id=bandits@ @pt_name=Bandits@ @pt_flags=257@ @pt_menu=0@"
+        " @pt_faction=1@ @pt_personality=0@ @pt_troop1=1@ @pt_min1=2@"
+        " @pt_max1=5@ @pt_mflags1=0@ @pt_troop2=-1@ @pt_troop3=0@ @pt_min3=1@"
+        " @pt_max3=3@ @pt_mflags3=1@ -1 -1 -1 \n"
+        "pt_patrol Patrol 0 0 0 4 0 3 6 0 -1 -1 -1 -1 -1 \n"),
+    "parties.txt": (
+        "partiesfile version 1\n"
+        "@pa_count=2@ @pa_count2=2@\n"
+        " @pa_one=1@ @pa_index=0@ @pa_index2=0@ p_@pa_id=main_party@"
+        " @pa_name=Main_Party@ @pa_flags=1048833@ @pa_menu=0@"
+        " @pa_template=0@ @pa_faction=1@ @pa_personality=0@"
+        " @pa_personality2=0@ @pa_ai=0@ @pa_target=1@ @pa_target2=1@"
+        " @pa_x=17.000000@ @pa_y=52.500000@ @pa_x2=17.000000@"
+        " @pa_y2=52.500000@ @pa_x3=17.000000@ @pa_y3=52.500000@"
+        " @pa_literal=0.0@ @pa_scount=2@ @pa_troop1=0@ @pa_number1=1@"
+        " @pa_zero1=0@ @pa_sflags1=0@ @pa_troop2=1@ @pa_number2=10@"
+        " @pa_zero2=0@ @pa_sflags2=1@ \n"
+        "@pa_bearing=2.268928@\n"
+        " 1 1 1 p_town Town 0 0 0 0 0 0 0 0 0 -1.550000 -43.000000"
+        " -1.550000 -43.000000 -1.550000 -43.000000 0.0 0 \n"
+        "0.000000\n"),
+    "sounds.txt": (
+        "soundsfile version 3\n"
+        "@so_scount=2@\n"
+        " @so_file1=click.wav@ @so_sflags1=0@\n"
+        " @so_file2=gong.wav@ @so_sflags2=0@\n"
+        "@so_count=2@\n"
+        "snd_@so_id=click@ @so_flags=0@ @so_k=1@ @so_sample=0@"
+        " @so_parameter=0@ \n"
+        "snd_gong 0 2 1 0 0 3 \n"),
+    "music.txt": (
+        "@mu_count=2@\n"
+        "@mu_file=calm.ogg@ @mu_flags=256@ @mu_continue=768@\n"
+        "fight.ogg 0 0\n"),
+    "skills.txt": (
+        "@sk_count=2@\n"
+        "skl_@sk_id=trade@ @sk_name=Trade@ @sk_flags=0@ @sk_max=10@"
+        " @sk_text=Lowers_the_prices.@\n"
+        "skl_leadership Leadership 1 10 Leads_more_troops.\n"),
+    "meshes.txt": (
+        "@me_count=2@\n"
+        "mesh_@me_id=pic@ @me_flags=0@ @me_resource=pic@ @me_x=0.000000@"
+        " @me_y=0.000000@ @me_z=0.000000@ @me_rx=0.000000@ @me_ry=0.000000@"
+        " @me_rz=0.000000@ @me_sx=1.000000@ @me_sy=1.000000@"
+        " @me_sz=1.000000@\n"
+        "mesh_load_window 0 load_window 0.000000 0.000000 0.000000 0.000000"
+        " 0.000000 0.000000 1.000000 1.000000 1.000000\n"),
+    "particle_systems.txt": (
+        "particle_systemsfile version 1\n"
+        "@ps_count=2@\n"
+        "psys_@ps_id=torch_smoke@ @ps_flags=0@ @ps_mesh=prt_smoke@ "
+        " @ps_number=20@ @ps_life=3.000000@ @ps_damping=0.500000@"
+        " @ps_gravity=-0.050000@ @ps_tsize=10.000000@ @ps_tweight=0.300000@ \n"
+        "@ps_at1=0.000000@ @ps_av1=0.500000@   @ps_at2=1.000000@"
+        " @ps_av2=0.000000@\n"
+        "@ps_rt1=0.000000@ @ps_rv1=1.000000@   1.000000 1.000000\n"
+        "0.000000 1.000000   @ps_gt2=1.000000@ @ps_gv2=1.000000@\n"
+        "0.000000 @ps_bv1=1.000000@   1.000000 1.000000\n"
+        "0.000000 1.000000   1.000000 @ps_sv2=3.000000@\n"
+        "@ps_bx=0.000000@ @ps_by=0.000000@ @ps_bz=0.000000@  "
+        " @ps_vx=0.000000@ @ps_vy=0.000000@ @ps_vz=1.000000@  "
+        " @ps_random=0.100000@ \n"
+        "@ps_aspeed=50.000000@ @ps_adamping=0.0@ \n"
+        "psys_blood 1 prt_blood  25 0.800000 0.200000 1.000000 0.000000"
+        " 0.000000 \n"
+        "0.000000 1.000000   1.000000 0.000000\n"
+        "0.000000 0.600000   1.000000 0.400000\n"
+        "0.000000 0.000000   1.000000 0.000000\n"
+        "0.000000 0.000000   1.000000 0.000000\n"
+        "0.000000 0.200000   1.000000 0.800000\n"
+        "0.100000 0.100000 0.100000   0.000000 0.000000 1.500000   0.500000 \n"
+        "0.0 0.0 \n"),
+    "skins.txt": (
+        "skins_file version 1\n"
+        "@sn_count=1@\n"
+        "@sn_name=man@ @sn_flags=0@\n"
+        " @sn_body=man_body@ @sn_calf=man_calf_l@ @sn_hand=m_handL@\n"
+        " @sn_head=male_head@ @sn_kcount=1@ skinkey_@sn_kid=chin_size@"
+        " @sn_ka=20@ @sn_kb=0@ @sn_kf1=0.700000@ @sn_kf2=-0.600000@"
+        " @sn_kname=Chin_Size@ \n"
+        "@sn_hcount=2@\n"
+        " @sn_hair1=man_hair_s@  man_hair_m \n"
+        " @sn_bcount=1@\n"
+        "  @sn_beard=beard_e@\n"
+        "\n"
+        " @sn_htcount=1@  @sn_htexture=hair_blonde@ \n"
+        " @sn_btcount=1@  @sn_btexture=beard_blonde@ \n"
+        " @sn_ftcount=1@  @sn_ftexture=manface_young@ @sn_fcolor=4291551424@"
+        " @sn_fmcount=1@ @sn_fccount=1@  @sn_fmaterial=hair_blonde@ "
+        " @sn_fhaircolor=4279373343@ \n"
+        " @sn_vcount=1@  @sn_vtype=1@ @sn_vsound=snd_man_die@ \n"
+        " @sn_skeleton=skel_human@ @sn_scale=1.000000@ \n"
+        "@sn_blood1=1@ @sn_blood2=0@\n"
+        "@sn_ccount=1@\n"
+        "\n"
+        "@sn_cf=0.500000@ @sn_ci=1@ @sn_cp=1@  @sn_cpf=1.000000@ @sn_cpi=0@\n"),
+    "actions.txt": (
+        "@ac_count=2@\n"
+        " @ac_id=stand@ @ac_flags=0@ @ac_master=0@  @ac_scount=1@\n"
+        "  @ac_duration=3.000000@ @ac_resource=stand_man@ @ac_start=0@"
+        " @ac_end=30@ @ac_sflags=0@ @ac_v6=16@ @ac_x=0.000000@"
+        " @ac_y=0.250000@ @ac_z=0.000000@  @ac_v8=0.600000@ \n"
+        " unused 0 0  0\n"),
+    "info_pages.txt": (
+        "infopagesfile version 1\n"
+        "@ip_count=1@\n"
+        "ip_@ip_id=morale@ @ip_name=Morale@"
+        " @ip_text=Morale_is_the_fighting_spirit.@\n"),
+    "postfx.txt": (
+        "postfx_paramsfile version 1\n"
+        "@px_count=1@\n"
+        "pfx_@px_id=default@ @px_flags=0@ @px_tonemap=1@  @px_a1=0.000000@"
+        " @px_a2=1.000000@ @px_a3=1.000000@ @px_a4=1.000000@ "
+        " @px_b1=1.000000@ @px_b2=0.000000@ @px_b3=1.000000@ @px_b4=1.000000@ "
+        " @px_c1=1.000000@ @px_c2=1.000000@ @px_c3=1.000000@"
+        " @px_c4=0.000000@\n"),
+    "scenes.txt": (
+        "scenesfile version 1\n"
+        " @sc_count=2@\n"
+        "scn_@sc_id=town@ @sc_second=town@ @sc_flags=0@ @sc_mesh=sh_town@"
+        " @sc_body=bo_town@ @sc_minx=-100.000000@ @sc_miny=-100.000000@"
+        " @sc_maxx=100.000000@ @sc_maxy=100.000000@ @sc_water=-100.000000@"
+        " @sc_terrain=0x000000003005cf3a@ \n"
+        "  @sc_pcount=2@  @sc_passage1=100000@  @sc_passage2=1@ \n"
+        "  @sc_ccount=1@  @sc_chest=1@ \n"
+        " @sc_outer=outer_terrain_town@ \n"
+        "scn_tavern tavern 256 interior_tavern bo_interior_tavern -50.000000"
+        " -50.000000 50.000000 50.000000 -100.000000 0 \n"
+        "  0 \n"
+        "  0 \n"
+        " 0 \n"),
 }
 SLOT = re.compile(r"@([a-z_0-9]+)=([^@]*)@")
+BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 
 
 def slots_of(template):
@@ -378,7 +539,7 @@ def item_file(records):
     """Item i has faction i as its one merchandise faction."""
     text = f"itemsfile version 3\n{len(records)}\n"
     for i, (record_id, name) in enumerate(records):
-        text += (f" {record_id} {name} Items 1  mesh_x 0  1 0 100 0 "
+        text += (f" {record_id} {name} {name} 1  mesh_x 0  1 0 100 0 "
                  f"1.000000 100 0 0 0 0 0 0 0 0 0 0 0\n 1\n {i}\n0\n\n")
     return text
 
@@ -422,26 +583,21 @@ LIST_TEMPLATES = {
     "quick_strings.txt": "@q_count=9@\n" +
                          "".join(q + "\n" for q in QUICK_STRINGS),
 }
-# Files whose ids give bare names, with their list in module_build and
-# their prefix: a payload goes into their slots only when it is one token,
-# so that their layout stays whole and module_build can read the ids that
-# the allowlist takes.
-BARE_NAME_FILES = {"item_kinds1.txt": ("items", "itm_"),
-                   "factions.txt": ("factions", "fac_"),
-                   "meshes.txt": ("meshes", "mesh_"),
-                   "sounds.txt": ("sounds", "snd_")}
-# The module files that may hold bare names, with the files that give them.
+# The module files that may hold bare names, with the ID modules whose
+# names they take: the troops' factions and items, the items' factions, the
+# presentations' meshes, the map icons' sounds, the party templates' and
+# parties' troops, factions, templates and icons, the skins' blood.
 BARE_NAME_MODULES = {
-    "module_troops.py": ("item_kinds1.txt", "factions.txt"),
-    "module_items.py": ("factions.txt",),
-    "module_presentations.py": ("meshes.txt",),
-    "module_map_icons.py": ("sounds.txt",),
+    "module_troops.py": ("ID_items", "ID_factions"),
+    "module_items.py": ("ID_factions",),
+    "module_presentations.py": ("ID_meshes",),
+    "module_map_icons.py": ("ID_sounds",),
+    "module_party_templates.py": ("ID_troops", "ID_factions", "ID_map_icons"),
+    "module_parties.py": ("ID_troops", "ID_factions", "ID_party_templates",
+                          "ID_map_icons"),
+    "module_skins.py": ("ID_particle_systems",),
 }
-ONE_TOKEN = re.compile(rb"[^ \r\n]+")
-
-
-def fits(file_name, payload):
-    return file_name not in BARE_NAME_FILES or ONE_TOKEN.fullmatch(payload)
+PLAIN_NAME = re.compile(r"[a-z0-9_]+")
 
 
 def list_operands(tag, count):
@@ -464,15 +620,53 @@ NAMES_TROOPS = "".join(
     "  1 2 3 4 5 6 7 8\n")
 NAMES_TROOP_COUNT = len(FACTIONS) + 2
 # Operands that name every record of each list (tags 2, 4, 6, 10, 21, 22
-# and 18), in a script of their own.
+# and 18 of the list files above; 7, 8, 9, 14, 15, 16, 19, 20, 23, 24 and
+# 25 of the template's files), in a script of their own.
 NAMES_OPERATIONS = [
     list_operands(2, len(VARIABLES)), list_operands(4, len(ITEMS)),
     list_operands(6, len(FACTIONS)), list_operands(10, len(SCENES)),
     list_operands(21, len(PRESENTATIONS)),
     list_operands(22, len(QUICK_STRINGS)), list_operands(18, len(MAP_ICONS)),
+    list_operands(7, 2), list_operands(8, 2), list_operands(9, 2),
+    list_operands(14, 2), list_operands(15, 2), list_operands(16, len(SOUNDS)),
+    list_operands(19, 2), list_operands(20, len(MESHES)), list_operands(23, 2),
+    list_operands(24, 2), list_operands(25, 2),
 ]
 NAMES_SCRIPT = (f"names_script -1\n{len(NAMES_OPERATIONS)} " +
                 " ".join(NAMES_OPERATIONS) + "\n")
+
+
+# The module file that the round trip leaves out of every run of the names
+# template: its items whose ids hold capitals cannot come back, since a
+# build lowers them.
+NAMES_LEFT_OUT = frozenset({"module_items.py"})
+# The slots of the names template that hold a record's id, or what its id
+# is made of, by file.
+ID_SLOTS = {
+    "troops.txt": ["t_id"],
+    "scripts.txt": ["s_name"],
+    "mission_templates.txt": ["m_id"],
+    "menus.txt": ["n_id"],
+    "strings.txt": ["r_id"],
+    "variables.txt": ["v_first", "v_second"],
+    "quick_strings.txt": ["q_key", "q_text"],
+    "presentations.txt": ["p_id", "p_suffix"],
+    "scene_props.txt": ["sp_id"],
+    "item_kinds1.txt": ["i_id", "i_suffix"],
+    "tableau_materials.txt": ["tm_id"],
+    "map_icons.txt": ["mi_id"],
+    "factions.txt": ["f_id", "f_suffix"],
+    "quests.txt": ["qu_id"],
+    "party_templates.txt": ["pt_id"],
+    "parties.txt": ["pa_id"],
+    "sounds.txt": ["so_id", "so_suffix"],
+    "music.txt": ["mu_file"],
+    "skills.txt": ["sk_id"],
+    "meshes.txt": ["me_id", "me_suffix"],
+    "particle_systems.txt": ["ps_id"],
+    "actions.txt": ["ac_id"],
+    "scenes.txt": ["sc_id", "sc_suffix", "sc_name"],
+}
 
 
 def with_count(template, head, count, tail):
@@ -501,33 +695,47 @@ def clean_modification(names=False, **overrides):
     return files
 
 
-def can_be_bare_name(record_id, prefix):
-    """Whether an id is the list's prefix and more and a plain Python
-    name."""
-    return (len(record_id) > len(prefix) and record_id.startswith(prefix)
-            and record_id.isascii() and record_id.isidentifier()
-            and not keyword.iskeyword(record_id))
+def bare_name_of(module_id, prefix):
+    """The bare name that a record of `module_id` may have, or None: the
+    prefix and the id, plain lower case, no keyword."""
+    name = prefix + module_id
+    if (module_id and PLAIN_NAME.fullmatch(module_id)
+            and not keyword.iskeyword(name)):
+        return name
+    return None
 
 
 def bare_names(files):
-    """The bare names that each file of BARE_NAME_FILES among `files` can
-    give, by file: the ids, as module_build reads them, that can be bare
-    names."""
-    with tempfile.TemporaryDirectory(prefix="morvane-lists-") as folder:
-        for name in BARE_NAME_FILES:
-            if name in files:
-                (Path(folder) / name).write_bytes(files[name])
-        lists = module_build.read_lists(folder)
-    return {name: {record_id for record_id in lists.get(list_name, [])
-                   if can_be_bare_name(record_id, prefix)}
-            for name, (list_name, prefix) in BARE_NAME_FILES.items()}
+    """The bare names that each list among `files` may give, by ID module:
+    the prefix and a module id, for every module id that one of the list
+    file's tokens can give (the token, less the file's prefix or less its
+    first four bytes, as the troops' are cut). More than the run writes,
+    since the rule also wants a name that no other record shares, and every
+    one a plain name of its list's prefix; tokens, not the layout, so that a
+    payload that breaks the layout leaves every name of the list allowed."""
+    names = {}
+    for module, id_list in ID_LISTS.items():
+        data = files.get(id_list.file)
+        if data is None:
+            continue
+        if data.startswith(BYTE_ORDER_MARK):
+            data = data[len(BYTE_ORDER_MARK):]
+        found = set()
+        for token in module_build.tokens(data.decode("latin-1")):
+            ids = {token, token[4:]}
+            if id_list.file_prefix and token.startswith(id_list.file_prefix):
+                ids.add(token[len(id_list.file_prefix):])
+            found.update(filter(None, (bare_name_of(i, id_list.prefix)
+                                       for i in ids)))
+        names[module] = found
+    return names
 
 
 def names_allowed(bare, module_name):
     """The bare names that `module_name` may hold, given the names of each
-    list file as bare_names gives them."""
-    return set().union(*(bare.get(name, set())
-                         for name in BARE_NAME_MODULES.get(module_name, ())))
+    list as bare_names gives them."""
+    return set().union(*(bare.get(module, set())
+                         for module in BARE_NAME_MODULES.get(module_name, ())))
 
 
 # Payloads placed, one at a time, in every field of every file.
@@ -552,27 +760,27 @@ PAYLOADS = [
 class Run:
     """One run of morvane in a fresh folder, with --all when `all_files` is
     set and --names when `names` is: its status, console and files, and the
-    bare names that each module file may hold, as `bare_names_of` gives
-    them, by list file, for the files. Every file that the run leaves
-    besides its inputs is read: the module files of MODULE_OUTPUTS, the copy
-    of variables.txt, and any other, which is a problem."""
+    bare names that each list may give, as `bare_names_of` gives them, by ID
+    module, for the files. Every file that the run leaves besides its inputs
+    is read: the module files of MODULE_OUTPUTS, the ID files, the copy of
+    variables.txt, and any other, which is a problem. Where `round_trip` is
+    a RoundTrip (a run with --all --names only), the round-trip build builds
+    the module files again from the folder before it is removed
+    (round_trip_problems), when the run printed no warning but those the
+    RoundTrip allows."""
 
     def __init__(self, files, label, names=False, bare_names_of=bare_names,
-                 all_files=True):
+                 all_files=True, round_trip=None):
         self.label = label
         self.names = names
         self.all_files = all_files
         self.inputs = set(files)
         self.variables = files.get("variables.txt")
         self.variables_copy = None
-        self.bare_names = {}
-        self.lists_fault = None
+        self.id_files = {}
+        self.bare_names = bare_names_of(files) if names else {}
+        self.round_trip = None
         self.found = None
-        if names:
-            try:
-                self.bare_names = bare_names_of(files)
-            except module_build.RoundTripError as fault:
-                self.lists_fault = str(fault)
         folder = Path(tempfile.mkdtemp(prefix="morvane-hostile-"))
         try:
             for name, data in files.items():
@@ -597,6 +805,13 @@ class Run:
                     self.read_reserved(path)
                 elif path.name not in self.inputs:
                     self.unknown.append(path.name)
+            self.warnings = warnings_of(result.stdout)
+            if (round_trip is not None and self.status == 0 and
+                    (round_trip.warnings is None
+                     or self.warnings <= round_trip.warnings)):
+                assert names and all_files, "a round trip needs --all --names"
+                self.round_trip = round_trip_problems(folder,
+                                                      round_trip.left_out)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
@@ -604,6 +819,8 @@ class Run:
         for path in sorted(reserved.iterdir()):
             if path.name in MODULE_OUTPUTS and path.is_file():
                 self.outputs[path.name] = path.read_bytes()
+            elif path.name in ID_OUTPUTS and path.is_file():
+                self.id_files[path.name] = path.read_bytes()
             elif path.name == VARIABLES_COPY and path.is_file():
                 self.variables_copy = path.read_bytes()
             else:
@@ -635,9 +852,6 @@ class Run:
         if self.status not in (0, 1):
             tail = self.stderr.decode("latin-1")[-2000:]
             found.append(f"{self.label}: exit status {self.status}\n{tail}")
-        if self.lists_fault is not None:
-            found.append(f"{self.label}: the lists of the bare names cannot "
-                         f"be read: {self.lists_fault}")
         for name in self.unknown:
             found.append(f"{self.label}: {name}: written, but this test "
                          "knows no such output")
@@ -659,7 +873,126 @@ class Run:
         if (self.names and self.status == 0 and self.variables is not None
                 and self.variables_copy is None):
             found.append(f"{self.label}: reserved/variables.txt is missing")
+        found += self.id_file_problems()
+        found += [f"{self.label}: {problem}" for problem in
+                  self.round_trip or ()]
         return found
+
+    def id_file_problems(self):
+        """An ID file is data: lines of a bare name of its list and an
+        index, in file order. A names run that went to its end writes one
+        for each ID file that a module file it wrote imports, of a list it
+        had, and no other; a run without --names writes none."""
+        found = []
+        wanted = set()
+        if self.names and self.status == 0:
+            for data in self.outputs.values():
+                for module in imported_id_modules(data):
+                    if ID_LISTS[module].file in self.inputs:
+                        wanted.add(f"{module}.py")
+        for name in sorted(set(self.id_files) | wanted):
+            if name not in self.id_files:
+                if self.status == 0:
+                    found.append(f"{self.label}: reserved/{name} is missing")
+                continue
+            if name not in wanted:
+                found.append(f"{self.label}: reserved/{name}: written, but "
+                             "no module file written imports it"
+                             + ("" if self.names else " (and no --names)"))
+            module = ID_OUTPUTS[name]
+            found += [f"{self.label}: reserved/{name}: {problem}" for problem
+                      in id_file_faults(self.id_files[name],
+                                        ID_LISTS[module].prefix,
+                                        self.bare_names.get(module, set()))]
+        return found
+
+
+IMPORT_LINE = re.compile(rb"^from (ID_\w+) import \*\r?$", re.MULTILINE)
+ID_LINE = re.compile(rb"([a-z0-9_]+) = (0|[1-9][0-9]*)")
+
+
+def imported_id_modules(data):
+    """The ID modules that a module file imports, as its frame names them."""
+    return [name.decode() for name in IMPORT_LINE.findall(data)
+            if name.decode() in ID_LISTS]
+
+
+def id_file_faults(data, prefix, allowed):
+    """What makes an ID file more than lines `<bare name> = <index>` (CR LF),
+    each name one that its list may give, once, the indexes rising."""
+    faults = []
+    lines = data.split(b"\r\n")
+    if lines.pop() != b"":
+        faults.append("the last line does not end with CR LF")
+    seen = set()
+    last = -1
+    for number, line in enumerate(lines, 1):
+        match = ID_LINE.fullmatch(line)
+        if match is None:
+            faults.append(f"line {number}: {line[:80]!r} is not a bare name "
+                          "and its index")
+            continue
+        name, index = match.group(1).decode(), int(match.group(2))
+        if not name.startswith(prefix) or name not in allowed:
+            faults.append(f"line {number}: {name} is no bare name of its list")
+        if name in seen:
+            faults.append(f"line {number}: {name} a second time")
+        if index <= last:
+            faults.append(f"line {number}: index {index} after {last}")
+        seen.add(name)
+        last = index
+    return faults[:5]
+
+
+# A round trip of a run: the module files it leaves out, and the warnings
+# (warnings_of) under which it is still built, or None for any. A warning
+# that the template does not give says that the input is malformed, which
+# the program and the round-trip build may read otherwise.
+RoundTrip = namedtuple("RoundTrip", "left_out warnings")
+WARNING = re.compile("警告：[^\n]*?格式不正确")
+
+
+def warnings_of(console):
+    """The malformed-line warnings of a run's console text."""
+    return frozenset(WARNING.findall(console.decode("gbk", "replace")))
+
+
+def round_trip_problems(folder, left_out=()):
+    """The round-trip build's comparison of every module file and ID file in
+    folder/reserved but those `left_out` with the inputs: every quoted and
+    bare name must bind the record its operand or field means, every record
+    come back. An input that the round-trip build cannot read is left out
+    with the files built from it."""
+    unreadable = []
+    try:
+        lists = module_build.read_lists(folder, unreadable)
+    except module_build.RoundTripError:
+        return []
+    except Exception as error:  # the round-trip build's own fault
+        return [f"the round-trip build fails on the lists: {error!r}"]
+    problems = []
+    for path in sorted((Path(folder) / "reserved").glob("*.py")):
+        kind = next((kind for kind in module_build.KINDS
+                     if kind.module == path.name), None)
+        if kind is None or kind.input in unreadable or path.name in left_out:
+            continue
+        try:
+            result = module_build.compare_kind(folder, kind, lists)
+        except module_build.FormatError:
+            continue
+        except module_build.RoundTripError as error:
+            # A list that it could not read is missing to it.
+            if not any(f"({name} is missing)" in str(error)
+                       for name in unreadable):
+                problems.append(f"{path.name}: the round trip: error: {error}")
+        except Exception as error:  # the round-trip build's own fault
+            problems.append(f"{path.name}: the round-trip build fails: "
+                            f"{error!r}")
+        else:
+            if result.difference:
+                problems.append(f"{path.name}: the round trip: "
+                                f"{result.difference}")
+    return problems
 
 
 def module_problems(label, name, data, extra_names):
@@ -688,7 +1021,9 @@ def use_program(morvane):
 
 
 def checked_run(case, names, bare_names_of, all_files):
-    run = Run(case[1], case[0], names, bare_names_of, all_files)
+    label, files, *round_trip = case
+    run = Run(files, label, names, bare_names_of, all_files,
+              round_trip[0] if round_trip else None)
     run.check()
     return run
 
@@ -696,7 +1031,9 @@ def checked_run(case, names, bare_names_of, all_files):
 def run_all(cases, names=False, bare_names_of=bare_names, all_files=True):
     """Runs (label, files) cases side by side in worker processes, with
     --all when `all_files` is set and --names when `names` is, each checked
-    by the process that ran it; returns the runs."""
+    by the process that ran it; returns the runs. A case (label, files,
+    left_out) is also built again by the round trip, but for the module
+    files `left_out`."""
     cases = list(cases)
     if not cases:
         return []
@@ -740,8 +1077,8 @@ class HostileCorpus(unittest.TestCase):
         slots = {name: slots_of(text) for name, text in templates.items()}
         widest = max(len(s) for s in slots.values())
 
-        def placed(name, k, payload):
-            return k < len(slots[name]) and fits(name, payload)
+        def placed(name, k):
+            return k < len(slots[name])
 
         cases = []
         for p, payload in enumerate(PAYLOADS):
@@ -750,7 +1087,7 @@ class HostileCorpus(unittest.TestCase):
                 fields = []
                 for name, template in templates.items():
                     values = {}
-                    if placed(name, k, payload):
+                    if placed(name, k):
                         values[slots[name][k]] = payload
                         fields.append(slots[name][k])
                     files[name] = fill(template, values)
@@ -766,7 +1103,7 @@ class HostileCorpus(unittest.TestCase):
             if run.status == 0:
                 continue
             for name, template in templates.items():
-                if placed(name, k, PAYLOADS[p]):
+                if placed(name, k):
                     slot = slots[name][k]
                     files = clean_modification(
                         names, **{name: fill(template, {slot: PAYLOADS[p]})})
@@ -789,11 +1126,44 @@ class HostileCorpus(unittest.TestCase):
         self.check_every_payload(TEMPLATES, names=False)
 
     @shared_by_shards
+    def test_every_payload_in_every_id_leaves_the_names_bound(self):
+        # One payload in one id of the names template at a time, built
+        # again by the round trip: every name that the other files give a
+        # record still binds it, and every ID file holds the names that may
+        # be written bare. The file of the id itself is left out (a hostile
+        # id need not come back). Only payloads that leave the files as
+        # well-formed as the template are built (a payload that breaks a
+        # layout is seen by the other checks), and none that holds a CR,
+        # which the program keeps in a token and the round-trip build reads
+        # as a blank.
+        clean = Run(clean_modification(names=True), "the clean template",
+                    names=True)
+        self.assertEqual(clean.status, 0, clean.stderr)
+        cases = []
+        for payload in PAYLOADS:
+            for name, slots in ID_SLOTS.items():
+                for slot in slots:
+                    files = clean_modification(names=True, **{
+                        name: fill(NAMES_TEMPLATES[name], {slot: payload})})
+                    round_trip = (None if b"\r" in payload else RoundTrip(
+                        NAMES_LEFT_OUT | {INPUT_MODULES.get(name)},
+                        clean.warnings))
+                    cases.append((f"payload {payload!r} in {slot}", files,
+                                  round_trip))
+        index, count = SHARD
+        runs = run_all(cases[index::count], names=True)
+        self.assertNoProblems(runs)
+        compared = sum(r.round_trip is not None for r in runs)
+        print(f"\n  shard {index}/{count}: {len(runs)} runs with a payload in "
+              f"an id, {compared} built again", file=sys.stderr)
+        self.assertGreater(compared, len(runs) // 2)
+
+    @shared_by_shards
     def test_every_payload_in_every_field_with_names(self):
         runs = self.check_every_payload(NAMES_TEMPLATES, names=True)
         # The troops files held bare names, so the allowlist was in use.
         with_bare_names = sum(
-            b"fac_commoners," in r.outputs.get("module_troops.py", b"")
+            b"fac_outlaws," in r.outputs.get("module_troops.py", b"")
             for r in runs)
         self.assertGreater(with_bare_names, len(runs) // 2)
 
@@ -818,6 +1188,55 @@ class HostileCorpus(unittest.TestCase):
             for name in ("beside.txt", "reserved/module_unheard_of.py",
                          "reserved/notes.txt")])
 
+    def test_a_name_bound_to_another_record_fails(self):
+        # The program, then its ID file of factions bound fac_outlaws to
+        # another faction, and an ID file that no module file imports: the
+        # troop that names that faction no longer gives back its input.
+        with tempfile.TemporaryDirectory(prefix="morvane-more-") as folder:
+            program = Path(folder) / "morvane-and-more"
+            program.write_text(
+                f'#!/bin/sh\n"{MORVANE}" "$@" || exit\n'
+                "sed -i 's/^fac_outlaws = 1/fac_outlaws = 2/' "
+                "reserved/ID_factions.py\n"
+                ": > reserved/ID_quests.py\n")
+            program.chmod(0o755)
+            with mock.patch(f"{__name__}.MORVANE", str(program)):
+                run = Run(clean_modification(names=True), "the template",
+                          names=True, round_trip=RoundTrip(NAMES_LEFT_OUT,
+                                                           None))
+        self.assertEqual(run.status, 0, run.stderr)
+        problems = run.problems()
+        for problem in [
+                "reserved/ID_factions.py: line 2: index 2 after 2",
+                "reserved/ID_quests.py: written, but no module file written "
+                "imports it",
+                "module_troops.py: the round trip: record 3 (trp_faction_1): "
+                "faction: file 1, module 2",
+                "ID_factions.py: the round trip: line 1: written "
+                "'fac_outlaws = 2', the bare names give 'fac_outlaws = 1'"]:
+            self.assertIn("the template: " + problem, problems)
+
+    def test_an_id_file_that_is_more_than_names_and_indexes_fails(self):
+        allowed = {"fac_a", "fac_b"}
+        cases = [
+            (b"", True),
+            (b"fac_a = 0\r\nfac_b = 7\r\n", True),
+            (b"fac_a = 0", False),                  # no CR LF
+            (b"fac_a = 0\n", False),
+            (b"import os = 3\r\n", False),
+            (b"fac_a = 0;import os\r\n", False),
+            (b"fac_c = 0\r\n", False),              # no name of the list
+            (b"x = 0\r\n", False),
+            (b"fac_a = 01\r\n", False),
+            (b"fac_a = -1\r\n", False),
+            (b"fac_a = 1\r\nfac_a = 2\r\n", False),  # a second time
+            (b"fac_a = 1\r\nfac_b = 1\r\n", False),  # not in file order
+        ]
+        for data, passes in cases:
+            with self.subTest(data=data):
+                self.assertEqual(id_file_faults(data, "fac_", allowed) == [],
+                                 passes)
+
     def test_clean_modification_writes_every_file(self):
         # Without --all the six files of the all-files mode are not read.
         for names in (False, True):
@@ -837,7 +1256,11 @@ class HostileCorpus(unittest.TestCase):
 
 # What the names mode writes for the clean names template, by the rules:
 # the names script's statements, one per list, and the troops' factions and
-# inventory (written "\x0d" and so on where the output holds the byte).
+# inventory (written "\x0d" and so on where the output holds the byte). An
+# operand names the first record of its module id ignoring case (an id
+# without its file's prefix is the prefix and the id, an empty id has no
+# name); a bare name is a plain lower-case id that no other record shares
+# ignoring case.
 CODE_QUOTED = "\\\"),__import__('os').system('x'),(\\\""
 NAMES_STATEMENTS = [
     '(assign,"$g_first","$g_Case","$g_case","$g_dup",VAR+4,"$g_spaced",'
@@ -846,14 +1269,15 @@ NAMES_STATEMENTS = [
     '"$g_second",VAR+13)',
     '(assign,"itm_sword",ITEM+1,"itm_spear","itm_shield",'
     '"itm_x,__import__(\'os\').system(\'x\')","itm_x);import\tos",ITEM+6,'
-    '"itm_axe",ITEM+8,"itm_import",ITEM+10,"itm_","itm_a\\"b\\\\",'
-    '"itm_\udcffb",ITEM+14,ITEM+15,ITEM+16)',
+    '"itm_axe",ITEM+8,"itm_import",ITEM+10,ITEM+11,"itm_a\\"b\\\\",'
+    '"itm_\udcffb","itm___import__",ITEM+15,ITEM+16)',
     '(assign,"fac_commoners","fac_outlaws","fac_players",'
-    '"fac_x);import\tos","fac_x(1)",FACTION+5,FACTION+6,"fac_kingdom",'
-    'FACTION+8,"fac_lambda",FACTION+10,"fac_","fac_\udcffx",'
-    '"fac_a\\"b\\\\","fac_x.y",FACTION+15)',
-    '(assign,"scn_town","scn_castle","scn_arena",SCENE+3,"scn_a\\"b\\\\",'
-    'SCENE+5,"scn_\\x01x",SCENE+7)',
+    '"fac_x);import\tos","fac_x(1)","fac___import__",FACTION+6,'
+    '"fac_kingdom",FACTION+8,"fac_lambda",FACTION+10,FACTION+11,'
+    '"fac_\udcffx","fac_a\\"b\\\\","fac_x.y",FACTION+15)',
+    # A scene is named by its second token, the id of its module record.
+    '(assign,"scn_town","scn_castle","scn_arena",SCENE+3,"scn_ab",'
+    '"scn_town_2","scn_x",SCENE+7)',
     '(assign,"prsnt_menu","prsnt_credits","prsnt_map",PRESENTATION+3,'
     '"prsnt_x' + CODE_QUOTED + '",PRESENTATION+5)',
     '(assign,"@Hello there","@Welcome {s1}",QSTR+2,QSTR+3,QSTR+4,'
@@ -862,35 +1286,48 @@ NAMES_STATEMENTS = [
     '","@back\\\\","@a\\x00b","@key text",QSTR+9)',
     '(assign,"icon_player","icon_town",MICON+2,"icon_icon_x",'
     '"icon_x' + CODE_QUOTED + '","icon_town_\\x7f",MICON+6)',
+    '(assign,"qst_deliver","qst_escort",QUEST+2)',
+    '(assign,"pt_bandits","pt_patrol",PARTY_TPL+2)',
+    '(assign,"p_main_party","p_town",PARTY+2)',
+    '(assign,"psys_torch_smoke","psys_blood",PARTICLE_SYS+2)',
+    '(assign,"spr_barrel","spr_debris",SCENE_PROP+2)',
+    '(assign,"snd_none","snd_gong","snd_bell","snd_horn",'
+    '"snd_x);import\tos",SOUND+5,SOUND+6)',
+    '(assign,"skl_trade","skl_leadership",SKILL+2)',
+    '(assign,"mesh_none","mesh_window","mesh_load","mesh_pic","mesh_x(1)",'
+    '"mesh___import__",MESH+6)',
+    # Tracks are named by their files: calm.ogg, fight.ogg.
+    '(assign,"track_calm","track_fight",MUSIC+2)',
+    '(assign,"tableau_note","tableau_second",TABLEAU+2)',
+    '(assign,"anim_stand","anim_unused",ACTION+2)',
 ]
 # Faction i of trp_faction_i; the last troop's faction is past the list.
 NAMES_TROOP_FACTIONS = [
-    "fac_commoners", "fac_outlaws", "fac_players", "3", "4", "5", "6", "7",
-    "8", "fac_lambda", "10", "11", "12", "13", "14", "15",
+    "0", "fac_outlaws", "fac_players", "3", "4", "fac___import__", "6", "7",
+    "8", "9", "10", "11", "12", "13", "14", "15",
 ]
-# Item i with flags 0, then with modifier 1 (imod_cracked), for every item
-# and one past the list; then 02 (digits only, so item 2), +2 (not digits
-# only) and the lone 3.
-ITEM_BARE_NAMES = {0: "itm_sword", 2: "itm_spear", 3: "itm_shield",
-                   9: "itm_import"}
+# Item i with flags 0, then with modifier 1, for every item and one past
+# the list; then 02 (digits only, so item 2), +2 (not digits only) and the
+# lone 3.
+ITEM_BARE_NAMES = {2: "itm_spear", 3: "itm_shield", 14: "itm___import__"}
 NAMES_INVENTORY = ",".join(
     f"{ITEM_BARE_NAMES.get(i, i)},({ITEM_BARE_NAMES.get(i, i)},imod_cracked)"
     for i in range(len(ITEMS) + 1)) + ",itm_spear,+2,itm_shield"
 # With --all: the presentations by their meshes (1 to 3 bare, 4 a call, 5
-# without its prefix), the map icons by their sounds (1 to 3 bare, 4 no
-# Python name, 5 the name of 1, 6 past the list), and item i by faction i,
-# as the troops' factions.
+# the prefix and an id without it), the map icons by their sounds (1 shares
+# its id but for case with 5, 2 and 3 bare, 4 no Python name, 6 past the
+# list), and item i by faction i, as the troops' factions.
 NAMES_PRESENTATIONS = [
     '("menu",0,mesh_window,[]),',
     '("credits",0,mesh_load,[]),',
     '("map",0,mesh_pic,[]),',
     '("MENU",0,4,[]),',
-    '("x' + CODE_QUOTED + '",0,5,[]),',
+    '("x' + CODE_QUOTED + '",0,mesh___import__,[]),',
 ]
 NAMES_MAP_ICONS = [
     '("%s",0,"player",0.150000,%s,0.000000,0.000000,0.000000,[]),'
     % (record_id, sound)
-    for record_id, sound in (("player", "snd_gong"), ("town", "snd_bell"),
+    for record_id, sound in (("player", "1"), ("town", "snd_bell"),
                              ("Player", "snd_horn"), ("icon_x", "4"),
                              ("x" + CODE_QUOTED, "5"), ("town_\\x7f", "6"))
 ]
@@ -910,25 +1347,78 @@ NAMES_ITEMS = [
         ("", "Nothing"), ('a\\"b\\\\', "Quote"), ("\udcffb", "High"),
         ("__import__", "Import"), ("AXE", "Axe")], NAMES_TROOP_FACTIONS)
 ]
+# The data-only files' references: the templates' and parties' troops,
+# factions, templates and icons (map icon 1, town, with the flags above its
+# byte; faction 0 shares its id but for case), the parties' menu and AI
+# target quoted, the skin's blood particles (1 and 0, each a record of its
+# list).
+NAMES_DATA_RECORDS = {
+    "module_party_templates.py": [
+        '("bandits","Bandits",icon_town|256,0,fac_outlaws,0,'
+        '[(trp_second,2,5),(),(trp_player,1,3,1)]),',
+        '("patrol","Patrol",0,0,0,4,[(trp_player,3,6)]),',
+    ],
+    "module_parties.py": [
+        '("main_party","Main_Party",icon_town|1048832,"start_game_0",'
+        'pt_bandits,fac_outlaws,0,0,"town",(17.0,52.5),'
+        '[(trp_player,1,0),(trp_second,10,1)],130),',
+        '("town","Town",0,"start_game_0",pt_bandits,0,0,0,"main_party",'
+        '(-1.55,-43.0),[]),',
+    ],
+    "module_skins.py": [
+        '("man",0,"man_body","man_calf_l","m_handL","male_head",'
+        '[(20,0,0.7,-0.6,"Chin_Size")],["man_hair_s","man_hair_m"],'
+        '["beard_e"],["hair_blonde"],["beard_blonde"],'
+        '[("manface_young",4291551424,["hair_blonde"],[4279373343])],'
+        '[(1,"snd_man_die")],"skel_human",1.0,psys_blood,psys_torch_smoke,'
+        '[(0.5,1,(1.0,0))]),',
+    ],
+}
+
+
+def id_file(*names):
+    """An ID file's bytes: a line `name = index` for each (name, index)."""
+    return "".join(f"{name} = {index}\r\n" for name, index in names).encode()
+
+
+# The ID files of the clean names template: those that the module files
+# written import, each with a line for every record with a bare name.
+NAMES_ID_FILES = {
+    "ID_factions.py": id_file(("fac_outlaws", 1), ("fac_players", 2),
+                              ("fac___import__", 5)),
+    "ID_items.py": id_file(("itm_spear", 2), ("itm_shield", 3),
+                           ("itm___import__", 14)),
+    "ID_scenes.py": id_file(("scn_castle", 1), ("scn_arena", 2),
+                            ("scn_ab", 4), ("scn_town_2", 5), ("scn_x", 6)),
+    "ID_troops.py": id_file(("trp_player", 0), ("trp_second", 1),
+                            *((f"trp_faction_{i}", 2 + i)
+                              for i in range(len(FACTIONS) + 1)),
+                            ("trp_items", NAMES_TROOP_COUNT + 1)),
+    "ID_party_templates.py": id_file(("pt_bandits", 0), ("pt_patrol", 1)),
+    "ID_animations.py": id_file(("anim_stand", 0), ("anim_unused", 1)),
+    "ID_meshes.py": id_file(("mesh_none", 0), ("mesh_window", 1),
+                            ("mesh_load", 2), ("mesh_pic", 3),
+                            ("mesh___import__", 5)),
+    "ID_sounds.py": id_file(("snd_none", 0), ("snd_bell", 2),
+                            ("snd_horn", 3)),
+    "ID_map_icons.py": id_file(("icon_town", 1), ("icon_icon_x", 3)),
+    "ID_particle_systems.py": id_file(("psys_torch_smoke", 0),
+                                      ("psys_blood", 1)),
+}
 
 
 class NamesMode(unittest.TestCase):
 
     def test_clean_names_template_gives_each_record_its_form(self):
+        # The round trip of the run (in problems()) binds every name to its
+        # record; here the forms themselves, written out by the rules.
         files = clean_modification(names=True)
-        run = Run(files, "the clean names template", names=True)
+        run = Run(files, "the clean names template", names=True,
+                  round_trip=RoundTrip(NAMES_LEFT_OUT, None))
         self.assertEqual(run.status, 0, run.stderr)
         self.assertEqual(run.problems(), [])
-        self.assertEqual(run.bare_names, {
-            "item_kinds1.txt": {"itm_sword", "itm_Sword", "itm_spear",
-                                "itm_shield", "itm_axe", "itm_import",
-                                "itm_AXE"},
-            "factions.txt": {"fac_commoners", "fac_outlaws", "fac_players",
-                             "fac_Commoners", "fac_kingdom", "fac_lambda"},
-            "meshes.txt": {"mesh_none", "mesh_window", "mesh_load",
-                           "mesh_pic"},
-            "sounds.txt": {"snd_none", "snd_gong", "snd_bell", "snd_horn",
-                           "snd_Gong"}})
+        self.assertEqual(run.round_trip, [])
+        self.assertEqual(run.id_files, NAMES_ID_FILES)
         scripts = run.outputs["module_scripts.py"]
         for statement in NAMES_STATEMENTS:
             with self.subTest(statement=statement[:30]):
@@ -939,7 +1429,7 @@ class NamesMode(unittest.TestCase):
             with self.subTest(faction=i):
                 self.assertIn(f'  ["faction_{i}","F","Fs",0,0,0,{faction},'
                               f'\r\n  [],\r\n'.encode(), troops)
-        self.assertIn(f'  ["items","I","Is",0,0,0,fac_commoners,\r\n'
+        self.assertIn(f'  ["items","I","Is",0,0,0,0,\r\n'
                       f'  [{NAMES_INVENTORY}],\r\n'.encode(), troops)
         # The slotted troop: faction 3 and items 12, 45 and 7 have no bare
         # name; skin 8 has none without skins.txt.
@@ -949,7 +1439,8 @@ class NamesMode(unittest.TestCase):
         for module, records in (
                 ("module_presentations.py", NAMES_PRESENTATIONS),
                 ("module_map_icons.py", NAMES_MAP_ICONS),
-                ("module_items.py", NAMES_ITEMS)):
+                ("module_items.py", NAMES_ITEMS),
+                *NAMES_DATA_RECORDS.items()):
             data = run.outputs[module]
             for record in records:
                 with self.subTest(module=module, record=record[:30]):
@@ -1101,6 +1592,17 @@ GUARANTEES = [
         "literal": None,
         "literal_reading": b"scripts = [\r\n  (\"s\",\r\n\t[\r\n\t\t(assign,"
                            b",5),\r\n\t]),\r\n]\r\n",
+    },
+    {
+        "name": "a register above 63 is defined in the constants module by "
+                "its own number",
+        "files": {"scripts.txt": b"scriptsfile version 1\n1\ns -1\n"
+                                 b"1 2133 2 72057594037928000 "
+                                 b"72057594037928001\n"},
+        "output": "morvane_constant.py",
+        "literal": None,
+        "literal_reading": b"VAR = 2<<56\r\nreg64 = 1<<56|64\r\n"
+                           b"reg65 = 1<<56|64\r\n",
     },
     {
         "name": "text that is not UTF-8 gets a latin-1 declaration",
@@ -1308,11 +1810,11 @@ NAMES_GUARANTEES = [
         "literal_reading": troop_reading(b"fac_x(1)", b"fac_commoners"),
     },
     {
-        "name": "a faction id without its prefix is no bare name",
+        "name": "a faction id without its prefix gets it in its bare name",
         "files": {"factions.txt": factions("fac_commoners", "__import__"),
                   "troops.txt": one_troop(b"1", b"0 0")},
         "output": "module_troops.py",
-        "holds": b"0,0,0,1,\r\n",
+        "holds": b"0,0,0,fac___import__,\r\n",
         "literal_reading": troop_reading(b"__import__", b"fac_commoners"),
     },
     {
@@ -1395,16 +1897,16 @@ NAMES_GUARANTEES = [
         "files": {"sounds.txt": sounds("snd_none", "snd_x(1)"),
                   "map_icons.txt": ONE_MAP_ICON},
         "output": "module_map_icons.py",
-        "holds": b"\r\n(\"a\",0,\"m\",0.1,1,0,0,0,[]),\r\n",
+        "holds": b"\r\n(\"a\",0,\"m\",0.1,1),\r\n",
         "literal_reading": b"map_icons = [\r\n(\"a\",0,\"m\",0.1,snd_x(1),"
                            b"0,0,0,[]),\r\n]\r\n",
     },
     {
-        "name": "a sound id without its prefix is no bare name",
+        "name": "a sound id without its prefix gets it in its bare name",
         "files": {"sounds.txt": sounds("snd_none", "__import__"),
                   "map_icons.txt": ONE_MAP_ICON},
         "output": "module_map_icons.py",
-        "holds": b"\r\n(\"a\",0,\"m\",0.1,1,0,0,0,[]),\r\n",
+        "holds": b"\r\n(\"a\",0,\"m\",0.1,snd___import__),\r\n",
         "literal_reading": b"map_icons = [\r\n(\"a\",0,\"m\",0.1,__import__,"
                            b"0,0,0,[]),\r\n]\r\n",
     },
@@ -1446,13 +1948,19 @@ class NamesGuarantees(unittest.TestCase):
                     "the checker passed the literal reading")
 
     def test_hostile_names_stay_data(self):
-        cases = [(case["name"], clean_modification(names=True,
-                                                   **case["files"]))
+        # Built again by the round trip, but for the lists whose hostile ids
+        # cannot come back in their own module files.
+        cases = [(case["name"],
+                  clean_modification(names=True, **case["files"]),
+                  RoundTrip(NAMES_LEFT_OUT | {INPUT_MODULES.get(name)
+                                              for name in case["files"]}
+                            - {case["output"]}, None))
                  for case in NAMES_GUARANTEES]
         for case, run in zip(NAMES_GUARANTEES, run_all(cases, names=True)):
             with self.subTest(case["name"]):
                 self.assertEqual(run.status, 0, run.stderr)
                 self.assertEqual(run.problems(), [])
+                self.assertEqual(run.round_trip, [])
                 data = run.outputs[case["output"]]
                 if "literal" in case:
                     self.assertIn(case["literal"],

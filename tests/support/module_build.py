@@ -50,11 +50,13 @@ class BuildError(RoundTripError):
 # ---------------------------------------------------------------------------
 # Text, lines and tokens of a module text file
 
-def read_text(path):
+def read_text(path, byte_order_mark=False):
     """The file's bytes as text, one character per byte; a leading byte-order
-    mark is dropped."""
+    mark is dropped unless `byte_order_mark` is set."""
     text = Path(path).read_bytes().decode("latin-1")
-    return text[3:] if text.startswith("\xef\xbb\xbf") else text
+    if text.startswith("\xef\xbb\xbf") and not byte_order_mark:
+        return text[3:]
+    return text
 
 
 def split_lines(text):
@@ -219,9 +221,15 @@ def read_trigger_list(stream, what):
 # stand (duplicates and ids without their prefix kept). The records found
 # are trusted over the count line.
 
+# What a build strips from both ends of a variables.txt line.
+VARIABLE_LINE_EDGES = " \t\r\n\x0b\x0c"
+
+
 def variable_entries(lines):
-    """Every line that is not empty once blanks, tabs and CRs are stripped."""
-    return [line.strip(" \t\r") for line in lines if line.strip(" \t\r")]
+    """Every line that is not empty once blanks, tabs, CRs, LFs, vertical
+    tabs and form feeds are stripped from its ends, so stripped."""
+    return [line.strip(VARIABLE_LINE_EDGES) for line in lines
+            if line.strip(VARIABLE_LINE_EDGES)]
 
 
 def quick_string_texts(lines):
@@ -260,12 +268,15 @@ def faction_ids(lines):
 
 def scene_ids(lines):
     """Token stream: 11 tokens, the passages, the chest troops, the outer
-    terrain."""
+    terrain. A scene's id is token 1, the id of its module record, from
+    which the build makes token 0: scn_ and token 1 (the two agree in every
+    file a build wrote)."""
     stream = TokenStream("scenes.txt", lines, 2)
     ids = []
     while not stream.at_end():
-        ids.append(stream.take("a scene id"))
-        stream.skip(10, "a scene")
+        stream.take("a scene id")
+        ids.append("scn_" + stream.take("a scene's second id"))
+        stream.skip(9, "a scene")
         passages = stream.take_int("the passage count")
         stream.skip(passages, "the passages")
         chest_troops = stream.take_int("the chest troop count")
@@ -293,14 +304,16 @@ def sound_ids(lines):
 
 
 def action_ids(lines):
-    """An action line (its last token the frame count), then its frames."""
+    """An action line (its last token the frame count), then its frames; a
+    negative count, like 0, has none."""
     found = content_lines(lines, 1)
     ids = []
     i = 0
     while i < len(found):
         number, line = found[i]
         ids.append(line[0])
-        i += 1 + to_int(line[-1], f"actions.txt line {number}, frame count")
+        frames = to_int(line[-1], f"actions.txt line {number}, frame count")
+        i += 1 + max(0, frames)
     return ids
 
 
@@ -318,20 +331,30 @@ def record_ids(reader, field):
     return read
 
 
-def read_lists(folder):
+def read_lists(folder, unreadable=None):
     """The identifier lists of every list file present in `folder`, by list
     name (those that operands name and those that only ID files name), plus
     "variables" (global variable names) and "quick_strings"
-    (stored texts, None for entries without one)."""
+    (stored texts, None for entries without one). A list file that does not
+    follow its layout raises FormatError, or, where `unreadable` is a list,
+    is left out and its name appended to it: the module files that need
+    none of its records can still be compared."""
     folder = Path(folder)
     lists = {}
     for name, kind in [*LISTS.items(), *ID_ONLY_LISTS.items()]:
         path = folder / kind.file
         if path.is_file():
-            lists[name] = kind.read(split_lines(read_text(path)))
+            try:
+                lists[name] = kind.read(split_lines(read_text(path)))
+            except FormatError:
+                if unreadable is None:
+                    raise
+                unreadable.append(kind.file)
     if (folder / "variables.txt").is_file():
-        lists["variables"] = variable_entries(
-            split_lines(read_text(folder / "variables.txt")))
+        # A build reads the file's lines as they are: a byte-order mark
+        # belongs to the first entry.
+        lists["variables"] = variable_entries(split_lines(
+            read_text(folder / "variables.txt", byte_order_mark=True)))
     if (folder / "quick_strings.txt").is_file():
         lists["quick_strings"] = quick_string_texts(
             split_lines(read_text(folder / "quick_strings.txt")))

@@ -1114,8 +1114,13 @@ class FolderTest(unittest.TestCase):
 class ListTest(FolderTest):
     # (file, its text, list name, ids in file order)
     LIST_CASES = [
-        ("variables.txt", "g_a\n\n  g_b \t\r\n$g_c\r\n", "variables",
-         ["g_a", "g_b", "$g_c"]),
+        # A build strips vertical tabs and form feeds too: a line of them
+        # is no entry.
+        ("variables.txt", "g_a\n\n\x0b\x0c \n  g_b \t\x0b\r\n$g_c\r\n",
+         "variables", ["g_a", "g_b", "$g_c"]),
+        # A build reads a byte-order mark as part of the first entry.
+        ("variables.txt", "\xef\xbb\xbfg_a\ng_b\n", "variables",
+         ["\xef\xbb\xbfg_a", "g_b"]),
         ("quick_strings.txt", "3\nqstr_Hi Hi\nqstr_x a b c\nqstr_Bye Bye\r\n",
          "quick_strings", ["Hi", None, "Bye"]),
         ("strings.txt",
@@ -1137,11 +1142,13 @@ class ListTest(FolderTest):
          "1.570796\n \n",
          "parties", ["p_main_party", "p_town_1"]),
         ("scenes.txt",
-         "scenesfile version 1\n 2\n"
+         "scenesfile version 1\n 3\n"
          "scn_old_keep old_keep 256 none none 0.000000 0.000000 120.000000 "
          "120.000000 -100.000000 0x33a79 \n  1  100000 \n  0 \n 0 \n"
-         "scn_town town 0 none none 0 0 1 1 0 0x0 \n  0 \n  2 5 6 \n outer \n",
-         "scenes", ["scn_old_keep", "scn_town"]),
+         "scn_town town 0 none none 0 0 1 1 0 0x0 \n  0 \n  2 5 6 \n outer \n"
+         # A scene is named by token 1, from which a build makes token 0.
+         "scn_a\"b arena 0 none none 0 0 1 1 0 0x0 \n  0 \n  0 \n 0 \n",
+         "scenes", ["scn_old_keep", "scn_town", "scn_arena"]),
         ("particle_systems.txt",
          "particle_systemsfile version 1\n2\n"
          + ("psys_{} 0 mesh  10 1.0 0 0 1 1\n" + "0 1   1 0\n" * 5
@@ -1192,6 +1199,10 @@ class ListTest(FolderTest):
         ("actions.txt",
          "1\n stand 0  1\n  1.0 anim 0 10 0 0 0.0 0.0 0.0 0.0\n",
          "actions", ["stand"]),
+        # A negative frame count has no frames, as 0 (it once read the
+        # same line again and again).
+        ("actions.txt", "2\n stand 0 0  -1\n walk 0 0  0\n",
+         "actions", ["stand", "walk"]),
         ("item_kinds1.txt", ITEMS_TXT, "items",
          ["itm_steppe_horse", "itm_mail", "itm_arrows"]),
         ("troops.txt", TROOPS_TXT, "troops", ["trp_recruit", "trp_veteran"]),
@@ -1223,6 +1234,18 @@ class ListTest(FolderTest):
     def test_reads_only_the_files_present(self):
         self.write("meshes.txt", "1\nmesh_a 0 a 0 0 0 0 0 0 1 1 1\n")
         self.assertEqual(mb.read_lists(self.folder), {"meshes": ["mesh_a"]})
+
+    def test_a_file_it_cannot_read_fails_or_is_left_out_and_named(self):
+        self.write("meshes.txt", "1\nmesh_a 0 a 0 0 0 0 0 0 1 1 1\n")
+        # The one presentation says it has a trigger and has none.
+        self.write("presentations.txt",
+                   "presentationsfile version 1\n 1\nprsnt_a 0 0 1\n")
+        with self.assertRaises(mb.FormatError):
+            mb.read_lists(self.folder)
+        unreadable = []
+        self.assertEqual(mb.read_lists(self.folder, unreadable),
+                         {"meshes": ["mesh_a"]})
+        self.assertEqual(unreadable, ["presentations.txt"])
 
 
 class OperandTest(unittest.TestCase):

@@ -4,9 +4,9 @@ generated files that every test uses.
 A file passes when Python 3 compiles it (its bytes read as latin-1, whatever
 encoding its texts are in) and parses it by its encoding declaration, and
 its syntax tree holds nothing but the frame (the star imports,
-`import random`, one list assignment), literals, the names that the
-converters write, the calls that they write and the operators |, +, - and
-<<. Everything else is reported with its line. A caller may narrow the names
+`import random`, one list assignment, or the constants module's tag and
+register definitions), literals, the names that the converters write, the
+calls that they write and the operators |, +, - and <<. Everything else is reported with its line. A caller may narrow the names
 further and ask for texts that must each be the whole value of a string
 literal, so that no input text became code. A caller may also give names
 that the file may hold besides the converters' own, such as the bare names
@@ -165,6 +165,23 @@ def _check_expression(root, problems, extra_names):
             return
 
 
+def _is_register_definition(statement):
+    """Whether an assignment is the constants module's definition of a
+    register that no header names: `reg<N> = 1<<56|<N>`."""
+    target = statement.targets[0] if len(statement.targets) == 1 else None
+    value = statement.value
+    if not (isinstance(target, ast.Name) and REGISTER.fullmatch(target.id)
+            and isinstance(value, ast.BinOp) and isinstance(value.op, ast.BitOr)
+            and isinstance(value.right, ast.Constant)):
+        return False
+    tag = value.left
+    return (isinstance(tag, ast.BinOp) and isinstance(tag.op, ast.LShift)
+            and isinstance(tag.left, ast.Constant) and tag.left.value == 1
+            and isinstance(tag.right, ast.Constant) and tag.right.value == 56
+            and type(value.right.value) is int
+            and target.id == f"reg{value.right.value}")
+
+
 def check_tree(tree, extra_names=frozenset()):
     """The problems of a parsed module, empty when it is data only; a name
     of `extra_names` counts as one of the converters' names."""
@@ -181,6 +198,8 @@ def check_tree(tree, extra_names=frozenset()):
                 problems.append(f"{_where(statement)}: import")
         elif isinstance(statement, ast.Assign):
             targets = statement.targets
+            if _is_register_definition(statement):
+                continue
             if (len(targets) != 1 or not isinstance(targets[0], ast.Name)
                     or targets[0].id not in LIST_NAMES | TAG_NAMES):
                 problems.append(f"{_where(statement)}: assignment")
