@@ -388,8 +388,8 @@ NAMED_PARTY_TEMPLATES = (
     PARTY_TEMPLATES_START
     + crlf('("bandits","Bandits",icon_banner,0,fac_outlaws,0,'
            "[(trp_guard,2,5)]),",
-           '("patrol","Patrol",icon_banner|256,0,fac_kingdom_1,4,'
-           "[(),(trp_player,3,6,1)]),")
+           '("patrol","Patrol",icon_banner|pf_disabled,0,fac_kingdom_1,'
+           "courage_4,[(),(trp_player,3,6,pmf_is_prisoner)]),")
     + CLOSE)
 NAMED_PARTIES = (
     crlf("from header_common import *",
@@ -403,10 +403,12 @@ NAMED_PARTIES = (
          "",
          "",
          "parties = [",
-         '("main_party","Main_Party",1048576,0,pt_bandits,fac_kingdom_1,0,0,'
-         '"main_party",(17.0,52.5),[(trp_player,1,0)]),',
-         '("town","Town",icon_banner|256,0,pt_patrol,fac_outlaws,4,0,'
-         '"main_party",(-1.55,-43.0),[(trp_guard,10,1)],130),')
+         '("main_party","Main_Party",pf_limit_members,0,pt_bandits,'
+         'fac_kingdom_1,0,ai_bhvr_hold,"main_party",(17.0,52.5),'
+         '[(trp_player,1,0)]),',
+         '("town","Town",icon_banner|pf_disabled,0,pt_patrol,fac_outlaws,'
+         'courage_4,ai_bhvr_hold,"main_party",(-1.55,-43.0),'
+         '[(trp_guard,10,pmf_is_prisoner)],130),')
     + CLOSE)
 
 # The ID files that a run with --names --all over every file writes: those
@@ -674,7 +676,7 @@ CASE_FILES = {
 CASE_PARTY_TEMPLATES = (
     PARTY_TEMPLATES_START
     + crlf('("a","A",1,0,0,0,[(0,1,2),(1,1,2)]),',
-           '("b","B",icon_camp|256,0,2,0,[(trp_recruit,3,4)]),',
+           '("b","B",icon_camp|pf_disabled,0,2,0,[(trp_recruit,3,4)]),',
            '("c","C",0,0,fac_outlaws,0,[]),')
     + CLOSE)
 CASE_ID_FILES = {

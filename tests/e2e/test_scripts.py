@@ -115,8 +115,12 @@ class HighRegisterTest(MorvaneTest):
         support.write_mod(self.folder, {**HEADERS_ONLY, **HIGH_REGISTERS})
 
     def test_the_constants_module_defines_the_registers_that_files_use(self):
-        for args, numbers in (((), [64, 127]), (("--all",), [64, 100, 127]),
-                              (("--all", "--names"), [64, 100, 127])):
+        # With names, the sorted definitions of the other names the files
+        # use follow: the operation, and the registers the header names.
+        names = crlf("assign = 2133", "reg63 = 1<<56|63", "reg65 = 1<<56|65")
+        for args, numbers, defined in (
+                ((), [64, 127], ""), (("--all",), [64, 100, 127], ""),
+                (("--all", "--names"), [64, 100, 127], names)):
             with self.subTest(args=args):
                 run = support.run_morvane(self.folder, args)
                 self.assertEqual(run.status, 0)
@@ -125,7 +129,7 @@ class HighRegisterTest(MorvaneTest):
                 self.assertEqual(
                     self.read_output(CONSTANTS_FILE).decode("ascii"),
                     CONSTANTS_MODULE + crlf(*("reg%d = 1<<56|%d" % (n, n)
-                                              for n in numbers)))
+                                              for n in numbers)) + defined)
 
     def test_without_such_registers_the_constants_module_is_as_ever(self):
         support.write_mod(self.folder, {

@@ -588,7 +588,7 @@ LIST_TEMPLATES = {
 # presentations' meshes, the map icons' sounds, the party templates' and
 # parties' troops, factions, templates and icons, the skins' blood.
 BARE_NAME_MODULES = {
-    "module_troops.py": ("ID_items", "ID_factions"),
+    "module_troops.py": ("ID_items", "ID_factions", "ID_scenes"),
     "module_items.py": ("ID_factions",),
     "module_presentations.py": ("ID_meshes",),
     "module_map_icons.py": ("ID_sounds",),
@@ -1354,16 +1354,17 @@ NAMES_ITEMS = [
 # list).
 NAMES_DATA_RECORDS = {
     "module_party_templates.py": [
-        '("bandits","Bandits",icon_town|256,0,fac_outlaws,0,'
-        '[(trp_second,2,5),(),(trp_player,1,3,1)]),',
-        '("patrol","Patrol",0,0,0,4,[(trp_player,3,6)]),',
+        '("bandits","Bandits",icon_town|pf_disabled,0,fac_outlaws,0,'
+        '[(trp_second,2,5),(),(trp_player,1,3,pmf_is_prisoner)]),',
+        '("patrol","Patrol",0,0,0,courage_4,[(trp_player,3,6)]),',
     ],
     "module_parties.py": [
-        '("main_party","Main_Party",icon_town|1048832,"start_game_0",'
-        'pt_bandits,fac_outlaws,0,0,"town",(17.0,52.5),'
-        '[(trp_player,1,0),(trp_second,10,1)],130),',
-        '("town","Town",0,"start_game_0",pt_bandits,0,0,0,"main_party",'
-        '(-1.55,-43.0),[]),',
+        '("main_party","Main_Party",icon_town|pf_disabled|pf_limit_members,'
+        '"start_game_0",pt_bandits,fac_outlaws,0,ai_bhvr_hold,"town",'
+        '(17.0,52.5),[(trp_player,1,0),(trp_second,10,pmf_is_prisoner)],'
+        '130),',
+        '("town","Town",0,"start_game_0",pt_bandits,0,0,ai_bhvr_hold,'
+        '"main_party",(-1.55,-43.0),[]),',
     ],
     "module_skins.py": [
         '("man",0,"man_body","man_calf_l","m_handL","male_head",'
@@ -1831,7 +1832,7 @@ NAMES_GUARANTEES = [
                   "factions.txt": factions("fac_commoners"),
                   "troops.txt": one_troop(b"0", b"0 0 1 0 1 16777216")},
         "output": "module_troops.py",
-        "holds": b"0,0,0,fac_commoners,\r\n  [itm_sword,1,(1,1)],\r\n",
+        "holds": b"0,0,0,fac_commoners,\r\n  [itm_sword,1,(1,imod_cracked)],\r\n",
         "literal_reading": troop_reading(
             b"fac_commoners", b"itm_sword," + CODE_ITEM.encode() + b",(" +
             CODE_ITEM.encode() + b",1)"),
@@ -1916,7 +1917,7 @@ NAMES_GUARANTEES = [
         "files": {"factions.txt": factions("fac_commoners", "fac_x.y"),
                   "item_kinds1.txt": ONE_ITEM},
         "output": "module_items.py",
-        "holds": b",0,[],[fac_commoners,1]],\r\n",
+        "holds": b",imodbits_none,[],[fac_commoners,1]],\r\n",
         "literal_reading": ONE_ITEM_READING % b"fac_x.y",
     },
     {
@@ -1925,7 +1926,7 @@ NAMES_GUARANTEES = [
                                            "fac_x);import\tos"),
                   "item_kinds1.txt": ONE_ITEM},
         "output": "module_items.py",
-        "holds": b",0,[],[fac_commoners,1]],\r\n",
+        "holds": b",imodbits_none,[],[fac_commoners,1]],\r\n",
         "literal_reading": ONE_ITEM_READING % b"fac_x);import\tos",
     },
 ]

@@ -182,6 +182,31 @@ def _is_register_definition(statement):
             and target.id == f"reg{value.right.value}")
 
 
+def _is_number(value):
+    """Whether an expression is a number literal, or one negated."""
+    if isinstance(value, ast.UnaryOp) and isinstance(value.op, ast.USub):
+        value = value.operand
+    return (isinstance(value, ast.Constant)
+            and type(value.value) in (int, float))
+
+
+SKIN_WORD = re.compile(r"tf_[a-z0-9_]+")
+
+
+def _is_name_definition(statement):
+    """Whether an assignment is one of the constants module's definitions
+    in the names mode: a name that the files may write (an operation, a
+    register, a word of the flag-word table, a troop's skin word) bound to
+    a number."""
+    target = statement.targets[0] if len(statement.targets) == 1 else None
+    return (isinstance(target, ast.Name)
+            and (target.id in ALLOWED_NAMES or REGISTER.fullmatch(target.id)
+                 or SKIN_WORD.fullmatch(target.id))
+            and target.id not in LIST_NAMES
+            and (_is_number(statement.value)
+                 or _is_register_definition(statement)))
+
+
 def check_tree(tree, extra_names=frozenset()):
     """The problems of a parsed module, empty when it is data only; a name
     of `extra_names` counts as one of the converters' names."""
@@ -198,7 +223,8 @@ def check_tree(tree, extra_names=frozenset()):
                 problems.append(f"{_where(statement)}: import")
         elif isinstance(statement, ast.Assign):
             targets = statement.targets
-            if _is_register_definition(statement):
+            if (_is_register_definition(statement)
+                    or _is_name_definition(statement)):
                 continue
             if (len(targets) != 1 or not isinstance(targets[0], ast.Name)
                     or targets[0].id not in LIST_NAMES | TAG_NAMES):
