@@ -675,6 +675,21 @@ def constants_names(reserved):
     return names
 
 
+# The names that the constants module always defines.
+TAG_CONSTANTS = {
+    "VAR", "STRING", "ITEM", "TROOP", "FACTION", "QUEST", "PARTY_TPL", "PARTY",
+    "SCENE", "MISSION_TPL", "MENU", "SCRIPT", "PARTICLE_SYS", "SCENE_PROP",
+    "SOUND", "MICON", "SKILL", "MESH", "PRESENTATION", "QSTR", "MUSIC",
+    "TABLEAU", "ACTION"}
+
+
+def names_mode_constants(constants):
+    """Whether a constants module is a names run's: it defines names beyond
+    the tag constants and the registers that no header names."""
+    return any(name not in TAG_CONSTANTS and not re.fullmatch(r"reg\d+", name)
+               for name in constants)
+
+
 def make_module(name, names):
     module = types.ModuleType(name)
     module.__dict__.update(names)
@@ -696,6 +711,13 @@ def evaluate_module(path, lists, upgrades=None, imported=None):
         raise BuildError(f"{path.name} does not compile: {error}") from None
     registers = [name for name in code.co_names if re.fullmatch(r"reg\d+", name)]
     header = header_names([] if upgrades is None else upgrades, registers)
+    constants = constants_names(path.parent)
+    if names_mode_constants(constants):
+        # A names run's constants module defines every value that its files
+        # use, so that they build against any header set: the headers give
+        # nothing here but their functions.
+        header = {name: value for name, value in header.items()
+                  if callable(value) or name == "troops"}
 
     def stand_in(name, globals=None, locals=None, fromlist=(), level=0):
         if imported is not None:
@@ -703,7 +725,7 @@ def evaluate_module(path, lists, upgrades=None, imported=None):
         if name == "random":
             return random
         if name == "morvane_constant":
-            return make_module(name, constants_names(path.parent))
+            return make_module(name, constants)
         written = path.parent / f"{name}.py"
         if name.startswith("ID_") and written.is_file():
             return make_module(name, written_id_names(written))
