@@ -1387,6 +1387,22 @@ class EvaluationTest(FolderTest):
                     self.evaluate(text)
                 self.assertIn(named, str(caught.exception))
 
+    def test_a_names_runs_files_take_values_from_the_constants_module_only(self):
+        # The constants module of a names run defines what its files use;
+        # the headers give their functions and nothing else.
+        self.write("reserved/morvane_constant.py",
+                   CONSTANTS + "assign = 2133\r\nreg65 = 1<<56|65\r\n")
+        text = (HEADERS + "from header_items import *\n"
+                "from morvane_constant import *\n"
+                "x = [(assign, reg65, 1), weight(2)]\n")
+        names = self.evaluate(text)
+        self.assertEqual(names["x"][0], (2133, 1 << 56 | 65, 1))
+        for missing in ["(eq, 1, 2)", "reg3", "cut"]:
+            with self.subTest(missing=missing):
+                with self.assertRaises(mb.BuildError) as caught:
+                    self.evaluate(text + f"y = [{missing}]\n")
+                self.assertIn("NameError", str(caught.exception))
+
     def test_the_constants_module_must_be_present(self):
         (self.folder / "reserved" / "morvane_constant.py").unlink()
         with self.assertRaises(mb.BuildError) as caught:
