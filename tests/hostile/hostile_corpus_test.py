@@ -834,11 +834,27 @@ class Run:
         checked = (pool.map if pool else map)(
             module_problems, [self.label] * len(modules), modules,
             [self.outputs[name] for name in modules],
-            [names_allowed(self.bare_names, name) for name in modules])
+            [names_allowed(self.bare_names, name)
+             | self.imported_id_names(self.outputs[name])
+             for name in modules])
         found = self.run_problems()
         for problems in checked:
             found += problems
         self.found = found
+
+    def imported_id_names(self, module):
+        """The names that the ID files which a module file imports bind, of
+        those the run wrote: where a modification has no object tags, its
+        operands may be any of them. The ID files themselves are checked
+        as data (run_problems)."""
+        names = set()
+        for imported in IMPORTED_ID_FILE.findall(module):
+            data = self.id_files.get(imported.decode() + ".py", b"")
+            for line in data.split(b"\r\n"):
+                match = ID_LINE.fullmatch(line)
+                if match is not None:
+                    names.add(match.group(1).decode())
+        return names
 
     def problems(self):
         """Everything wrong with this run, each naming the input."""
@@ -915,6 +931,10 @@ def imported_id_modules(data):
     """The ID modules that a module file imports, as its frame names them."""
     return [name.decode() for name in IMPORT_LINE.findall(data)
             if name.decode() in ID_LISTS]
+
+
+# An import line of an ID file in a module file.
+IMPORTED_ID_FILE = re.compile(rb"^from (ID_[a-z_]+) import \*\r$", re.M)
 
 
 def id_file_faults(data, prefix, allowed):
