@@ -126,10 +126,9 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
         (void)row.load(buffer, out, records, options.threads);
         present[k] = 1;
       } else {
-        Console names = out.keptLikeThis();
-        names.hideProgress();
-        (void)row.load(buffer, names, records, options.threads);
-        names.replayInto(out);
+        out.hideProgress();
+        (void)row.load(buffer, out, records, options.threads);
+        out.showProgress();
       }
       records.loaded[k] = 1;
       return false;
