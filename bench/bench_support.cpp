@@ -94,8 +94,7 @@ ModuleSet decodingRecords() {
 }
 
 OperationBlock blockOf(const std::string& line) {
-  std::vector<std::string_view> tokens;
-  splitAt(line, " ", tokens);
+  TokenWalker tokens(line);
   OperationBlock block;
   (void)readBlock(tokens, block);
   return block;

@@ -32,11 +32,10 @@ struct TriggerRecord {
   bool operator==(const TriggerRecord&) const = default;
 };
 
-/// Fills an empty `record` from the tokens of one trigger line; false when
-/// the line is malformed (fewer than three tokens, or a block that cannot be
-/// read), the record then keeping what could be read.
-[[nodiscard]] bool readTrigger(std::span<const std::string_view> tokens,
-                               TriggerRecord& record);
+/// Fills an empty `record` from one trigger line, its tokens taken in
+/// order; false when the line is malformed (fewer than three tokens, or a
+/// block that cannot be read), the record then keeping what could be read.
+[[nodiscard]] bool readTrigger(std::string_view line, TriggerRecord& record);
 
 /// Appends one trigger: its intervals, both blocks, ")," and a line break.
 void appendTrigger(std::string& out, const TriggerRecord& record);

@@ -3,9 +3,11 @@
 #include "converters/troops.h"
 
 #include "converters/names_mode.h"
+#include "modfile/list_cursor.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
+
+#include <array>
 
 namespace morvane {
 
@@ -34,18 +36,27 @@ constexpr std::string_view kZeroFaceCode =
 
 // An inventory holds pairs of an item and its flags; the flags are a number
 // that keeps the item modifier in bits 24 and up, and nothing else.
-bool hasOnlyModifierFlags(const std::vector<std::string_view>& inventory) {
-  for (std::size_t i = 1; i < inventory.size(); i += 2) {
-    if (inventory[i] == "0") {
+bool hasOnlyModifierFlags(std::string_view inventory) {
+  TokenWalker tokens(inventory);
+  for (std::string_view item, flags; tokens.next(item) && tokens.next(flags);) {
+    if (flags == "0") {
       continue; // nearly every item: no flags at all
     }
-    if (!isInteger(inventory[i]) ||
-        (static_cast<std::uint64_t>(parseInt64(inventory[i])) &
-         kItemFlagsMask) != 0) {
+    if (!isInteger(flags) ||
+        (static_cast<std::uint64_t>(parseInt64(flags)) & kItemFlagsMask) != 0) {
       return false;
     }
   }
   return true;
+}
+
+// Whether `line` holds at least `count` tokens.
+bool holdsTokens(std::string_view line, std::size_t count) {
+  TokenWalker tokens(line);
+  std::string_view token;
+  while (tokens.taken() < count && tokens.next(token)) {
+  }
+  return tokens.taken() >= count;
 }
 
 // Where each troop starts in the file, for the warnings on its upgrades.
@@ -67,8 +78,7 @@ std::string_view lastingLine(std::string_view cleaned,
 // Reads the five lines after a troop's first line; false when the file ends
 // first. Warns about lines with too few numbers.
 bool readTroopLines(LineReader& lines, Console& console, std::string& scratch,
-                    TroopTexts& copies, std::vector<std::string_view>& tokens,
-                    TroopRecord& record) {
+                    TroopTexts& copies, TroopRecord& record) {
   struct LineField {
     std::string_view* field;
     std::size_t needed;
@@ -85,11 +95,10 @@ bool readTroopLines(LineReader& lines, Console& console, std::string& scratch,
     }
     const std::string_view cleaned =
         lastingLine(cleanLine(line, scratch), scratch, copies);
-    splitAt(cleaned, " ", tokens);
     *lineField.field = cleaned;
     const bool malformed = lineField.field == &record.inventory
-                               ? !hasOnlyModifierFlags(tokens)
-                               : tokens.size() < lineField.needed;
+                               ? !hasOnlyModifierFlags(cleaned)
+                               : !holdsTokens(cleaned, lineField.needed);
     if (malformed) {
       warnMalformedLine(console, kTroopsFile, lines.lineNumber());
     }
@@ -114,18 +123,18 @@ void warnUnknownUpgrades(Console& console,
   }
 }
 
-void appendInventory(std::string& out,
-                     const std::vector<std::string_view>& items,
+void appendInventory(std::string& out, std::string_view inventory,
                      std::span<const std::string_view> itemNames) {
-  for (std::size_t i = 0; i < items.size(); i += 2) {
-    const std::string_view item = items[i];
+  TokenWalker tokens(inventory);
+  for (std::string_view item; tokens.next(item);) {
+    std::string_view flagsToken;
+    const std::uint64_t flags =
+        tokens.next(flagsToken)
+            ? static_cast<std::uint64_t>(parseInt64(flagsToken))
+            : 0;
     if (item == "-1") {
       continue; // an empty slot
     }
-    const std::uint64_t flags =
-        i + 1 < items.size()
-            ? static_cast<std::uint64_t>(parseInt64(items[i + 1]))
-            : 0;
     if (flags == 0) {
       appendBareNameOrToken(out, itemNames, item);
     } else {
@@ -135,15 +144,14 @@ void appendInventory(std::string& out,
       appendUnsigned(out, flags >> kModifierShift);
       out.push_back(')');
     }
-    if (i + 2 < items.size()) {
+    if (!tokens.atEnd()) {
       out.push_back(',');
     }
   }
 }
 
 void appendTroop(std::string& out, const TroopRecord& record,
-                 const TroopNames& names, TroopExpressions& expressions,
-                 std::vector<std::string_view>& items) {
+                 const TroopNames& names, TroopExpressions& expressions) {
   buildTroopFieldExpressions(record, expressions);
   out.append("  [\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",\"").append(record.pluralName).append("\",");
@@ -155,8 +163,7 @@ void appendTroop(std::string& out, const TroopRecord& record,
   appendBareNameOrToken(out, names.factions, record.headerValue4);
   out.push_back(',');
   out.append("\r\n  [");
-  splitAt(record.inventory, " ", items);
-  appendInventory(out, items, names.items);
+  appendInventory(out, record.inventory, names.items);
   out.append("],\r\n  ").append(expressions.attributes).push_back(',');
   out.append(expressions.proficiencies).append(",\r\n  ");
   out.append(expressions.skills)
@@ -213,7 +220,6 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
   LineReader lines(text);
   (void)skipHeaderLines(lines);
   std::string scratch;
-  std::vector<std::string_view> tokens;
   std::vector<TroopStart> starts;
   std::string_view line;
   while (lines.next(line)) {
@@ -221,24 +227,28 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
       continue;
     }
     TroopStart start{lines.lineNumber(), false};
-    splitAt(lastingLine(cleanLine(line, scratch), scratch, copies), " ",
-            tokens);
+    // The first line's fields: ten tokens at most are read.
+    std::array<std::string_view, 10> fields;
+    TokenWalker tokens(lastingLine(cleanLine(line, scratch), scratch, copies));
+    for (std::string_view& field : fields) {
+      (void)tokens.next(field);
+    }
     TroopRecord record;
-    record.id = dropLeadingBytes(tokens[0], 4);
-    record.name = tokenAt(tokens, 1);
-    record.pluralName = tokenAt(tokens, 2);
-    record.trailingValue = version1 ? "0" : tokenAt(tokens, 3);
-    record.headerValue1 = tokenAt(tokens, 3 + shift);
-    record.headerValue2 = tokenAt(tokens, 4 + shift);
-    record.headerValue3 = tokenAt(tokens, 5 + shift);
-    record.headerValue4 = tokenAt(tokens, 6 + shift);
-    record.upgrade1 = tokenAt(tokens, 7 + shift);
-    record.upgrade2 = tokenAt(tokens, 8 + shift);
-    if (tokens.size() < 9 + shift) {
+    record.id = dropLeadingBytes(fields[0], 4);
+    record.name = fields[1];
+    record.pluralName = fields[2];
+    record.trailingValue = version1 ? "0" : fields[3];
+    record.headerValue1 = fields[3 + shift];
+    record.headerValue2 = fields[4 + shift];
+    record.headerValue3 = fields[5 + shift];
+    record.headerValue4 = fields[6 + shift];
+    record.upgrade1 = fields[7 + shift];
+    record.upgrade2 = fields[8 + shift];
+    if (tokens.taken() < 9 + shift) {
       warnMalformedLine(console, kTroopsFile, start.lineNumber);
       start.warned = true;
     }
-    if (!readTroopLines(lines, console, scratch, copies, tokens, record) &&
+    if (!readTroopLines(lines, console, scratch, copies, record) &&
         !start.warned) {
       warnMalformedLine(console, kTroopsFile, start.lineNumber);
       start.warned = true;
@@ -255,10 +265,9 @@ bool writeTroops(OutputFolder& folder, const std::vector<TroopRecord>& troops,
                  const TroopNames& names, Console& console) {
   return writeModuleFile(
       folder, kTroopsFrame, console, troops.size(),
-      [&, expressions = TroopExpressions(),
-       items = std::vector<std::string_view>()](std::string& out,
-                                                std::size_t i) mutable {
-        appendTroop(out, troops[i], names, expressions, items);
+      [&, expressions = TroopExpressions()](std::string& out,
+                                            std::size_t i) mutable {
+        appendTroop(out, troops[i], names, expressions);
       },
       {troops.size(), [&, expressions = TroopExpressions()](
                           std::string& out, std::size_t i) mutable {

@@ -66,8 +66,7 @@ struct TroopExpressions {
   std::string faceCode2;
   std::string_view upgrade1; // the target's id, or the token as read
   std::string_view upgrade2;
-  std::string upgradeLine;               // empty when the troop has no upgrade
-  std::vector<std::string_view> entries; // scratch for a line's entries
+  std::string upgradeLine; // empty when the troop has no upgrade
 };
 
 /// Builds the expressions of `record` into `expressions`, whose storage it

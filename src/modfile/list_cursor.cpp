@@ -36,7 +36,16 @@ bool TokenWalker::next(std::string_view& token) {
   const std::size_t end = std::min(rest_.find(' ', start), rest_.size());
   token = rest_.substr(start, end - start);
   rest_.remove_prefix(end);
+  ++taken_;
   return true;
+}
+
+std::size_t TokenWalker::skipRest() {
+  std::size_t count = 0;
+  for (std::string_view token; next(token);) {
+    ++count;
+  }
+  return count;
 }
 
 std::string_view TokenWalker::rest() {
@@ -209,22 +218,22 @@ bool ListCursor::rawLine(std::string_view& line) {
   return true;
 }
 
-bool CleanedLineCursor::nextTokenLine(Tokens& tokens) {
-  std::string_view line;
-  if (!cursor_.nextFilledLine(line)) {
+bool CleanedLineCursor::nextLine(std::string_view& line) {
+  std::string_view raw;
+  if (!cursor_.nextFilledLine(raw)) {
     return false;
   }
-  splitAt(cleanLine(line, scratch_), " ", tokens);
+  line = cleanLine(raw, scratch_);
   return true;
 }
 
-bool CleanedLineCursor::nextTokenLine(Tokens& tokens, Warnings& warnings,
-                                      std::size_t layoutBlanks) {
-  std::string_view line;
-  if (!cursor_.nextFilledLine(line, warnings, layoutBlanks)) {
+bool CleanedLineCursor::nextLine(std::string_view& line, Warnings& warnings,
+                                 std::size_t layoutBlanks) {
+  std::string_view raw;
+  if (!cursor_.nextFilledLine(raw, warnings, layoutBlanks)) {
     return false;
   }
-  splitAt(cleanLine(line, scratch_), " ", tokens);
+  line = cleanLine(raw, scratch_);
   return true;
 }
 

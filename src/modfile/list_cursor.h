@@ -42,11 +42,23 @@ public:
   /// Sets `token` to the next token; false when the line holds no more.
   bool next(std::string_view& token);
 
+  /// Whether the line holds no more tokens.
+  bool atEnd() const {
+    return rest_.find_first_not_of(' ') == std::string_view::npos;
+  }
+
   /// The text after the tokens taken so far, from its next token on.
   std::string_view rest();
 
+  /// Passes over the tokens left; returns how many there were.
+  std::size_t skipRest();
+
+  /// How many tokens next() has given.
+  std::size_t taken() const { return taken_; }
+
 private:
   std::string_view rest_;
+  std::size_t taken_ = 0;
 };
 
 /// How many blank-separated tokens `line` holds.
@@ -135,16 +147,16 @@ public:
   /// Reads one line as it stands (a header line); false at the end.
   bool nextRawLine(std::string_view& line) { return cursor_.nextLine(line); }
 
-  /// Fills `tokens` with the cleaned tokens of the next line that is not
-  /// blank; false at the end of the text. The tokens are valid until the
-  /// next call.
-  bool nextTokenLine(Tokens& tokens);
+  /// Sets `line` to the next line that is not blank, cleaned (it holds a
+  /// token); false at the end of the text. The line is valid until the next
+  /// call.
+  bool nextLine(std::string_view& line);
 
   /// The same, warning at the blank lines passed over after the first
-  /// `layoutBlanks` of them; false at the end of the text. The tokens are
+  /// `layoutBlanks` of them; false at the end of the text. The line is
   /// valid until the next call.
-  bool nextTokenLine(Tokens& tokens, Warnings& warnings,
-                     std::size_t layoutBlanks = 0);
+  bool nextLine(std::string_view& line, Warnings& warnings,
+                std::size_t layoutBlanks = 0);
 
   /// Gives the line that nextTokenLine returned last once more.
   void holdLine() { cursor_.holdLine(); }

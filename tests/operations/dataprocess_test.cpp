@@ -235,7 +235,7 @@ TEST_F(DecodeBlock, DecodesOnlyBlocksWithAPositiveCount) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    const std::vector<std::string_view> tokens = tokensOf(c.line);
+    TokenWalker tokens(c.line);
     OperationBlock block;
     (void)readBlock(tokens, block);
     console = Console();
@@ -273,7 +273,7 @@ TEST_F(DecodeBlock, LaysOutTheStatementsThatAppendBlockCopies) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    const std::vector<std::string_view> tokens = tokensOf(c.line);
+    TokenWalker tokens(c.line);
     OperationBlock block;
     (void)readBlock(tokens, block);
     decoder.decodeBlock(block);

@@ -1,6 +1,5 @@
 #include "support/test_support.h"
 
-#include "modfile/split_at.h"
 #include "operations/dataprocess.h"
 
 #include <fstream>
@@ -122,12 +121,6 @@ std::vector<Elements> operationsOf(const OperationBlock& block) {
     operations.push_back(std::move(elements));
   }
   return operations;
-}
-
-std::vector<std::string_view> tokensOf(std::string_view text) {
-  std::vector<std::string_view> tokens;
-  splitAt(text, " ", tokens);
-  return tokens;
 }
 
 std::string concat(std::initializer_list<std::string_view> parts) {

@@ -40,9 +40,6 @@ OperationBlock makeBlock(int count, const std::vector<Elements>& operations);
 /// elements of its written statements.
 std::vector<Elements> operationsOf(const OperationBlock& block);
 
-/// Splits `text` at blanks, keeping views into it.
-std::vector<std::string_view> tokensOf(std::string_view text);
-
 /// The text of a GBK message table entry followed by what comes after it,
 /// for building expected console output.
 std::string concat(std::initializer_list<std::string_view> parts);
