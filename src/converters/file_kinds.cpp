@@ -22,9 +22,8 @@ template <typename Record, typename Field>
 NameList namesOf(const std::vector<Record>& records, Field Record::*field) {
   NameList list;
   list.filled = true;
-  list.names.reserve(records.size());
   for (const Record& record : records) {
-    list.names.push_back(record.*field);
+    list.names.add(record.*field);
   }
   return list;
 }
@@ -74,26 +73,27 @@ void addNamesOf(const ModuleSet& records, NameLists& names) {
 // Each record's id as its module file writes it; `Escaped`: the kind keeps
 // its ids cleaned, escaped for a quoted literal.
 template <auto List, auto Field, bool Escaped>
-void moduleIdsOf(const ModuleSet& records, IdentifierList& list) {
-  list.ids.clear();
-  list.escapedIds = Escaped;
-  for (const auto& record : records.*List) {
-    list.ids.emplace_back(record.*Field);
-  }
+ModuleIds moduleIdsOf(const ModuleSet& records) {
+  const auto& list = records.*List;
+  return {list.size(),
+          [&list](std::size_t i) { return std::string_view(list[i].*Field); },
+          Escaped};
 }
 
 // Whether a block of a record carries an object tag, record by record.
 bool tagged(const TriggerRecord& trigger) {
   return hasObjectTag(trigger.conditions) || hasObjectTag(trigger.consequences);
 }
-bool tagged(const ScriptRecord& script) { return hasObjectTag(script.block); }
+bool tagged(const ScriptRecord& script) {
+  return hasObjectTag(script.block);
+}
 bool tagged(const DialogRecord& dialog) {
   return hasObjectTag(dialog.conditions) || hasObjectTag(dialog.consequences);
 }
 bool tagged(const MissionTemplateRecord& missionTemplate) {
-  return std::any_of(missionTemplate.triggers.begin(),
-                     missionTemplate.triggers.end(),
-                     [](const TriggerRecord& trigger) { return tagged(trigger); });
+  return std::any_of(
+      missionTemplate.triggers.begin(), missionTemplate.triggers.end(),
+      [](const TriggerRecord& trigger) { return tagged(trigger); });
 }
 bool tagged(const GameMenuRecord& menu) {
   return hasObjectTag(menu.block) ||
@@ -166,13 +166,17 @@ bool writePartyTemplatesFile(OutputFolder& folder, const ModuleSet& records,
 
 bool writePartiesFile(OutputFolder& folder, const ModuleSet& records,
                       const FlagWriter&, Console& console) {
+  std::string menuTexts;
+  std::string partyTexts;
+  const std::vector<std::string_view> menus =
+      quotedNames(listOf(records.identifiers, OperandTag::GameMenu), menuTexts);
+  const std::vector<std::string_view> parties =
+      quotedNames(listOf(records.identifiers, OperandTag::Party), partyTexts);
   return writeParties(
       folder, records.parties, bareNamesOf(records, OperandTag::Troop),
       bareNamesOf(records, OperandTag::Faction),
       bareNamesOf(records, OperandTag::PartyTemplate),
-      bareNamesOf(records, OperandTag::MapIcon),
-      listOf(records.identifiers, OperandTag::GameMenu).quotedNames,
-      listOf(records.identifiers, OperandTag::Party).quotedNames, console);
+      bareNamesOf(records, OperandTag::MapIcon), menus, parties, console);
 }
 
 bool writeSkinsFile(OutputFolder& folder, const ModuleSet& records,
@@ -432,12 +436,11 @@ const FileKind* fileKindNamed(std::string_view name) {
 }
 
 bool anyObjectTags(const ModuleSet& records) {
-  return std::any_of(kFileKinds.begin(), kFileKinds.end(),
-                     [&](const FileKind& kind) {
-                       return !kind.allFilesOnly &&
-                              kind.hasObjectTags != nullptr &&
-                              kind.hasObjectTags(records);
-                     });
+  return std::any_of(
+      kFileKinds.begin(), kFileKinds.end(), [&](const FileKind& kind) {
+        return !kind.allFilesOnly && kind.hasObjectTags != nullptr &&
+               kind.hasObjectTags(records);
+      });
 }
 
 void nameLoadedKinds(ModuleSet& records) {
@@ -446,10 +449,8 @@ void nameLoadedKinds(ModuleSet& records) {
         records.loaded[static_cast<std::size_t>(kind.id)] == 0) {
       continue;
     }
-    IdentifierList& list =
-        records.identifiers[static_cast<std::size_t>(kind.tag)];
-    kind.moduleIds(records, list);
-    nameKindRecords(kind.tag, list);
+    nameKindRecords(kind.tag, kind.moduleIds(records),
+                    records.identifiers[static_cast<std::size_t>(kind.tag)]);
   }
 }
 

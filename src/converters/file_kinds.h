@@ -147,9 +147,9 @@ struct FileKind {
   /// The tag of the operands that name the kind's records by position;
   /// Plain when none do.
   OperandTag tag = OperandTag::Plain;
-  /// Sets the ids of `list` to each record's id as the kind's module file
-  /// writes it, for the names mode; null when operands do not name them.
-  void (*moduleIds)(const ModuleSet& records, IdentifierList& list) = nullptr;
+  /// Each record's id as the kind's module file writes it, for the names
+  /// mode; null when operands do not name them.
+  ModuleIds (*moduleIds)(const ModuleSet& records) = nullptr;
   /// Read only in the all-files mode, after the seven that every run
   /// converts; a missing file is skipped, and none ends the run.
   bool allFilesOnly = false;

@@ -121,17 +121,19 @@ void Decoder::appendOperand(TextBuilder& out, std::int64_t value) {
   const TagForm& form = kTagForms[tag];
   const NameList& list = names_[tag];
   if (list.filled) {
+    const NameTable& table = list.table();
     const std::size_t index = static_cast<std::uint32_t>(bits);
-    if (index < list.names.size() &&
-        (list.numbered.empty() || !list.numbered[index])) {
-      const std::string_view name = list.names[index];
+    std::string_view name;
+    if (index < table.size() &&
+        (list.numbered.empty() || !list.numbered[index]) &&
+        table.find(index, name)) {
       char* text = out.room(form.named.size() + name.size() + 1);
       text = copyText(copyText(text, form.named), name);
       *text++ = '"';
       out.commit(text);
       return;
     }
-    if (index >= list.names.size() && form.reportLine != 0) {
+    if (index >= table.size() && form.reportLine != 0) {
       reportIndexOutOfRange(form.reportLine, signedIndexField(bits));
       appendValue(out, value);
       return;
