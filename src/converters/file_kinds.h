@@ -12,6 +12,7 @@
 #include "converters/game_menus.h"
 #include "converters/info_pages.h"
 #include "converters/items.h"
+#include "converters/line_fields.h"
 #include "converters/map_icons.h"
 #include "converters/meshes.h"
 #include "converters/mission_templates.h"
@@ -65,7 +66,7 @@ struct ModuleSet {
   ModuleSet& operator=(const ModuleSet&) = delete;
 
 #define MORVANE_FILE_KIND(Id, name, Record, list, input, module, runs)         \
-  std::vector<Record> list;
+  RecordList<Record> list;
 #include "converters/file_kinds.def"
 #undef MORVANE_FILE_KIND
   /// The list files' ids, read only in the names mode.

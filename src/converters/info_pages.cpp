@@ -78,20 +78,16 @@ void appendPage(std::string& out, const InfoPageRecord& record) {
 } // namespace
 
 LoadStatus loadInfoPagesText(std::string_view text, Console& console,
-                             std::vector<InfoPageRecord>& pages) {
+                             LineRecords<InfoPageRecord>& pages) {
   printLoading(console, kInfoPagesFile);
   Warnings warnings(console, kInfoPagesFile);
-  readLineRecords(text, Header::Present, warnings, pages,
-                  [&](ListCursor& cursor, std::string_view line,
-                      std::size_t lineNumber, InfoPageRecord& record) {
-                    readPage(cursor, line, lineNumber, warnings, record);
-                  });
+  pages.load(text, Header::Present, warnings, readPage);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
 bool writeInfoPages(OutputFolder& folder,
-                    const std::vector<InfoPageRecord>& pages,
+                    const LineRecords<InfoPageRecord>& pages,
                     Console& console) {
   return writeModuleFile(
       folder, kInfoPagesFrame, console, pages.size(),

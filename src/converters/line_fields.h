@@ -1,11 +1,13 @@
 // Fixed fields of record lines, read with no list of the line's tokens, the
-// checks of what a field holds, and lists of one-line records; covered by
-// the tests of the converters that use them (skills_test.cpp and others).
+// checks of what a field holds, and lists of one-line records, kept as
+// where each line begins; covered by the tests of the converters that use
+// them (meshes_test.cpp, skills_test.cpp and others).
 #ifndef CONVERTERS_LINE_FIELDS_H_
 #define CONVERTERS_LINE_FIELDS_H_
 
 #include "modfile/list_cursor.h"
 #include "modfile/module_text.h"
+#include "modfile/offset_list.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +71,68 @@ void readLineRecords(std::string_view text, Header header, Warnings& warnings,
   }
   checkCount(head.count, list.size() - before, warnings);
 }
+
+/// The records of a list file whose records are lines, kept as where each
+/// record's line begins in the file's text, which the run keeps: a record
+/// costs four bytes however short its line, and is read again from its line
+/// whenever it is asked for, by the reader that loaded it, without its
+/// warnings. The reader must read a record from its lines alone.
+template <typename Record> class LineRecords {
+public:
+  /// Fills `record` from its first line `line` (and further lines that it
+  /// takes from `cursor`), warning at `warnings`.
+  using ReadRecord = void (*)(ListCursor& cursor, std::string_view line,
+                              std::size_t lineNumber, Warnings& warnings,
+                              Record& record);
+
+  /// Reads `text`: the head, then for each line that is not blank one
+  /// record, read by `read`. Blank lines between records are warned at,
+  /// and a count line that says other than the records found. Whatever the
+  /// list held before is gone; `text` must outlive it.
+  void load(std::string_view text, Header header, Warnings& warnings,
+            ReadRecord read) {
+    text_ = text;
+    read_ = read;
+    starts_.clear();
+    ListCursor cursor(text);
+    const ListHead head = readHead(cursor, header, warnings);
+    std::string_view line;
+    while (cursor.nextFilledLine(line, warnings)) {
+      starts_.add(static_cast<std::size_t>(line.data() - text.data()));
+      Record record;
+      read(cursor, line, cursor.lineNumber(), warnings, record);
+    }
+    checkCount(head.count, starts_.size(), warnings);
+  }
+
+  std::size_t size() const { return starts_.size(); }
+  bool empty() const { return size() == 0; }
+  void clear() { starts_.clear(); }
+
+  /// Record `index` (below size()), read again from its line.
+  Record operator[](std::size_t index) const {
+    ListCursor cursor(text_, starts_[index]);
+    std::string_view line;
+    (void)cursor.nextFilledLine(line); // the record's line, found before
+    Warnings none;
+    Record record;
+    read_(cursor, line, cursor.lineNumber(), none, record);
+    return record;
+  }
+
+private:
+  std::string_view text_;
+  ReadRecord read_ = nullptr;
+  OffsetList starts_;
+};
+
+/// The list that a run keeps a kind's records in, by the kind's record
+/// type: a vector, unless the kind's header names another (LineRecords).
+template <typename Record> struct RecordListOf {
+  using Type = std::vector<Record>;
+};
+template <typename Record>
+using RecordList = typename RecordListOf<Record>::Type;
 
 } // namespace morvane
 

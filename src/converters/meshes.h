@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_MESHES_H_
 #define CONVERTERS_MESHES_H_
 
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -24,7 +25,8 @@ extern const ModuleFrame kMeshesFrame;
 inline constexpr std::size_t kMeshFloatCount = 9;
 
 /// One mesh, every field as read. The fields are views into the meshes
-/// file's text, which the run keeps as long as the records.
+/// file's text, which the run keeps as long as the records; the run's list
+/// keeps only where each mesh's line begins (LineRecords).
 struct MeshRecord {
   std::string_view id; // token 0 less "mesh_"; whole when it lacks it
   std::string_view flags;
@@ -35,6 +37,10 @@ struct MeshRecord {
   bool operator==(const MeshRecord&) const = default;
 };
 
+template <> struct RecordListOf<MeshRecord> {
+  using Type = LineRecords<MeshRecord>;
+};
+
 /// Loads the text of a meshes file into `meshes`: the count line, then one
 /// line of twelve fields per mesh. A line of other than twelve tokens, an
 /// id without its prefix, flags that are no integer or a float field that
@@ -42,10 +48,10 @@ struct MeshRecord {
 /// the count line is checked against the meshes found, which are kept.
 /// Never ends the run.
 [[nodiscard]] LoadStatus loadMeshesText(std::string_view text, Console& console,
-                                        std::vector<MeshRecord>& meshes);
+                                        LineRecords<MeshRecord>& meshes);
 
 /// Writes module_meshes.py into `folder`; false when it failed.
-bool writeMeshes(OutputFolder& folder, const std::vector<MeshRecord>& meshes,
+bool writeMeshes(OutputFolder& folder, const LineRecords<MeshRecord>& meshes,
                  Console& console);
 
 } // namespace morvane

@@ -34,7 +34,7 @@ constexpr std::array kGroups = {&PostfxRecord::parameters1,
                                 &PostfxRecord::parameters2,
                                 &PostfxRecord::parameters3};
 
-void readEffect(std::string_view line, std::size_t lineNumber,
+void readEffect(ListCursor&, std::string_view line, std::size_t lineNumber,
                 Warnings& warnings, PostfxRecord& record) {
   std::array<std::string_view, kLeadingFields + 3 * kPostfxGroupSize> fields;
   bool wellFormed = readFields(line, fields);
@@ -72,19 +72,15 @@ void appendEffect(std::string& out, const PostfxRecord& record) {
 } // namespace
 
 LoadStatus loadPostfxText(std::string_view text, Console& console,
-                          std::vector<PostfxRecord>& effects) {
+                          LineRecords<PostfxRecord>& effects) {
   printLoading(console, kPostfxFile);
   Warnings warnings(console, kPostfxFile);
-  readLineRecords(text, Header::Present, warnings, effects,
-                  [&](ListCursor&, std::string_view line,
-                      std::size_t lineNumber, PostfxRecord& record) {
-                    readEffect(line, lineNumber, warnings, record);
-                  });
+  effects.load(text, Header::Present, warnings, readEffect);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writePostfx(OutputFolder& folder, const std::vector<PostfxRecord>& effects,
+bool writePostfx(OutputFolder& folder, const LineRecords<PostfxRecord>& effects,
                  Console& console) {
   return writeModuleFile(
       folder, kPostfxFrame, console, effects.size(),

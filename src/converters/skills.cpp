@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::string_view kIdPrefix = "skl_";
 
-void readSkill(std::string_view line, std::size_t lineNumber,
+void readSkill(ListCursor&, std::string_view line, std::size_t lineNumber,
                Warnings& warnings, SkillRecord& record) {
   std::array<std::string_view, 5> fields;
   bool wellFormed = readFields(line, fields);
@@ -56,19 +56,15 @@ void appendSkill(std::string& out, const SkillRecord& record) {
 } // namespace
 
 LoadStatus loadSkillsText(std::string_view text, Console& console,
-                          std::vector<SkillRecord>& skills) {
+                          LineRecords<SkillRecord>& skills) {
   printLoading(console, kSkillsFile);
   Warnings warnings(console, kSkillsFile);
-  readLineRecords(text, Header::Absent, warnings, skills,
-                  [&](ListCursor&, std::string_view line,
-                      std::size_t lineNumber, SkillRecord& record) {
-                    readSkill(line, lineNumber, warnings, record);
-                  });
+  skills.load(text, Header::Absent, warnings, readSkill);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writeSkills(OutputFolder& folder, const std::vector<SkillRecord>& skills,
+bool writeSkills(OutputFolder& folder, const LineRecords<SkillRecord>& skills,
                  Console& console) {
   return writeModuleFile(
       folder, kSkillsFrame, console, skills.size(),

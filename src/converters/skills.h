@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_SKILLS_H_
 #define CONVERTERS_SKILLS_H_
 
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -30,16 +31,20 @@ struct SkillRecord {
   bool operator==(const SkillRecord&) const = default;
 };
 
+template <> struct RecordListOf<SkillRecord> {
+  using Type = LineRecords<SkillRecord>;
+};
+
 /// Loads the text of a skills file into `skills`: the count line, then one
 /// line of five fields per skill. A line of other than five tokens, an id
 /// without its prefix or a number field that holds no integer gets the
 /// malformed-line warning and keeps its place; the count line is checked
 /// against the skills found, which are kept. Never ends the run.
 [[nodiscard]] LoadStatus loadSkillsText(std::string_view text, Console& console,
-                                        std::vector<SkillRecord>& skills);
+                                        LineRecords<SkillRecord>& skills);
 
 /// Writes module_skills.py into `folder`; false when it failed.
-bool writeSkills(OutputFolder& folder, const std::vector<SkillRecord>& skills,
+bool writeSkills(OutputFolder& folder, const LineRecords<SkillRecord>& skills,
                  Console& console);
 
 } // namespace morvane

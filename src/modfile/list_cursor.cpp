@@ -74,6 +74,12 @@ ListCursor::ListCursor(std::string_view text) : text_(text) {
   }
 }
 
+ListCursor::ListCursor(std::string_view text, std::size_t position)
+    : ListCursor(text) {
+  position_ = std::max(position_, position);
+  heldPosition_ = position_;
+}
+
 bool ListCursor::nextLine(std::string_view& line) {
   if (!rawLine(line)) {
     return false;

@@ -71,6 +71,10 @@ class ListCursor {
 public:
   explicit ListCursor(std::string_view text);
 
+  /// A cursor at `position` of `text`, the first byte of a line that a
+  /// cursor over the whole text found; its line numbers count from there.
+  ListCursor(std::string_view text, std::size_t position);
+
   /// Sets `line` to the rest of the current line, without its LF and the
   /// CRs before it; false at the end of the text.
   bool nextLine(std::string_view& line);

@@ -44,19 +44,23 @@ void warnMalformedLine(Console& console, std::string_view fileName,
 class Warnings {
 public:
   Warnings(Console& console, std::string_view fileName)
-      : console_(console), fileName_(fileName) {}
+      : console_(&console), fileName_(fileName) {}
+
+  /// Warnings that are shown nowhere: those of a record read again after
+  /// loading, which warned at it.
+  Warnings() = default;
 
   /// Warns at the 1-based line `lineNumber` unless it was the last warned.
   void at(std::size_t lineNumber) {
-    if (lineNumber == last_) {
+    if (lineNumber == last_ || console_ == nullptr) {
       return;
     }
     last_ = lineNumber;
-    warnMalformedLine(console_, fileName_, lineNumber);
+    warnMalformedLine(*console_, fileName_, lineNumber);
   }
 
 private:
-  Console& console_;
+  Console* console_ = nullptr;
   std::string_view fileName_;
   std::size_t last_ = 0;
 };

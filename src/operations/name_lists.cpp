@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cassert>
-#include <limits>
 
 namespace morvane {
 
@@ -18,7 +17,7 @@ void NameTable::add(std::string_view name) {
   addNone();
   named_.back() |= std::uint64_t{1} << ((size_ - 1) % kWordBits);
   text_.append(name);
-  addEnd(text_.size());
+  ends_.add(text_.size());
   ++count_;
 }
 
@@ -28,18 +27,6 @@ void NameTable::addNone() {
     namesBefore_.push_back(count_);
   }
   ++size_;
-}
-
-void NameTable::addEnd(std::size_t end) {
-  if (wideEnds_.empty() && end <= std::numeric_limits<std::uint32_t>::max()) {
-    ends_.push_back(static_cast<std::uint32_t>(end));
-    return;
-  }
-  if (wideEnds_.empty()) {
-    wideEnds_.assign(ends_.begin(), ends_.end());
-    std::vector<std::uint32_t>().swap(ends_);
-  }
-  wideEnds_.push_back(end);
 }
 
 bool NameTable::find(std::size_t index, std::string_view& name) const {
@@ -54,8 +41,8 @@ bool NameTable::find(std::size_t index, std::string_view& name) const {
   const std::size_t rank = namesBefore_[index / kWordBits] +
                            static_cast<std::size_t>(std::popcount(
                                word & ((std::uint64_t{1} << bit) - 1)));
-  const std::size_t start = rank == 0 ? 0 : endOf(rank - 1);
-  name = std::string_view(text_).substr(start, endOf(rank) - start);
+  const std::size_t start = rank == 0 ? 0 : ends_[rank - 1];
+  name = std::string_view(text_).substr(start, ends_[rank] - start);
   return true;
 }
 

@@ -5,6 +5,8 @@
 #ifndef OPERATIONS_NAME_LISTS_H_
 #define OPERATIONS_NAME_LISTS_H_
 
+#include "modfile/offset_list.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -91,16 +93,8 @@ public:
 private:
   static constexpr std::size_t kWordBits = 64;
 
-  // Where the `rank`-th name ends in `text_`.
-  std::size_t endOf(std::size_t rank) const {
-    return wideEnds_.empty() ? ends_[rank] : wideEnds_[rank];
-  }
-  void addEnd(std::size_t end);
-
   std::string text_;
-  // The end of each name, 32 bits each while the text is shorter than 4 GiB.
-  std::vector<std::uint32_t> ends_;
-  std::vector<std::uint64_t> wideEnds_;
+  OffsetList ends_;                      // where each name ends in `text_`
   std::vector<std::uint64_t> named_;     // bit i: index i has a name
   std::vector<std::size_t> namesBefore_; // per word of named_
   std::size_t size_ = 0;

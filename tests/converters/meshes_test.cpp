@@ -55,7 +55,7 @@ protected:
         console, "module_meshes.py", "meshes", texts);
   }
 
-  std::vector<MeshRecord> meshes;
+  RecordList<MeshRecord> meshes;
   Console console;
 };
 
@@ -97,7 +97,7 @@ TEST_F(Meshes, MalformedLinesAreWarnedAndKeptInPlace) {
 TEST(MeshesPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<MeshRecord>(
       kMeshes, loadMeshesText,
-      [](OutputFolder& folder, const std::vector<MeshRecord>& meshes,
+      [](OutputFolder& folder, const RecordList<MeshRecord>& meshes,
          Console& console) { return writeMeshes(folder, meshes, console); });
 }
 

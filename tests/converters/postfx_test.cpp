@@ -53,7 +53,7 @@ protected:
         console, "module_postfx.py", "postfx_params", texts);
   }
 
-  std::vector<PostfxRecord> effects;
+  RecordList<PostfxRecord> effects;
   Console console;
 };
 
@@ -97,7 +97,7 @@ TEST_F(Postfx, MalformedLinesAreWarnedAndKeptInPlace) {
 TEST(PostfxPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<PostfxRecord>(
       kEffects, loadPostfxText,
-      [](OutputFolder& folder, const std::vector<PostfxRecord>& effects,
+      [](OutputFolder& folder, const RecordList<PostfxRecord>& effects,
          Console& console) { return writePostfx(folder, effects, console); });
 }
 

@@ -53,7 +53,7 @@ protected:
         console, "module_skills.py", "skills", texts);
   }
 
-  std::vector<SkillRecord> skills;
+  RecordList<SkillRecord> skills;
   Console console;
 };
 
@@ -101,7 +101,7 @@ TEST_F(Skills, MalformedLinesAreWarnedAndKeptInPlace) {
 TEST(SkillsPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<SkillRecord>(
       kSkills, loadSkillsText,
-      [](OutputFolder& folder, const std::vector<SkillRecord>& skills,
+      [](OutputFolder& folder, const RecordList<SkillRecord>& skills,
          Console& console) { return writeSkills(folder, skills, console); });
 }
 
