@@ -78,16 +78,17 @@ void appendPage(std::string& out, const InfoPageRecord& record) {
 } // namespace
 
 LoadStatus loadInfoPagesText(std::string_view text, Console& console,
-                             LineRecords<InfoPageRecord>& pages) {
+                             KeptRecords<InfoPageRecord>& pages) {
   printLoading(console, kInfoPagesFile);
   Warnings warnings(console, kInfoPagesFile);
-  pages.load(text, Header::Present, warnings, readPage);
+  keepLineRecords<InfoPageRecord, readPage>(text, Header::Present, warnings,
+                                            pages);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
 bool writeInfoPages(OutputFolder& folder,
-                    const LineRecords<InfoPageRecord>& pages,
+                    const KeptRecords<InfoPageRecord>& pages,
                     Console& console) {
   return writeModuleFile(
       folder, kInfoPagesFrame, console, pages.size(),

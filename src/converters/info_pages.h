@@ -33,7 +33,7 @@ struct InfoPageRecord {
 };
 
 template <> struct RecordListOf<InfoPageRecord> {
-  using Type = LineRecords<InfoPageRecord>;
+  using Type = KeptRecords<InfoPageRecord>;
 };
 
 /// Loads the text of an info pages file into `pages`: the header and count
@@ -47,11 +47,11 @@ template <> struct RecordListOf<InfoPageRecord> {
 /// found, which are kept. Never ends the run.
 [[nodiscard]] LoadStatus loadInfoPagesText(std::string_view text,
                                            Console& console,
-                                           LineRecords<InfoPageRecord>& pages);
+                                           KeptRecords<InfoPageRecord>& pages);
 
 /// Writes module_info_pages.py into `folder`; false when it failed.
 bool writeInfoPages(OutputFolder& folder,
-                    const LineRecords<InfoPageRecord>& pages, Console& console);
+                    const KeptRecords<InfoPageRecord>& pages, Console& console);
 
 } // namespace morvane
 

@@ -58,15 +58,15 @@ void appendMesh(std::string& out, const MeshRecord& record) {
 } // namespace
 
 LoadStatus loadMeshesText(std::string_view text, Console& console,
-                          LineRecords<MeshRecord>& meshes) {
+                          KeptRecords<MeshRecord>& meshes) {
   printLoading(console, kMeshesFile);
   Warnings warnings(console, kMeshesFile);
-  meshes.load(text, Header::Absent, warnings, readMesh);
+  keepLineRecords<MeshRecord, readMesh>(text, Header::Absent, warnings, meshes);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writeMeshes(OutputFolder& folder, const LineRecords<MeshRecord>& meshes,
+bool writeMeshes(OutputFolder& folder, const KeptRecords<MeshRecord>& meshes,
                  Console& console) {
   return writeModuleFile(
       folder, kMeshesFrame, console, meshes.size(),

@@ -26,7 +26,7 @@ inline constexpr std::size_t kMeshFloatCount = 9;
 
 /// One mesh, every field as read. The fields are views into the meshes
 /// file's text, which the run keeps as long as the records; the run's list
-/// keeps only where each mesh's line begins (LineRecords).
+/// keeps only where each mesh's line begins (KeptRecords).
 struct MeshRecord {
   std::string_view id; // token 0 less "mesh_"; whole when it lacks it
   std::string_view flags;
@@ -38,7 +38,7 @@ struct MeshRecord {
 };
 
 template <> struct RecordListOf<MeshRecord> {
-  using Type = LineRecords<MeshRecord>;
+  using Type = KeptRecords<MeshRecord>;
 };
 
 /// Loads the text of a meshes file into `meshes`: the count line, then one
@@ -48,10 +48,10 @@ template <> struct RecordListOf<MeshRecord> {
 /// the count line is checked against the meshes found, which are kept.
 /// Never ends the run.
 [[nodiscard]] LoadStatus loadMeshesText(std::string_view text, Console& console,
-                                        LineRecords<MeshRecord>& meshes);
+                                        KeptRecords<MeshRecord>& meshes);
 
 /// Writes module_meshes.py into `folder`; false when it failed.
-bool writeMeshes(OutputFolder& folder, const LineRecords<MeshRecord>& meshes,
+bool writeMeshes(OutputFolder& folder, const KeptRecords<MeshRecord>& meshes,
                  Console& console);
 
 } // namespace morvane

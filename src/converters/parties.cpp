@@ -255,40 +255,64 @@ std::string bearingDegrees(std::string_view token, bool& exact) {
   return degreesText;
 }
 
+namespace {
+
+// Reads the party whose first line is `line`, and its bearing line; false
+// when the text ended before the bearing.
+bool readParty(ListCursor& cursor, std::string_view line, std::size_t index,
+               Warnings& warnings, PartyRecord& record) {
+  if (!readFirstLine(line, index, warnings, cursor.lineNumber(), record)) {
+    warnings.at(cursor.lineNumber());
+  }
+  if (!cursor.nextFilledLine(line, warnings)) {
+    warnings.at(cursor.lineNumber()); // the text ended before the bearing
+    return false;
+  }
+  TokenWalker walker(line);
+  (void)walker.next(record.bearing);
+  std::string_view more;
+  bool exact = true;
+  (void)bearingDegrees(record.bearing, exact);
+  if (walker.next(more) || !exact) {
+    warnings.at(cursor.lineNumber());
+  }
+  return true;
+}
+
+PartyRecord readPartyAgain(std::string_view text, std::size_t start,
+                           std::size_t index) {
+  ListCursor cursor(text, start);
+  std::string_view line;
+  (void)cursor.nextFilledLine(line); // the party's line, found before
+  Warnings none;
+  PartyRecord record;
+  (void)readParty(cursor, line, index, none, record);
+  return record;
+}
+
+} // namespace
+
 LoadStatus loadPartiesText(std::string_view text, Console& console,
-                           std::vector<PartyRecord>& parties) {
+                           KeptRecords<PartyRecord>& parties) {
   printLoading(console, kPartiesFile);
   ListCursor cursor(text);
   Warnings warnings(console, kPartiesFile);
   const ListHead head = readListHead(cursor, Header::Present, warnings);
+  parties.reset(text, readPartyAgain);
   std::string_view line;
   while (cursor.nextFilledLine(line, warnings)) {
+    parties.add(offsetIn(text, line));
     PartyRecord record;
-    if (!readFirstLine(line, parties.size(), warnings, cursor.lineNumber(),
-                       record)) {
-      warnings.at(cursor.lineNumber());
-    }
-    if (!cursor.nextFilledLine(line, warnings)) {
-      warnings.at(cursor.lineNumber()); // the text ended before the bearing
-      parties.push_back(record);
+    if (!readParty(cursor, line, parties.size() - 1, warnings, record)) {
       break;
     }
-    TokenWalker walker(line);
-    (void)walker.next(record.bearing);
-    std::string_view more;
-    bool exact = true;
-    (void)bearingDegrees(record.bearing, exact);
-    if (walker.next(more) || !exact) {
-      warnings.at(cursor.lineNumber());
-    }
-    parties.push_back(record);
   }
   checkCount(head.count, parties.size(), warnings);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writeParties(OutputFolder& folder, const std::vector<PartyRecord>& parties,
+bool writeParties(OutputFolder& folder, const KeptRecords<PartyRecord>& parties,
                   std::span<const std::string_view> troopNames,
                   std::span<const std::string_view> factionNames,
                   std::span<const std::string_view> templateNames,

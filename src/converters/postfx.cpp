@@ -72,15 +72,16 @@ void appendEffect(std::string& out, const PostfxRecord& record) {
 } // namespace
 
 LoadStatus loadPostfxText(std::string_view text, Console& console,
-                          LineRecords<PostfxRecord>& effects) {
+                          KeptRecords<PostfxRecord>& effects) {
   printLoading(console, kPostfxFile);
   Warnings warnings(console, kPostfxFile);
-  effects.load(text, Header::Present, warnings, readEffect);
+  keepLineRecords<PostfxRecord, readEffect>(text, Header::Present, warnings,
+                                            effects);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writePostfx(OutputFolder& folder, const LineRecords<PostfxRecord>& effects,
+bool writePostfx(OutputFolder& folder, const KeptRecords<PostfxRecord>& effects,
                  Console& console) {
   return writeModuleFile(
       folder, kPostfxFrame, console, effects.size(),

@@ -38,7 +38,7 @@ struct PostfxRecord {
 };
 
 template <> struct RecordListOf<PostfxRecord> {
-  using Type = LineRecords<PostfxRecord>;
+  using Type = KeptRecords<PostfxRecord>;
 };
 
 /// Loads the text of a postfx file into `effects`: the header and count
@@ -48,10 +48,10 @@ template <> struct RecordListOf<PostfxRecord> {
 /// warning and keeps its place; the count line is checked against the
 /// effects found, which are kept. Never ends the run.
 [[nodiscard]] LoadStatus loadPostfxText(std::string_view text, Console& console,
-                                        LineRecords<PostfxRecord>& effects);
+                                        KeptRecords<PostfxRecord>& effects);
 
 /// Writes module_postfx.py into `folder`; false when it failed.
-bool writePostfx(OutputFolder& folder, const LineRecords<PostfxRecord>& effects,
+bool writePostfx(OutputFolder& folder, const KeptRecords<PostfxRecord>& effects,
                  Console& console);
 
 } // namespace morvane

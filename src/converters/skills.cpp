@@ -56,15 +56,16 @@ void appendSkill(std::string& out, const SkillRecord& record) {
 } // namespace
 
 LoadStatus loadSkillsText(std::string_view text, Console& console,
-                          LineRecords<SkillRecord>& skills) {
+                          KeptRecords<SkillRecord>& skills) {
   printLoading(console, kSkillsFile);
   Warnings warnings(console, kSkillsFile);
-  skills.load(text, Header::Absent, warnings, readSkill);
+  keepLineRecords<SkillRecord, readSkill>(text, Header::Absent, warnings,
+                                          skills);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writeSkills(OutputFolder& folder, const LineRecords<SkillRecord>& skills,
+bool writeSkills(OutputFolder& folder, const KeptRecords<SkillRecord>& skills,
                  Console& console) {
   return writeModuleFile(
       folder, kSkillsFrame, console, skills.size(),

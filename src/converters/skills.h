@@ -32,7 +32,7 @@ struct SkillRecord {
 };
 
 template <> struct RecordListOf<SkillRecord> {
-  using Type = LineRecords<SkillRecord>;
+  using Type = KeptRecords<SkillRecord>;
 };
 
 /// Loads the text of a skills file into `skills`: the count line, then one
@@ -41,10 +41,10 @@ template <> struct RecordListOf<SkillRecord> {
 /// malformed-line warning and keeps its place; the count line is checked
 /// against the skills found, which are kept. Never ends the run.
 [[nodiscard]] LoadStatus loadSkillsText(std::string_view text, Console& console,
-                                        LineRecords<SkillRecord>& skills);
+                                        KeptRecords<SkillRecord>& skills);
 
 /// Writes module_skills.py into `folder`; false when it failed.
-bool writeSkills(OutputFolder& folder, const LineRecords<SkillRecord>& skills,
+bool writeSkills(OutputFolder& folder, const KeptRecords<SkillRecord>& skills,
                  Console& console);
 
 } // namespace morvane

@@ -59,7 +59,7 @@ protected:
         console, "module_quests.py", "quests", texts);
   }
 
-  std::vector<QuestRecord> quests;
+  RecordList<QuestRecord> quests;
   Console console;
 };
 
