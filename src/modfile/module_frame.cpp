@@ -61,9 +61,9 @@ namespace {
 using PieceSink = std::function<void(std::string_view piece, bool last)>;
 
 // Records a range built side by side aims to hold the text of: big enough
-// that a batch's threads pay off, small enough that a batch's ranges stay a
-// few megabytes.
-constexpr std::size_t kRangeBytes = std::size_t{1} << 20;
+// that a batch's threads pay off, small enough that the ranges of the files
+// built side by side, each on some of the threads, stay a few megabytes.
+constexpr std::size_t kRangeBytes = std::size_t{1} << 18;
 // Fewer records than this are built in order.
 constexpr std::size_t kFewestRecordsInRanges = 256;
 
