@@ -219,8 +219,17 @@ LoadStatus loadTroopsText(std::string_view text, Console& console,
   const std::size_t shift = version1 ? 0 : 1;
   LineReader lines(text);
   (void)skipHeaderLines(lines);
+  // Sized to the troop blocks that the lines begin, so that a file of many
+  // small troops never holds its list twice while it grows.
+  std::size_t blocks = 0;
+  LineReader ahead = lines;
+  for (std::string_view line; ahead.next(line);) {
+    blocks += isTroopBlockStart(line) ? 1 : 0;
+  }
+  troops.reserve(troops.size() + blocks);
   std::string scratch;
   std::vector<TroopStart> starts;
+  starts.reserve(blocks);
   std::string_view line;
   while (lines.next(line)) {
     if (!isTroopBlockStart(line)) {
