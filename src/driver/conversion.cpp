@@ -12,6 +12,7 @@
 #include "modfile/phase.h"
 #include "operations/dataprocess.h"
 #include "operations/opcode_table.h"
+#include "platform/allocator.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -464,6 +465,7 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
   }
   const Decoded decoded =
       decodeAll(records, options, loaded.allFilesKinds, console);
+  releaseFreeMemory();
   const bool written = writeAll(records, options, loaded.allFilesKinds, decoded,
                                 output, console);
   printClosingBlock(console);
