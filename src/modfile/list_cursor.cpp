@@ -27,17 +27,10 @@ void splitTokens(std::string_view line, Tokens& tokens) {
   }
 }
 
-bool TokenWalker::next(std::string_view& token) {
-  const std::size_t start = rest_.find_first_not_of(' ');
-  if (start == std::string_view::npos) {
-    rest_ = {};
-    return false;
-  }
-  const std::size_t end = std::min(rest_.find(' ', start), rest_.size());
-  token = rest_.substr(start, end - start);
-  rest_.remove_prefix(end);
-  ++taken_;
-  return true;
+const char* TokenWalker::findBlank(const char* at, const char* end) {
+  const std::size_t found = findByte(
+      std::string_view(at, static_cast<std::size_t>(end - at)), 0, ' ');
+  return at + found;
 }
 
 std::size_t TokenWalker::skipRest() {

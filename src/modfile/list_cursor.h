@@ -17,6 +17,7 @@
 #include "modfile/number_text.h"
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,7 +41,33 @@ public:
   explicit TokenWalker(std::string_view line) : rest_(line) {}
 
   /// Sets `token` to the next token; false when the line holds no more.
-  bool next(std::string_view& token);
+  bool next(std::string_view& token) {
+    const char* at = rest_.data();
+    const char* const end = at + rest_.size();
+    while (at != end && *at == ' ') {
+      ++at;
+    }
+    if (at == end) {
+      rest_ = {};
+      return false;
+    }
+    // Nearly every token is short: its first bytes are looked at one by
+    // one, and only a longer one is scanned for its end.
+    const char* const start = at;
+    const char* const near =
+        start + std::min<std::size_t>(kShortToken,
+                                      static_cast<std::size_t>(end - start));
+    while (at != near && *at != ' ') {
+      ++at;
+    }
+    if (at == near && at != end) {
+      at = findBlank(at, end);
+    }
+    token = std::string_view(start, static_cast<std::size_t>(at - start));
+    rest_ = std::string_view(at, static_cast<std::size_t>(end - at));
+    ++taken_;
+    return true;
+  }
 
   /// Whether the line holds no more tokens.
   bool atEnd() const {
@@ -57,6 +84,10 @@ public:
   std::size_t taken() const { return taken_; }
 
 private:
+  static constexpr std::size_t kShortToken = 16;
+  // The first blank from `at` on, or `end`.
+  static const char* findBlank(const char* at, const char* end);
+
   std::string_view rest_;
   std::size_t taken_ = 0;
 };
