@@ -37,7 +37,8 @@ void appendBlockRepeatedly(benchmark::State& state,
 }
 
 void BM_AppendBlockDecoded(benchmark::State& state) {
-  const ModuleSet records = decodingRecords();
+  ModuleSet records;
+  fillDecodingRecords(records);
   const NameLists names = buildNameLists(records);
   Console console;
   Decoder decoder(names, console);

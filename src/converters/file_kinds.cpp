@@ -147,13 +147,23 @@ bool writeMapIconsFile(OutputFolder& folder, const ModuleSet& records,
 
 // The ids of the troops as module_troops.py writes them, by index, which
 // chest troops give in every run.
-std::vector<std::string_view> troopIdsOf(const ModuleSet& records) {
-  std::vector<std::string_view> ids;
-  ids.reserve(records.troops.size());
-  for (const TroopRecord& troop : records.troops) {
-    ids.push_back(troop.id);
+std::span<const std::string_view> troopIdsOf(const ModuleSet& records) {
+  return records.troops.ids();
+}
+
+// The troops' names, by position, for the decoder.
+void addTroopNames(const ModuleSet& records, NameLists& names) {
+  NameList& list = listOf(names, OperandTag::Troop);
+  list.filled = true;
+  for (const std::string_view id : records.troops.ids()) {
+    list.names.add(id);
   }
-  return ids;
+}
+
+// The troops' ids as module_troops.py writes them, cleaned.
+ModuleIds troopModuleIds(const ModuleSet& records) {
+  const std::span<const std::string_view> ids = records.troops.ids();
+  return {ids.size(), [ids](std::size_t i) { return ids[i]; }, true};
 }
 
 bool writePartyTemplatesFile(OutputFolder& folder, const ModuleSet& records,
@@ -216,9 +226,9 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadTroops,
          .count = countList<&Lists::troops>,
          .write = writeTroopsFile,
-         .addNames = addNamesOf<&Lists::troops, &TroopRecord::id, OperandTag::Troop>,
+         .addNames = addTroopNames,
          .tag = OperandTag::Troop,
-         .moduleIds = moduleIdsOf<&Lists::troops, &TroopRecord::id, true>,
+         .moduleIds = troopModuleIds,
          .keepsInput = true}),
     row({.id = Dialogs, .inputName = kDialogsFile, .frame = &kDialogsFrame,
          .load = loadListInParts<&Lists::dialogs, loadDialogsText>,

@@ -81,15 +81,15 @@ bool isNoUpgrade(std::string_view token) {
 // The id of the troop that an upgrade token numbers; a number that names no
 // troop is kept as read.
 std::string_view upgradeId(std::string_view token,
-                           std::span<const TroopRecord> troops) {
-  const std::int64_t target = upgradeTarget(token, troops.size());
-  return target < 0 ? token : troops[static_cast<std::size_t>(target)].id;
+                           std::span<const std::string_view> troopIds) {
+  const std::int64_t target = upgradeTarget(token, troopIds.size());
+  return target < 0 ? token : troopIds[static_cast<std::size_t>(target)];
 }
 
 } // namespace
 
 void buildTroopUpgrades(const TroopRecord& record,
-                        std::span<const TroopRecord> troops,
+                        std::span<const std::string_view> troopIds,
                         TroopExpressions& expressions) {
   expressions.upgrade1 = record.upgrade1;
   expressions.upgrade2 = record.upgrade2;
@@ -98,13 +98,13 @@ void buildTroopUpgrades(const TroopRecord& record,
   if (isNoUpgrade(record.upgrade1)) {
     return;
   }
-  expressions.upgrade1 = upgradeId(record.upgrade1, troops);
+  expressions.upgrade1 = upgradeId(record.upgrade1, troopIds);
   if (isNoUpgrade(record.upgrade2)) {
     line.append("upgrade(troops,\"").append(record.id).append("\",\"");
     line.append(expressions.upgrade1).append("\")");
     return;
   }
-  expressions.upgrade2 = upgradeId(record.upgrade2, troops);
+  expressions.upgrade2 = upgradeId(record.upgrade2, troopIds);
   line.append("upgrade2(troops,\"").append(record.id).append("\",\"");
   line.append(expressions.upgrade1).append("\",\"");
   line.append(expressions.upgrade2).append("\")");
@@ -122,10 +122,10 @@ void buildTroopFieldExpressions(const TroopRecord& record,
 }
 
 void buildTroopExpressions(const TroopRecord& record,
-                           std::span<const TroopRecord> troops,
+                           std::span<const std::string_view> troopIds,
                            TroopExpressions& expressions) {
   buildTroopFieldExpressions(record, expressions);
-  buildTroopUpgrades(record, troops, expressions);
+  buildTroopUpgrades(record, troopIds, expressions);
 }
 
 } // namespace morvane

@@ -102,7 +102,7 @@ TEST(FileKinds, LoadEveryPrefixOfTheSampleFiles) {
 TEST(BuildNameLists, FillsTheFiveListsThatOperandsNameByPosition) {
   ModuleSet records;
   records.strings.push_back({"hello", "Hello"});
-  records.troops.emplace_back().id = "player";
+  loadTroops(records, {"player"});
   records.scripts.emplace_back().name = "game_start";
   records.missionTemplates.emplace_back().name = "town";
   records.gameMenus.emplace_back().id = "start";

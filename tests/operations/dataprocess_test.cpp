@@ -27,11 +27,7 @@ void fillSampleRecords(ModuleSet& records) {
     record.id = id;
     records.strings.push_back(record);
   }
-  for (const char* id : {"player", "guard", "archer", "knight"}) {
-    TroopRecord record;
-    record.id = id;
-    records.troops.push_back(record);
-  }
+  loadTroops(records, {"player", "guard", "archer", "knight"});
   MissionTemplateRecord missionTemplate;
   missionTemplate.name = "town_center";
   records.missionTemplates.push_back(missionTemplate);

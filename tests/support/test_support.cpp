@@ -42,6 +42,21 @@ std::size_t loadEveryPrefix(FileKindId id, std::string_view text) {
   return before;
 }
 
+void loadTroops(ModuleSet& records,
+                std::initializer_list<std::string_view> ids) {
+  std::string& text =
+      records.keptInputs[static_cast<std::size_t>(FileKindId::Troops)];
+  text = "troopsfile version 2\n";
+  text.append(std::to_string(ids.size())).append("\n");
+  for (const std::string_view id : ids) {
+    text.append("trp_").append(id).append(" T T 0 0 0 0 0 0 0\n 0\n");
+    text.append(" 1 1 1 1 1\n 0 0 0 0 0 0 0\n 0 0 0 0 0 0\n");
+    text.append(" 0 0 0 0 0 0 0 0\n");
+  }
+  Console console;
+  (void)loadTroopsText(text, console, records.troops, records.troopTexts);
+}
+
 void resetRecords(ModuleSet& records) {
   std::destroy_at(&records);
   std::construct_at(&records);

@@ -7,6 +7,7 @@
 #include "operations/operation_block.h"
 #include "platform/console.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ void decodeKind(FileKindId id, ModuleSet& records, Console& console);
 /// reads past an end or a record list ends up shorter than for a shorter
 /// prefix. Returns how many records the whole text holds.
 std::size_t loadEveryPrefix(FileKindId id, std::string_view text);
+
+/// Loads troops of the given ids (no prefix) into `records`, each with
+/// fields that read well, from a troops text that `records` keeps.
+void loadTroops(ModuleSet& records,
+                std::initializer_list<std::string_view> ids);
 
 /// Makes `records` an empty ModuleSet again, as a test that loads a second
 /// text into the same fixture needs (a ModuleSet cannot be assigned).
