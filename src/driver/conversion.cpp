@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <functional>
 #include <memory>
@@ -72,6 +73,7 @@ std::string& keptInput(const FileKind& kind, ModuleSet& records) {
 struct Loaded {
   bool ended = false;
   std::vector<const FileKind*> allFilesKinds;
+  std::size_t bytesRead = 0; // of every file read
 };
 
 // Loads the seven in their order, then, as the options say, the all-files
@@ -84,6 +86,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
                ModuleSet& records, Console& console) {
   std::vector<PhaseTask> tasks;
   std::vector<std::string> buffers; // one a worker, made once tasks are known
+  std::atomic<std::size_t> bytesRead{0};
   const auto bufferFor = [&](const FileKind& kind,
                              std::size_t worker) -> std::string& {
     return kind.keepsInput ? keptInput(kind, records) : buffers[worker];
@@ -95,6 +98,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
       if (!readModuleText(inputs, kind.inputName, buffer, out)) {
         return true;
       }
+      bytesRead += buffer.size();
       noteEncoding(kind, buffer, records);
       records.loaded[static_cast<std::size_t>(id)] = 1;
       return kind.load(buffer, out, records, options.threads) ==
@@ -122,6 +126,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
         return false;
       }
       // These files never end the run: whatever they hold is read.
+      bytesRead += buffer.size();
       noteEncoding(row, buffer, records);
       if (converted) {
         (void)row.load(buffer, out, records, options.threads);
@@ -138,9 +143,10 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   if (options.names) {
     for (const ListFile& file : kListFiles) {
       tasks.emplace_back([&](std::size_t, Console& out) {
-        loadIdentifierList(
-            inputs, file, out, false,
-            records.identifiers[static_cast<std::size_t>(file.tag)]);
+        IdentifierList& list =
+            records.identifiers[static_cast<std::size_t>(file.tag)];
+        loadIdentifierList(inputs, file, out, false, list);
+        bytesRead += list.text.size();
         return false;
       });
     }
@@ -148,6 +154,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   buffers.resize(workerCount(options.threads, tasks.size()));
   Loaded loaded;
   loaded.ended = runPhase(console, options.threads, tasks) < tasks.size();
+  loaded.bytesRead = bytesRead.load();
   if (loaded.ended) {
     return loaded;
   }
@@ -227,20 +234,42 @@ usedNames(std::span<const std::unique_ptr<Decoder>> decoders) {
   return names;
 }
 
+// A modification compiled without object tags names its records by plain
+// numbers, which the names mode names by their positions.
+std::optional<PositionalNaming> positionalNamingFor(const ModuleSet& records,
+                                                    const RunOptions& options,
+                                                    const NameLists& names) {
+  if (!options.names || anyObjectTags(records)) {
+    return std::nullopt;
+  }
+  return buildPositionalNaming(
+      names[static_cast<std::size_t>(OperandTag::Script)]);
+}
+
+// The names that blocks are decoded with, which live until the module
+// files are written: past the input's size in decoded statements, blocks
+// are decoded again as they are written, so that the run never holds the
+// statements of a modification whose output is many times its input.
+struct Naming {
+  Naming(const ModuleSet& records, const RunOptions& options,
+         std::size_t inputBytes)
+      : names(buildNameLists(records, options.names)),
+        positional(positionalNamingFor(records, options, names)),
+        decoding(names, positional ? &*positional : nullptr, inputBytes) {}
+
+  const NameLists names;
+  const std::optional<PositionalNaming> positional;
+  BlockDecoding decoding;
+};
+
 // Each kind's list in parts, decoded side by side; with one thread whole.
 // Each worker has a decoder of its own, whose scratch serves every part it
 // decodes.
 Decoded decodeAll(ModuleSet& records, const RunOptions& options,
                   std::span<const FileKind* const> allFilesKinds,
-                  Console& console) {
-  const NameLists names = buildNameLists(records, options.names);
-  // A modification compiled without object tags names its records by
-  // plain numbers, which the names mode names by their positions.
-  std::optional<PositionalNaming> positional;
-  if (options.names && !anyObjectTags(records)) {
-    positional = buildPositionalNaming(
-        names[static_cast<std::size_t>(OperandTag::Script)]);
-  }
+                  Naming& naming, Console& console) {
+  const NameLists& names = naming.names;
+  const std::optional<PositionalNaming>& positional = naming.positional;
   std::vector<const FileKind*> kinds;
   for (const FileKindId id : kDecodingOrder) {
     kinds.push_back(&fileKind(id));
@@ -275,6 +304,7 @@ Decoded decodeAll(ModuleSet& records, const RunOptions& options,
   for (std::size_t i = 0; i < workerCount(options.threads, tasks.size()); ++i) {
     decoders.push_back(std::make_unique<Decoder>(
         names, console, positional ? &*positional : nullptr));
+    decoders.back()->keepDecodedWithin(naming.decoding);
   }
   taskBareNamed.resize(tasks.size());
   (void)runPhase(console, options.threads, tasks);
@@ -463,8 +493,9 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
   if (options.names) {
     nameLoadedKinds(records);
   }
+  Naming naming(records, options, loaded.bytesRead);
   const Decoded decoded =
-      decodeAll(records, options, loaded.allFilesKinds, console);
+      decodeAll(records, options, loaded.allFilesKinds, naming, console);
   releaseFreeMemory();
   const bool written = writeAll(records, options, loaded.allFilesKinds, decoded,
                                 output, console);

@@ -232,6 +232,13 @@ void Decoder::decodeOperation(std::string_view& operations, TryNesting& nesting,
   appendStatementEnd(out);
 }
 
+void Decoder::appendStatements(std::string_view operations, TextBuilder& out) {
+  TryNesting nesting;
+  while (!operations.empty()) {
+    decodeOperation(operations, nesting, out);
+  }
+}
+
 void Decoder::decodeBlock(OperationBlock& block) {
   if (block.count <= 0) {
     return;
@@ -241,10 +248,10 @@ void Decoder::decodeBlock(OperationBlock& block) {
   // in storage of the exact size. readBlock stops at the count, so every
   // operation is decoded.
   decoded_.clear();
-  TryNesting nesting;
-  std::string_view operations = block.text;
-  while (!operations.empty()) {
-    decodeOperation(operations, nesting, decoded_);
+  appendStatements(block.text, decoded_);
+  if (decoding_ != nullptr && !decoding_->keeps(decoded_.text().size())) {
+    block.decodedWith = decoding_;
+    return;
   }
   if (decoded_.text().size() <= block.text.capacity()) {
     block.text.assign(decoded_.text());
@@ -252,6 +259,13 @@ void Decoder::decodeBlock(OperationBlock& block) {
     block.text = std::string(decoded_.text());
   }
   block.decoded = true;
+}
+
+void BlockDecoding::appendStatements(const OperationBlock& block,
+                                     TextBuilder& out) const {
+  Console unheard;
+  Decoder decoder(names_, unheard, positional_);
+  decoder.appendStatements(block.text, out);
 }
 
 } // namespace morvane

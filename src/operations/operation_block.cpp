@@ -5,6 +5,7 @@
 #include "modfile/byte_scan.h"
 #include "modfile/number_text.h"
 #include "modfile/text_builder.h"
+#include "operations/dataprocess.h"
 
 #include <algorithm>
 #include <cassert>
@@ -298,7 +299,12 @@ void appendBlock(std::string& out, const OperationBlock& block) {
     return;
   }
   out.append("\r\n");
-  if (block.decoded) {
+  if (block.decodedWith != nullptr) {
+    TextBuilder statements;
+    block.decodedWith->appendStatements(block, statements);
+    reserveForBlock(out, statements.text().size());
+    out.append(statements.text());
+  } else if (block.decoded) {
     reserveForBlock(out, block.text.size());
     out.append(block.text);
   } else {

@@ -15,16 +15,23 @@
 
 namespace morvane {
 
+class BlockDecoding;
+
 /// A block of statements, kept as one text in the file's own layout: for
 /// each operation its opcode word, its operand count and its operands, every
 /// element separated from the next by one blank, so a block costs nothing
 /// beyond its text. No token of a line holds a blank. decodeBlock puts the
 /// decoded statements in place of that text, each as appendBlock lays it out,
-/// and marks the block decoded, so that writing it is one copy.
+/// and marks the block decoded, so that writing it is one copy; or, where
+/// the decoded texts of every block would be held at once, leaves the text
+/// as read and the names it is decoded with, and appendBlock decodes it
+/// again as it writes it.
 struct OperationBlock {
   std::int32_t count = 0; // the block's count token
-  std::string text;       // the operations; empty when there are none
   bool decoded = false;   // the text holds the written statements
+  /// Set where the block is decoded as it is written, with these names.
+  const BlockDecoding* decodedWith = nullptr;
+  std::string text; // the operations; empty when there are none
 
   bool operator==(const OperationBlock&) const = default;
 };
