@@ -262,10 +262,23 @@ void Decoder::decodeBlock(OperationBlock& block) {
 }
 
 void BlockDecoding::appendStatements(const OperationBlock& block,
-                                     TextBuilder& out) const {
+                                     std::string& out) const {
+  // Handed on a few kilobytes at a time, so that a long block is held once,
+  // in the output.
+  constexpr std::size_t kHandedOn = std::size_t{1} << 14;
   Console unheard;
   Decoder decoder(names_, unheard, positional_);
-  decoder.appendStatements(block.text, out);
+  TextBuilder statements;
+  TryNesting nesting;
+  std::string_view operations = block.text;
+  while (!operations.empty()) {
+    decoder.decodeOperation(operations, nesting, statements);
+    if (statements.text().size() >= kHandedOn) {
+      out.append(statements.text());
+      statements.clear();
+    }
+  }
+  out.append(statements.text());
 }
 
 } // namespace morvane

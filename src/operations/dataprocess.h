@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,7 +65,7 @@ public:
   /// Appends the decoded statements of `block` to `out`, as decodeBlock
   /// would have put them in its text; its reports go nowhere, since its
   /// decoding printed them.
-  void appendStatements(const OperationBlock& block, TextBuilder& out) const;
+  void appendStatements(const OperationBlock& block, std::string& out) const;
 
 private:
   const NameLists& names_;

@@ -300,10 +300,7 @@ void appendBlock(std::string& out, const OperationBlock& block) {
   }
   out.append("\r\n");
   if (block.decodedWith != nullptr) {
-    TextBuilder statements;
-    block.decodedWith->appendStatements(block, statements);
-    reserveForBlock(out, statements.text().size());
-    out.append(statements.text());
+    block.decodedWith->appendStatements(block, out);
   } else if (block.decoded) {
     reserveForBlock(out, block.text.size());
     out.append(block.text);
