@@ -11,6 +11,7 @@
 
 #include "converters/names_mode.h"
 #include "modfile/list_cursor.h"
+#include "modfile/list_text.h"
 #include "modfile/module_text.h"
 #include "modfile/number_text.h"
 #include "modfile/text_clean.h"
@@ -255,17 +256,21 @@ void appendItem(std::string& out, const ItemRecord& record,
                 std::span<const std::string_view> factionNames) {
   out.append("[\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",[");
-  TokenWalker meshes(record.meshes);
-  for (std::string_view name; meshes.next(name);) {
+  appendList(out, record.meshes, [](std::string& to, TokenWalker& meshes) {
+    std::string_view name;
+    if (!meshes.next(name)) {
+      return false;
+    }
     if (meshes.taken() > 1) {
-      out.push_back(',');
+      to.push_back(',');
     }
     std::string_view modifierBits;
     (void)meshes.next(modifierBits); // a last mesh may lack them
-    out.append("(\"").append(name).append("\",");
-    appendUnquoted(out, modifierBits);
-    out.push_back(')');
-  }
+    to.append("(\"").append(name).append("\",");
+    appendUnquoted(to, modifierBits);
+    to.push_back(')');
+    return true;
+  });
   out.append("],");
   for (const std::string* field :
        {&record.flags, &record.capabilities, &record.value}) {
@@ -281,13 +286,17 @@ void appendItem(std::string& out, const ItemRecord& record,
   }
   if (record.hasFactions) {
     out.append(",[");
-    TokenWalker factions(record.factions);
-    for (std::string_view faction; factions.next(faction);) {
-      if (factions.taken() > 1) {
-        out.push_back(',');
+    appendList(out, record.factions, [&](std::string& to, TokenWalker& tokens) {
+      std::string_view faction;
+      if (!tokens.next(faction)) {
+        return false;
       }
-      appendBareNameOrToken(out, factionNames, faction);
-    }
+      if (tokens.taken() > 1) {
+        to.push_back(',');
+      }
+      appendBareNameOrToken(to, factionNames, faction);
+      return true;
+    });
     out.push_back(']');
   }
   out.append("],\r\n");

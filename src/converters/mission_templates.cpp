@@ -7,6 +7,7 @@
 #include "converters/mission_templates.h"
 
 #include "modfile/list_cursor.h"
+#include "modfile/list_text.h"
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
 #include "modfile/text_clean.h"
@@ -178,10 +179,15 @@ void appendEntry(std::string& out, const MissionEntryRecord& entry) {
     out.push_back(',');
   }
   out.push_back('[');
-  for (std::string_view value; values.next(value);) {
-    appendUnquoted(out, value);
-    out.push_back(',');
-  }
+  appendList(out, values.rest(), [](std::string& to, TokenWalker& extra) {
+    std::string_view value;
+    if (!extra.next(value)) {
+      return false;
+    }
+    appendUnquoted(to, value);
+    to.push_back(',');
+    return true;
+  });
   out.append("]),\r\n     ");
 }
 

@@ -12,6 +12,7 @@
 #include "converters/names_mode.h"
 #include "converters/record_fields.h"
 #include "modfile/list_cursor.h"
+#include "modfile/list_text.h"
 #include "modfile/number_text.h"
 #include "modfile/text_clean.h"
 
@@ -176,21 +177,25 @@ bool readFirstLine(std::string_view line, std::size_t index, Warnings& warnings,
 void appendStacks(std::string& out, std::string_view stacks,
                   std::span<const std::string_view> troopNames) {
   out.push_back('[');
-  TokenWalker walker(stacks);
-  bool first = true;
-  for (std::string_view troop; walker.next(troop); first = false) {
+  appendList(out, stacks, [&](std::string& to, TokenWalker& walker) {
+    const bool first = walker.taken() == 0;
+    std::string_view troop;
+    if (!walker.next(troop)) {
+      return false;
+    }
     std::string_view count;
     std::string_view zero;
     std::string_view memberFlags;
     (void)(walker.next(count) && walker.next(zero) && walker.next(memberFlags));
-    out.append(first ? "(" : ",(");
-    appendBareNameOrToken(out, troopNames, troop);
-    out.push_back(',');
-    appendUnquoted(out, count);
-    out.push_back(',');
-    appendUnquoted(out, memberFlags);
-    out.push_back(')');
-  }
+    to.append(first ? "(" : ",(");
+    appendBareNameOrToken(to, troopNames, troop);
+    to.push_back(',');
+    appendUnquoted(to, count);
+    to.push_back(',');
+    appendUnquoted(to, memberFlags);
+    to.push_back(')');
+    return true;
+  });
   out.push_back(']');
 }
 
