@@ -176,10 +176,8 @@ bool isPlainPythonName(std::string_view id) {
 }
 
 // Gives the next record `name` escaped as its operand name.
-void addEscaped(NameTable& names, std::string_view name, std::string& scratch) {
-  scratch.clear();
-  appendEscaped(scratch, name);
-  names.add(scratch);
+void addEscaped(NameTable& names, std::string_view name) {
+  names.addAppended([&](std::string& text) { appendEscaped(text, name); });
 }
 
 // Gives the record at `index` the bare name `name`, a view that lasts.
@@ -209,7 +207,6 @@ void nameObjects(const ListFile& file, const IdWalk& ids,
     lastOf[number] = count++;
   });
   DistinctValues names(true);
-  std::string scratch;
   std::size_t index = 0;
   ids([&](std::string_view id) {
     const std::size_t at = index++;
@@ -224,7 +221,7 @@ void nameObjects(const ListFile& file, const IdWalk& ids,
       list.operandNames.addNone();
       return;
     }
-    addEscaped(list.operandNames, name, scratch);
+    addEscaped(list.operandNames, name);
     if (!file.filePrefix.empty() && !name.empty() &&
         lastOf[exact.find(id)] == at && isPlainPythonName(id)) {
       setBareName(list.bareNames, at, id);
@@ -236,14 +233,13 @@ void nameObjects(const ListFile& file, const IdWalk& ids,
 // that a build appends itself, so its operands stay numbered.
 void nameVariables(const IdWalk& ids, IdentifierList& list) {
   DistinctValues seen(false);
-  std::string scratch;
   ids([&](std::string_view id) {
     bool first = false;
     (void)seen.add(id, first);
     if (!first || id.empty() || id.front() == '$') {
       list.operandNames.addNone();
     } else {
-      addEscaped(list.operandNames, id, scratch);
+      addEscaped(list.operandNames, id);
     }
   });
 }
@@ -254,7 +250,6 @@ void nameVariables(const IdWalk& ids, IdentifierList& list) {
 void nameQuickStrings(const IdWalk& ids, IdentifierList& list) {
   DistinctValues seen(false);
   std::string blanks;
-  std::string scratch;
   ids([&](std::string_view text) {
     bool first = false;
     (void)seen.add(text, first);
@@ -264,7 +259,7 @@ void nameQuickStrings(const IdWalk& ids, IdentifierList& list) {
     }
     blanks.assign(text);
     std::replace(blanks.begin(), blanks.end(), '_', ' ');
-    addEscaped(list.operandNames, blanks, scratch);
+    addEscaped(list.operandNames, blanks);
   });
 }
 
@@ -309,7 +304,6 @@ void nameKindRecords(OperandTag tag, const ModuleIds& ids,
     return !naming.barePrefix.empty() && isPlainLowerCase(id) &&
            sharing[distinct.find(id)] == 1;
   };
-  std::string scratch;
   std::size_t bareBytes = 0;
   for (std::size_t i = 0; i < ids.count; ++i) {
     const std::string_view id = ids.at(i);
@@ -318,7 +312,7 @@ void nameKindRecords(OperandTag tag, const ModuleIds& ids,
     } else if (ids.escaped) {
       list.operandNames.add(id);
     } else {
-      addEscaped(list.operandNames, id, scratch);
+      addEscaped(list.operandNames, id);
     }
     if (isBare(id)) {
       bareBytes += naming.barePrefix.size() + id.size();

@@ -14,11 +14,7 @@ NameTable::NameTable(std::initializer_list<std::string_view> names) {
 }
 
 void NameTable::add(std::string_view name) {
-  addNone();
-  named_.back() |= std::uint64_t{1} << ((size_ - 1) % kWordBits);
-  text_.append(name);
-  ends_.add(text_.size());
-  ++count_;
+  addAppended([&](std::string& text) { text.append(name); });
 }
 
 void NameTable::addNone() {

@@ -77,6 +77,16 @@ public:
 
   /// Gives the next index the name `name`.
   void add(std::string_view name);
+
+  /// Gives the next index the name that `append(text)` appends to the
+  /// table's text, where a name is made (escaped) without a copy.
+  template <typename Append> void addAppended(Append&& append) {
+    addNone();
+    named_.back() |= std::uint64_t{1} << ((size_ - 1) % kWordBits);
+    append(text_);
+    ends_.add(text_.size());
+    ++count_;
+  }
   /// Gives the next index no name.
   void addNone();
 
