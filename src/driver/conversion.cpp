@@ -354,7 +354,8 @@ std::string namesModeDefinitions(const Decoded& decoded, const WordSink& sink) {
 // worker builds the files it writes in an output buffer of its own.
 bool writeAll(const ModuleSet& records, const RunOptions& options,
               std::span<const FileKind* const> allFilesKinds,
-              const Decoded& decoded, OutputFolder& folder, Console& console) {
+              const Decoded& decoded, std::size_t bytesRead,
+              OutputFolder& folder, Console& console) {
   WordSink words;
   std::vector<std::string_view> skinNames;
   const FlagWriter flags =
@@ -441,11 +442,17 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
   ThreadBudget budget(options.threads);
   std::vector<OutputFolder> folders(
       workerCount(options.threads, writers.size()));
+  // Pieces of a 256th of the input, so that the folders and ranges of a
+  // small run hold little of its output at once.
+  constexpr std::size_t kSmallestPiece = std::size_t{1} << 14;
+  const std::size_t pieceBytes =
+      std::clamp(bytesRead / 256, kSmallestPiece, kModulePieceSize);
   for (OutputFolder& own : folders) {
     own.path = folder.path;
     own.shownPath = folder.shownPath;
     own.budget = &budget;
     own.threads = options.threads;
+    own.pieceBytes = pieceBytes;
   }
   std::vector<char> written(writers.size(), 0);
   std::vector<PhaseTask> tasks;
@@ -498,7 +505,7 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
       decodeAll(records, options, loaded.allFilesKinds, naming, console);
   releaseFreeMemory();
   const bool written = writeAll(records, options, loaded.allFilesKinds, decoded,
-                                output, console);
+                                loaded.bytesRead, output, console);
   printClosingBlock(console);
   console.waitForKey();
   return written ? kExitSuccess : kExitFailure;
