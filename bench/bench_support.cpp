@@ -77,25 +77,29 @@ std::string textLine(std::size_t bytes) {
   return line;
 }
 
-ModuleSet decodingRecords() {
-  ModuleSet records;
+void fillDecodingRecords(ModuleSet& records) {
+  // The troops are loaded from a text of their own, which the records keep.
+  std::string& troops =
+      records.keptInputs[static_cast<std::size_t>(FileKindId::Troops)];
+  troops = "troopsfile version 2\n";
+  troops.append(std::to_string(kListSize)).append("\n");
   for (std::size_t i = 0; i < kListSize; ++i) {
     std::string name = "record_name_";
     name.append(std::to_string(i));
     records.strings.push_back(StringRecord{name, "a text"});
-    TroopRecord troop;
-    troop.id = name;
-    records.troops.push_back(std::move(troop));
+    troops.append("trp_").append(name).append(" T T 0 0 0 0 0 0 0\n 0\n");
+    troops.append(" 1 1 1 1 1\n 0 0 0 0 0 0 0\n 0 0 0 0 0 0\n");
+    troops.append(" 0 0 0 0 0 0 0 0\n");
     ScriptRecord script;
     script.name = name;
     records.scripts.push_back(std::move(script));
   }
-  return records;
+  Console console;
+  (void)loadTroopsText(troops, console, records.troops, records.troopTexts);
 }
 
 OperationBlock blockOf(const std::string& line) {
-  std::vector<std::string_view> tokens;
-  splitAt(line, " ", tokens);
+  TokenWalker tokens(line);
   OperationBlock block;
   (void)readBlock(tokens, block);
   return block;

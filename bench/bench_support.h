@@ -23,9 +23,9 @@ OperationBlock blockOf(const std::string& line);
 /// underscores, a double quote now and then, blanks around it.
 std::string textLine(std::size_t bytes);
 
-/// Records of the five lists that operands name, so that every operand of
-/// blockLine() decodes to a name.
-ModuleSet decodingRecords();
+/// Fills an empty `records` with records of the five lists that operands
+/// name, so that every operand of blockLine() decodes to a name.
+void fillDecodingRecords(ModuleSet& records);
 
 } // namespace morvane
 

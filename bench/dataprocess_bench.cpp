@@ -12,7 +12,8 @@ namespace morvane {
 namespace {
 
 void BM_DecodeOperation(benchmark::State& state) {
-  const ModuleSet records = decodingRecords();
+  ModuleSet records;
+  fillDecodingRecords(records);
   const NameLists names = buildNameLists(records);
   Console console;
   Decoder decoder(names, console);
@@ -42,7 +43,8 @@ void BM_DecodeOperation(benchmark::State& state) {
 BENCHMARK(BM_DecodeOperation);
 
 void BM_DecodeBlock(benchmark::State& state) {
-  const ModuleSet records = decodingRecords();
+  ModuleSet records;
+  fillDecodingRecords(records);
   const NameLists names = buildNameLists(records);
   Console console;
   Decoder decoder(names, console);
@@ -61,12 +63,13 @@ BENCHMARK(BM_DecodeBlock);
 // The same block with positional naming on and bare names for the troops
 // and scripts, so that plain numbers at typed positions become names.
 void BM_DecodeBlockByPosition(benchmark::State& state) {
-  const ModuleSet records = decodingRecords();
+  ModuleSet records;
+  fillDecodingRecords(records);
   NameLists names = buildNameLists(records);
   std::vector<std::string> troops;
   std::vector<std::string> scripts;
-  for (const TroopRecord& troop : records.troops) {
-    troops.push_back("trp_" + std::string(troop.id));
+  for (const std::string_view id : records.troops.ids()) {
+    troops.push_back("trp_" + std::string(id));
   }
   for (const ScriptRecord& script : records.scripts) {
     scripts.push_back("script_" + std::string(script.name));

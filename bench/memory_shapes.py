@@ -7,6 +7,11 @@ only, but for one file (or two) of the shape:
   line     one line of one-byte tokens ("a a a ...") after the file's header
            lines, in each module text file in turn (the seven, the list files
            of the names mode, each file of --all);
+  line at  the same line where the file's reader takes it as a list: a
+           block line after a script's name line, a troop's inventory, an
+           item's meshes, a trigger line of a record, a party template's
+           slots, and so on; a block of one-byte tokens opens with the count
+           -1, which takes every operation of its line;
   entries  variables.txt and quick_strings.txt of one-byte entries;
   warns    a file in which every line is malformed (meshes.txt with --all).
 Each is run with -j 1 and on all cores, under GNU time (/usr/bin/time; on
@@ -65,14 +70,12 @@ HEADERS = {
 }
 
 
-def write_folder(folder, big):
-    """Every file with its header lines, the files of `big` with theirs and
-    the given text after them."""
+def write_folder(folder, files):
+    """Every file: its whole text where `files` has one, else its header
+    lines."""
     for name, header in HEADERS.items():
         with open(os.path.join(folder, name), "w", newline="") as f:
-            f.write(header)
-            if name in big:
-                f.write(big[name])
+            f.write(files.get(name, header))
 
 
 def peak_rss_kb(program, folder, args):
@@ -87,19 +90,71 @@ def peak_rss_kb(program, folder, args):
     return int(found.group(1)), result.returncode
 
 
+# Where a reader takes a long line as a list of tokens, beyond the line
+# right after a file's header lines: (file, where, text before the line,
+# whether the line is a block, text after it). The text before it follows
+# the file's header lines, but where it holds header lines of its own
+# (OWN_HEADERS).
+PLACES = [
+    ("troops.txt", "a troop's first line", "trp_", False, ""),
+    ("troops.txt", "an inventory", "trp_a A A 0 0 0 0 0 0 0\n", False,
+     "1 2 3 4 5\n1 2 3 4 5 6 7\n1 2 3 4 5 6\n1 2 3 4 5 6 7 8\n"),
+    ("troops.txt", "the attributes", "trp_a A A 0 0 0 0 0 0 0\n0\n", False,
+     "1 2 3 4 5 6 7\n1 2 3 4 5 6\n1 2 3 4 5 6 7 8\n"),
+    ("conversation.txt", "a condition block", "dlga_a:b 0 0 ", True, ""),
+    ("scripts.txt", "a block line", "s\n", False, ""),
+    ("scripts.txt", "a block line of -1", "s\n", True, ""),
+    ("triggers.txt", "a condition block", "0 0 0 ", True, ""),
+    ("mission_templates.txt", "a header line", "mst_", False,
+     "d\n\n0 0\n"),
+    ("mission_templates.txt", "an entry", "mst_a n 0 0\nd\n\n1 ", False,
+     "0\n"),
+    ("mission_templates.txt", "a trigger line",
+     "mst_a n 0 0\nd\n\n0 1\n0 0 0 ", True, ""),
+    ("menus.txt", "an options line", "menu_a 0 t t 0\nmno_a ", True, ""),
+    ("simple_triggers.txt", "a block", "0 ", True, ""),
+    ("presentations.txt", "a trigger line", "prsnt_a 0 0 1\n0 ", True, ""),
+    ("scene_props.txt", "a trigger line", "spr_a 0 0 0 0 1\n0 ", True, ""),
+    ("item_kinds1.txt", "the meshes", "itm_a a a 99999999 ", False, ""),
+    ("item_kinds1.txt", "a faction line",
+     "itm_a a a 0" + " 0" * 17 + "\n1\n", False, "0\n"),
+    ("item_kinds1.txt", "a trigger line",
+     "itm_a a a 0" + " 0" * 17 + "\n0\n\n1\n0 ", True, ""),
+    ("tableau_materials.txt", "a block", "tab_a 0 a 0 0 0 0 0 0 ", True, ""),
+    ("map_icons.txt", "a trigger line", "a 0 a 0 0 0 0 0 1\n0 ", True, ""),
+    ("factions.txt", "a relations line", "fac_a a 0 0\n", False, ""),
+    ("party_templates.txt", "the slots", "pt_a a 0 0 0 0 ", False, ""),
+    ("sounds.txt", "a sound's samples",
+     "soundsfile version 3\n1\n a 0\n1\nsnd_a 0 99999999 ", False, ""),
+    ("skins.txt", "the face keys", "a 0\n b c h\n h 99999999 ", False, ""),
+    ("actions.txt", "a sequence line", "a 0 0 1\n 1.0 ", False, ""),
+    ("scenes.txt", "the passages", "scn_a a 0 m b 0 0 1 1 0 0\n99999999 ",
+     False, ""),
+]
+OWN_HEADERS = {"sounds.txt"}
+
+
 def shapes(size):
-    """(label, files with their text, arguments) for every shape."""
+    """(label, the text of each file that is more than its header lines,
+    arguments) for every shape."""
     line = "a " * (size // 2) + "\n"
+    block = "-1 " + line
     every = ["--names", "--all"]
     for kind in file_kinds.KINDS:
-        yield f"line in {kind.input}", {kind.input: line}, every
-    yield "line in quick_strings.txt", {"quick_strings.txt": line}, every
-    yield "line in variables.txt", {"variables.txt": line}, every
-    entries = "a\n" * (size // 2)
-    yield "entries of variables.txt", {"variables.txt": entries}, ["--names"]
+        yield (f"line in {kind.input}",
+               {kind.input: HEADERS[kind.input] + line}, every)
+    for name, where, before, is_block, after in PLACES:
+        head = "" if name in OWN_HEADERS else HEADERS[name]
+        text = head + before + (block if is_block else line) + after
+        yield f"line at {where} ({name})", {name: text}, every
+    for name in ["quick_strings.txt", "variables.txt"]:
+        yield f"line in {name}", {name: HEADERS[name] + line}, every
+    yield ("entries of variables.txt", {"variables.txt": "a\n" * (size // 2)},
+           ["--names"])
     yield ("entries of quick_strings.txt",
-           {"quick_strings.txt": "a b\n" * (size // 4)}, ["--names"])
-    yield "every line warns (meshes.txt)", {"meshes.txt": "x\n" * (size // 2)}, every
+           {"quick_strings.txt": "0\n" + "a b\n" * (size // 4)}, ["--names"])
+    yield ("every line warns (meshes.txt)",
+           {"meshes.txt": "0\n" + "x\n" * (size // 2)}, every)
 
 
 def main():

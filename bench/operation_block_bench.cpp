@@ -1,7 +1,7 @@
-// readBlock from a script's tokens, and appendBlock of the block decoded and
-// as read.
+// readBlock from a script's block line, and appendBlock of the block
+// decoded and as read.
 #include "bench_support.h"
-#include "modfile/split_at.h"
+#include "modfile/list_cursor.h"
 #include "operations/dataprocess.h"
 #include "operations/operation_block.h"
 
@@ -12,9 +12,8 @@ namespace {
 
 void BM_ReadBlock(benchmark::State& state) {
   const std::string line = blockLine(static_cast<std::size_t>(state.range(0)));
-  std::vector<std::string_view> tokens;
-  splitAt(line, " ", tokens);
   for (auto _ : state) {
+    TokenWalker tokens(line);
     OperationBlock block;
     benchmark::DoNotOptimize(readBlock(tokens, block));
     benchmark::DoNotOptimize(block.text.data());
@@ -38,7 +37,8 @@ void appendBlockRepeatedly(benchmark::State& state,
 }
 
 void BM_AppendBlockDecoded(benchmark::State& state) {
-  const ModuleSet records = decodingRecords();
+  ModuleSet records;
+  fillDecodingRecords(records);
   const NameLists names = buildNameLists(records);
   Console console;
   Decoder decoder(names, console);

@@ -26,19 +26,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Console console;
   IdentifierList list;
   list.present = true;
-  file.read(text, console, list.ids);
-  nameRecords(file, list);
-  const std::size_t count = list.ids.size();
-  if (list.operandNames.size() != count || list.numbered.size() != count ||
-      list.bareNames.size() != count) {
+  std::size_t count = 0;
+  const IdWalk walk = [&](const IdSink& each) {
+    count = 0;
+    file.read(text, console, [&](std::string_view id) {
+      // An id that could not be read is an empty view.
+      fuzz::checkViewInto(id, text, "an id");
+      ++count;
+      each(id);
+    });
+  };
+  nameRecords(file, walk, list);
+  if (list.operandNames.size() != count || list.bareNames.size() > count) {
     fuzz::finding("the names do not match the records one to one");
   }
   for (std::size_t i = 0; i < count; ++i) {
-    // An id that could not be read is an empty view.
-    fuzz::checkViewInto(list.ids[i], text, "an id");
-    fuzz::checkViewInto(list.bareNames[i], text, "a bare name");
-    fuzz::checkQuotable(list.operandNames[i], "an operand name");
-    fuzz::checkBareName(list.bareNames[i]);
+    std::string_view name;
+    if (list.operandNames.find(i, name)) {
+      fuzz::checkQuotable(name, "an operand name");
+    }
+  }
+  for (const std::string_view bareName : list.bareNames) {
+    fuzz::checkViewInto(bareName, text, "a bare name");
+    fuzz::checkBareName(bareName);
   }
   return 0;
 }

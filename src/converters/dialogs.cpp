@@ -4,9 +4,9 @@
 // consequence block, the voice-over (absent from a "version 1" file).
 #include "converters/dialogs.h"
 
+#include "modfile/list_cursor.h"
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 
 #include <algorithm>
@@ -79,42 +79,68 @@ bool hasVoiceOver(const DialogRecord& record) {
   return !record.voiceOver.empty() && record.voiceOver != kNoVoiceOver;
 }
 
-// Reads one dialog line; false when it lacks some of its fields. A line of
-// the older format ends after the consequence block: it has no voice-over.
-bool readDialog(std::span<const std::string_view> tokens,
-                std::vector<std::string_view>& pieces, bool withVoiceOver,
+// The pieces of a dialog id between ":"s, empty ones left out: the first
+// two, and whether there are exactly two.
+struct IdPieces {
+  std::size_t count = 0; // up to 3: more than two are as many as three
+  std::string_view first;
+  std::string_view second;
+};
+
+IdPieces idPieces(std::string_view id) {
+  IdPieces pieces;
+  std::size_t start = 0;
+  while (start <= id.size() && pieces.count < 3) {
+    const std::size_t end = std::min(id.find(':', start), id.size());
+    if (end > start) {
+      const std::string_view piece = id.substr(start, end - start);
+      if (pieces.count == 0) {
+        pieces.first = piece;
+      } else if (pieces.count == 1) {
+        pieces.second = piece;
+      }
+      ++pieces.count;
+    }
+    start = end + 1;
+  }
+  return pieces;
+}
+
+// Reads one cleaned dialog line; false when it lacks some of its fields. A
+// line of the older format ends after the consequence block: it has no
+// voice-over.
+bool readDialog(std::string_view line, bool withVoiceOver,
                 DialogRecord& record) {
+  TokenWalker tokens(line);
+  std::string_view token;
+  (void)tokens.next(token); // a cleaned line holds one
   bool wellFormed = true;
-  splitAt(tokens[0], ":", pieces);
-  if (pieces.empty()) {
+  const IdPieces pieces = idPieces(token);
+  if (pieces.count == 0) {
     wellFormed = false;
   } else {
-    record.inputState = withoutUniquenessSuffix(dropLeadingBytes(pieces[0], 5));
+    record.inputState =
+        withoutUniquenessSuffix(dropLeadingBytes(pieces.first, 5));
   }
-  if (pieces.size() == 2) {
-    record.outputState = withoutUniquenessSuffix(pieces[1]);
+  if (pieces.count == 2) {
+    record.outputState = withoutUniquenessSuffix(pieces.second);
   }
-  if (tokens.size() > 1) {
-    record.partner = tokens[1];
+  if (tokens.next(token)) {
+    record.partner = token;
   }
-  std::size_t k = 3;
-  if (tokens.size() > 3) {
-    const BlockRead conditions =
-        readBlock(tokens.subspan(3), record.conditions);
-    wellFormed = wellFormed && conditions.wellFormed;
-    k += conditions.taken;
+  (void)tokens.next(token); // a number that is not read
+  if (!tokens.atEnd()) {
+    wellFormed = readBlock(tokens, record.conditions).wellFormed && wellFormed;
   }
-  if (k < tokens.size()) {
-    record.text = tokens[k];
+  if (tokens.next(token)) {
+    record.text = token;
   }
-  const BlockRead consequences =
-      readBlock(tokensFrom(tokens, k + 2), record.consequences);
-  wellFormed = wellFormed && consequences.wellFormed;
-  const std::size_t voiceOver = k + 2 + consequences.taken;
+  (void)tokens.next(token); // a number that is not read
+  wellFormed = readBlock(tokens, record.consequences).wellFormed && wellFormed;
   if (!withVoiceOver) {
     record.voiceOver = kNoVoiceOver;
-  } else if (voiceOver < tokens.size()) {
-    record.voiceOver = tokens[voiceOver];
+  } else if (tokens.next(token)) {
+    record.voiceOver = token;
   } else {
     wellFormed = false;
   }
@@ -202,8 +228,6 @@ LoadStatus loadDialogsText(std::string_view text, Console& console,
       header.rest(), header.lineNumber(), 1, threads, console, dialogs,
       [&](LineReader& lines, std::span<DialogRecord> places, Console& out) {
         std::string scratch;
-        std::vector<std::string_view> tokens;
-        std::vector<std::string_view> pieces;
         std::string_view line;
         std::size_t at = 0;
         while (lines.next(line)) {
@@ -211,9 +235,8 @@ LoadStatus loadDialogsText(std::string_view text, Console& console,
           if (cleaned.empty()) {
             break; // the dialogs end here, without "完成"
           }
-          splitAt(cleaned, " ", tokens);
           DialogRecord& record = places[at++];
-          if (!readDialog(tokens, pieces, withVoiceOver, record)) {
+          if (!readDialog(cleaned, withVoiceOver, record)) {
             warnMalformedLine(out, kDialogsFile, lines.lineNumber());
           }
           if (hasVoiceOver(record)) {

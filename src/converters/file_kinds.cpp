@@ -22,9 +22,8 @@ template <typename Record, typename Field>
 NameList namesOf(const std::vector<Record>& records, Field Record::*field) {
   NameList list;
   list.filled = true;
-  list.names.reserve(records.size());
   for (const Record& record : records) {
-    list.names.push_back(record.*field);
+    list.names.add(record.*field);
   }
   return list;
 }
@@ -74,12 +73,11 @@ void addNamesOf(const ModuleSet& records, NameLists& names) {
 // Each record's id as its module file writes it; `Escaped`: the kind keeps
 // its ids cleaned, escaped for a quoted literal.
 template <auto List, auto Field, bool Escaped>
-void moduleIdsOf(const ModuleSet& records, IdentifierList& list) {
-  list.ids.clear();
-  list.escapedIds = Escaped;
-  for (const auto& record : records.*List) {
-    list.ids.emplace_back(record.*Field);
-  }
+ModuleIds moduleIdsOf(const ModuleSet& records) {
+  const auto& list = records.*List;
+  return {list.size(),
+          [&list](std::size_t i) { return std::string_view(list[i].*Field); },
+          Escaped};
 }
 
 // Whether a block of a record carries an object tag, record by record.
@@ -150,13 +148,23 @@ bool writeMapIconsFile(OutputFolder& folder, const ModuleSet& records,
 
 // The ids of the troops as module_troops.py writes them, by index, which
 // chest troops give in every run.
-std::vector<std::string_view> troopIdsOf(const ModuleSet& records) {
-  std::vector<std::string_view> ids;
-  ids.reserve(records.troops.size());
-  for (const TroopRecord& troop : records.troops) {
-    ids.push_back(troop.id);
+std::span<const std::string_view> troopIdsOf(const ModuleSet& records) {
+  return records.troops.ids();
+}
+
+// The troops' names, by position, for the decoder.
+void addTroopNames(const ModuleSet& records, NameLists& names) {
+  NameList& list = listOf(names, OperandTag::Troop);
+  list.filled = true;
+  for (const std::string_view id : records.troops.ids()) {
+    list.names.add(id);
   }
-  return ids;
+}
+
+// The troops' ids as module_troops.py writes them, cleaned.
+ModuleIds troopModuleIds(const ModuleSet& records) {
+  const std::span<const std::string_view> ids = records.troops.ids();
+  return {ids.size(), [ids](std::size_t i) { return ids[i]; }, true};
 }
 
 bool writePartyTemplatesFile(OutputFolder& folder, const ModuleSet& records,
@@ -168,13 +176,17 @@ bool writePartyTemplatesFile(OutputFolder& folder, const ModuleSet& records,
 
 bool writePartiesFile(OutputFolder& folder, const ModuleSet& records,
                       const FlagWriter& flags, Console& console) {
+  std::string menuTexts;
+  std::string partyTexts;
+  const std::vector<std::string_view> menus =
+      quotedNames(listOf(records.identifiers, OperandTag::GameMenu), menuTexts);
+  const std::vector<std::string_view> parties =
+      quotedNames(listOf(records.identifiers, OperandTag::Party), partyTexts);
   return writeParties(
       folder, records.parties, bareNamesOf(records, OperandTag::Troop),
       bareNamesOf(records, OperandTag::Faction),
       bareNamesOf(records, OperandTag::PartyTemplate),
-      listOf(records.identifiers, OperandTag::GameMenu).quotedNames,
-      listOf(records.identifiers, OperandTag::Party).quotedNames, flags,
-      console);
+      menus, parties, flags, console);
 }
 
 bool writeSkinsFile(OutputFolder& folder, const ModuleSet& records,
@@ -216,9 +228,9 @@ constexpr std::array<FileKind, kFileKindCount> kFileKinds = {{
          .load = loadTroops,
          .count = countList<&Lists::troops>,
          .write = writeTroopsFile,
-         .addNames = addNamesOf<&Lists::troops, &TroopRecord::id, OperandTag::Troop>,
+         .addNames = addTroopNames,
          .tag = OperandTag::Troop,
-         .moduleIds = moduleIdsOf<&Lists::troops, &TroopRecord::id, true>,
+         .moduleIds = troopModuleIds,
          .keepsInput = true}),
     row({.id = Dialogs, .inputName = kDialogsFile, .frame = &kDialogsFrame,
          .load = loadListInParts<&Lists::dialogs, loadDialogsText>,
@@ -450,10 +462,8 @@ void nameLoadedKinds(ModuleSet& records) {
         records.loaded[static_cast<std::size_t>(kind.id)] == 0) {
       continue;
     }
-    IdentifierList& list =
-        records.identifiers[static_cast<std::size_t>(kind.tag)];
-    kind.moduleIds(records, list);
-    nameKindRecords(kind.tag, list);
+    nameKindRecords(kind.tag, kind.moduleIds(records),
+                    records.identifiers[static_cast<std::size_t>(kind.tag)]);
   }
 }
 

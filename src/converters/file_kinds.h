@@ -12,6 +12,7 @@
 #include "converters/game_menus.h"
 #include "converters/info_pages.h"
 #include "converters/items.h"
+#include "converters/line_fields.h"
 #include "converters/map_icons.h"
 #include "converters/meshes.h"
 #include "converters/mission_templates.h"
@@ -65,7 +66,7 @@ struct ModuleSet {
   ModuleSet& operator=(const ModuleSet&) = delete;
 
 #define MORVANE_FILE_KIND(Id, name, Record, list, input, module, runs)         \
-  std::vector<Record> list;
+  RecordList<Record> list;
 #include "converters/file_kinds.def"
 #undef MORVANE_FILE_KIND
   /// The list files' ids, read only in the names mode.
@@ -147,9 +148,9 @@ struct FileKind {
   /// The tag of the operands that name the kind's records by position;
   /// Plain when none do.
   OperandTag tag = OperandTag::Plain;
-  /// Sets the ids of `list` to each record's id as the kind's module file
-  /// writes it, for the names mode; null when operands do not name them.
-  void (*moduleIds)(const ModuleSet& records, IdentifierList& list) = nullptr;
+  /// Each record's id as the kind's module file writes it, for the names
+  /// mode; null when operands do not name them.
+  ModuleIds (*moduleIds)(const ModuleSet& records) = nullptr;
   /// Read only in the all-files mode, after the seven that every run
   /// converts; a missing file is skipped, and none ends the run.
   bool allFilesOnly = false;

@@ -3,10 +3,12 @@
 // after " mno_": id, condition block, text, consequence block, closing text.
 #include "converters/game_menus.h"
 
+#include "modfile/list_cursor.h"
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
+
+#include <algorithm>
 
 namespace morvane {
 
@@ -31,31 +33,54 @@ namespace {
 
 // Fills a game menu from its cleaned menu line; false when the line lacks a
 // field.
-bool readMenuLine(std::string_view line, std::vector<std::string_view>& tokens,
-                  GameMenuRecord& record) {
-  splitAt(line, " ", tokens);
-  record.id = dropLeadingBytes(tokens[0], 5);
-  record.numberText = tokenAt(tokens, 1);
-  record.firstText = tokenAt(tokens, 2);
-  record.secondText = tokenAt(tokens, 3);
-  return readBlock(tokensFrom(tokens, 4), record.block).wellFormed;
+bool readMenuLine(std::string_view line, GameMenuRecord& record) {
+  TokenWalker tokens(line);
+  std::string_view token;
+  (void)tokens.next(token); // a cleaned line holds one
+  record.id = dropLeadingBytes(token, 5);
+  for (std::string* field :
+       {&record.numberText, &record.firstText, &record.secondText}) {
+    if (tokens.next(token)) {
+      *field = token;
+    }
+  }
+  return readBlock(tokens, record.block).wellFormed;
 }
 
 // Fills an option from its cleaned piece; false when the piece lacks a field.
-bool readOption(std::string_view piece, std::vector<std::string_view>& tokens,
-                GameMenuOptionRecord& option) {
-  splitAt(piece, " ", tokens);
-  option.id = tokens[0];
-  const BlockRead conditions =
-      readBlock(tokensFrom(tokens, 1), option.conditions);
-  const std::size_t textAt = 1 + conditions.taken;
-  option.text = tokenAt(tokens, textAt);
-  const BlockRead consequences =
-      readBlock(tokensFrom(tokens, textAt + 1), option.consequences);
-  const std::size_t closingAt = textAt + 1 + consequences.taken;
-  option.closingText = tokenAt(tokens, closingAt);
-  return conditions.wellFormed && consequences.wellFormed &&
-         closingAt < tokens.size();
+bool readOption(std::string_view piece, GameMenuOptionRecord& option) {
+  TokenWalker tokens(piece);
+  std::string_view token;
+  (void)tokens.next(token); // a cleaned piece holds one
+  option.id = token;
+  const BlockRead conditions = readBlock(tokens, option.conditions);
+  if (tokens.next(token)) {
+    option.text = token;
+  }
+  const BlockRead consequences = readBlock(tokens, option.consequences);
+  const bool closed = tokens.next(token);
+  if (closed) {
+    option.closingText = token;
+  }
+  return conditions.wellFormed && consequences.wellFormed && closed;
+}
+
+// The next option piece of an options line: the text up to the next
+// " mno_", pieces that are empty left out; false when none is left.
+bool nextOptionPiece(std::string_view& rest, std::string_view& piece) {
+  constexpr std::string_view kSeparator = " mno_";
+  while (!rest.empty()) {
+    const std::size_t found = rest.find(kSeparator);
+    const std::size_t end = std::min(found, rest.size());
+    piece = rest.substr(0, end);
+    rest.remove_prefix(found == std::string_view::npos
+                           ? rest.size()
+                           : found + kSeparator.size());
+    if (!piece.empty()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void appendGameMenu(std::string& out, const GameMenuRecord& record,
@@ -88,8 +113,6 @@ LoadStatus loadGameMenusText(std::string_view text, Console& console,
   // Missing header lines leave nothing to read; no message.
   (void)skipHeaderLines(lines);
   std::string scratch;
-  std::vector<std::string_view> tokens;
-  std::vector<std::string_view> pieces;
   std::string_view line;
   bool haveLine = lines.next(line);
   while (haveLine) {
@@ -98,7 +121,7 @@ LoadStatus loadGameMenusText(std::string_view text, Console& console,
       break;
     }
     GameMenuRecord record;
-    if (!readMenuLine(menuLine, tokens, record)) {
+    if (!readMenuLine(menuLine, record)) {
       warnMalformedLine(console, kGameMenusFile, lines.lineNumber());
     }
     std::string_view optionsLine;
@@ -113,9 +136,8 @@ LoadStatus loadGameMenusText(std::string_view text, Console& console,
       line = optionsLine;
       continue;
     }
-    splitAt(optionsLine, " mno_", pieces);
     bool lineWarned = false;
-    for (std::string_view piece : pieces) {
+    for (std::string_view piece; nextOptionPiece(optionsLine, piece);) {
       // Only a trailing blank goes: an editor that strips trailing blanks
       // must not cost the last option its closing text.
       if (piece.back() == ' ') {
@@ -128,7 +150,7 @@ LoadStatus loadGameMenusText(std::string_view text, Console& console,
         return LoadStatus::Ended;
       }
       GameMenuOptionRecord option;
-      if (!readOption(cleaned, tokens, option) && !lineWarned) {
+      if (!readOption(cleaned, option) && !lineWarned) {
         warnMalformedLine(console, kGameMenusFile, lines.lineNumber());
         lineWarned = true;
       }

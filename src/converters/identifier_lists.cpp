@@ -17,7 +17,7 @@ constexpr std::string_view kQuickStringsFile = "quick_strings.txt";
 
 // --- the readers ----------------------------------------------------------
 
-void readVariables(std::string_view text, Console&, Tokens& ids) {
+void readVariables(std::string_view text, Console&, const IdSink& ids) {
   // The build strips blanks, tabs, CRs, LFs, vertical tabs and form feeds
   // from an entry's ends, and takes no entry of a line that is empty then.
   // Every other byte counts, a byte-order mark too: the compiler keeps it
@@ -29,32 +29,34 @@ void readVariables(std::string_view text, Console&, Tokens& ids) {
     const std::size_t first = line.find_first_not_of(kBlanks);
     if (first != std::string_view::npos) {
       const std::size_t last = line.find_last_not_of(kBlanks);
-      ids.push_back(line.substr(first, last - first + 1));
+      ids(line.substr(first, last - first + 1));
     }
   }
 }
 
 // Line 1 the count; each entry `key text`. The id of an entry is its text;
 // a line of other than two tokens keeps its place without one.
-void readQuickStrings(std::string_view text, Console& console, Tokens& ids) {
+void readQuickStrings(std::string_view text, Console& console,
+                      const IdSink& ids) {
   ListCursor cursor(text);
   Warnings warnings(console, kQuickStringsFile);
   const ListHead head = readListHead(cursor, Header::Absent, warnings);
-  const std::size_t before = ids.size();
+  std::size_t found = 0;
   std::string_view line;
   while (cursor.nextFilledLine(line)) {
     TokenWalker walker(line);
     std::string_view key;
     std::string_view entry;
     std::string_view more;
+    ++found;
     if (walker.next(key) && walker.next(entry) && !walker.next(more)) {
-      ids.push_back(entry);
+      ids(entry);
     } else {
-      ids.emplace_back();
+      ids({});
       warnings.at(cursor.lineNumber());
     }
   }
-  checkCount(head.count, ids.size() - before, warnings);
+  checkCount(head.count, found, warnings);
 }
 
 } // namespace

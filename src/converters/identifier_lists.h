@@ -9,10 +9,13 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string_view>
-#include <vector>
 
 namespace morvane {
+
+/// Takes one record's id after another, in file order.
+using IdSink = std::function<void(std::string_view id)>;
 
 /// One list file: its name, the tag of the operands that name its records,
 /// the prefix its ids carry in the file ("itm_"; empty for map icons and
@@ -21,13 +24,12 @@ struct ListFile {
   std::string_view fileName;
   OperandTag tag;
   std::string_view filePrefix;
-  /// Appends each record's id token, as the file holds it (a view into
-  /// `text`), in file order; a record whose id cannot be read keeps its
-  /// place with an empty view. Warns on `console` (warnMalformedLine with
-  /// the file's name) once per malformed line, and at the count line when
-  /// the records found are not as many as it says.
-  void (*read)(std::string_view text, Console& console,
-               std::vector<std::string_view>& ids);
+  /// Hands each record's id token, as the file holds it (a view into
+  /// `text`), to `ids`, in file order; a record whose id cannot be read
+  /// keeps its place with an empty view. Warns on `console`
+  /// (warnMalformedLine with the file's name) once per malformed line, and
+  /// at the count line when the records found are not as many as it says.
+  void (*read)(std::string_view text, Console& console, const IdSink& ids);
 };
 
 /// How many list files kListFiles holds.

@@ -78,20 +78,17 @@ void appendPage(std::string& out, const InfoPageRecord& record) {
 } // namespace
 
 LoadStatus loadInfoPagesText(std::string_view text, Console& console,
-                             std::vector<InfoPageRecord>& pages) {
+                             KeptRecords<InfoPageRecord>& pages) {
   printLoading(console, kInfoPagesFile);
   Warnings warnings(console, kInfoPagesFile);
-  readLineRecords(text, Header::Present, warnings, pages,
-                  [&](ListCursor& cursor, std::string_view line,
-                      std::size_t lineNumber, InfoPageRecord& record) {
-                    readPage(cursor, line, lineNumber, warnings, record);
-                  });
+  keepLineRecords<InfoPageRecord, readPage>(text, Header::Present, warnings,
+                                            pages);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
 bool writeInfoPages(OutputFolder& folder,
-                    const std::vector<InfoPageRecord>& pages,
+                    const KeptRecords<InfoPageRecord>& pages,
                     Console& console) {
   return writeModuleFile(
       folder, kInfoPagesFrame, console, pages.size(),

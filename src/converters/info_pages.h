@@ -3,6 +3,7 @@
 #ifndef CONVERTERS_INFO_PAGES_H_
 #define CONVERTERS_INFO_PAGES_H_
 
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -31,6 +32,10 @@ struct InfoPageRecord {
   bool operator==(const InfoPageRecord&) const = default;
 };
 
+template <> struct RecordListOf<InfoPageRecord> {
+  using Type = KeptRecords<InfoPageRecord>;
+};
+
 /// Loads the text of an info pages file into `pages`: the header and count
 /// lines, then one line of three fields per page. A page's text, in which
 /// the build keeps line breaks, may be empty or begin with one: the page
@@ -42,11 +47,11 @@ struct InfoPageRecord {
 /// found, which are kept. Never ends the run.
 [[nodiscard]] LoadStatus loadInfoPagesText(std::string_view text,
                                            Console& console,
-                                           std::vector<InfoPageRecord>& pages);
+                                           KeptRecords<InfoPageRecord>& pages);
 
 /// Writes module_info_pages.py into `folder`; false when it failed.
 bool writeInfoPages(OutputFolder& folder,
-                    const std::vector<InfoPageRecord>& pages, Console& console);
+                    const KeptRecords<InfoPageRecord>& pages, Console& console);
 
 } // namespace morvane
 

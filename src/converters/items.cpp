@@ -11,9 +11,9 @@
 
 #include "converters/names_mode.h"
 #include "modfile/list_cursor.h"
+#include "modfile/list_text.h"
 #include "modfile/module_text.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 
 #include <charconv>
@@ -60,49 +60,71 @@ struct DamageType {
 constexpr DamageType kDamageTypes[] = {
     {"cut", "0"}, {"pierce", "1"}, {"blunt", "2"}};
 
-// The lines of an items file, cleaned and split at blanks.
+// The lines of an items file, cleaned.
 using ItemLines = CleanedLineCursor;
 
 // An item ends with one blank line.
 constexpr std::size_t kBlankLinesAfterAnItem = 1;
 
-// Fills `record` from the tokens of its first line, each field in its place
-// by the layout (missing ones empty); false when the line is malformed.
-bool readFirstLine(const Tokens& tokens, ItemRecord& record) {
-  const std::string_view id = tokens[0];
-  record.id = withoutFilePrefix(id, kIdPrefix);
-  record.name = tokenAt(tokens, 1);
-  bool wellFormed = tokenAt(tokens, 2) == record.name;
+// Fills `record` from its first line, each field in its place by the layout
+// (missing ones empty); false when the line is malformed.
+bool readFirstLine(std::string_view line, ItemRecord& record) {
+  TokenWalker tokens(line);
+  std::string_view token;
+  (void)tokens.next(token); // a cleaned line holds one
+  record.id = withoutFilePrefix(token, kIdPrefix);
+  if (tokens.next(token)) {
+    record.name = token;
+  }
+  std::string_view plural;
+  (void)tokens.next(plural);
+  bool wellFormed = plural == record.name;
   std::size_t meshes = 0;
-  if (tokens.size() < kLeadingTokens || !readCount(tokens[3], meshes)) {
+  if (!tokens.next(token) || !readCount(token, meshes)) {
     wellFormed = false;
   }
-  const std::size_t fields = kLeadingTokens + 2 * meshes;
-  wellFormed = wellFormed && tokens.size() == fields + kFieldTokens;
-  for (std::size_t i = 0; i < meshes; ++i) {
-    const std::size_t at = kLeadingTokens + 2 * i;
-    if (at >= tokens.size()) {
-      break;
+  // The meshes' tokens, as many as the count says and the line holds.
+  const std::size_t meshTokens = 2 * meshes;
+  std::size_t taken = 0;
+  const char* meshesEnd = nullptr;
+  const char* meshesStart = nullptr;
+  while (taken < meshTokens && tokens.next(token)) {
+    if (taken++ == 0) {
+      meshesStart = token.data();
     }
-    record.meshes.push_back(
-        {std::string(tokens[at]), std::string(tokenAt(tokens, at + 1))});
+    meshesEnd = token.data() + token.size();
   }
-  record.flags = tokenAt(tokens, fields);
-  record.capabilities = tokenAt(tokens, fields + 1);
-  record.value = tokenAt(tokens, fields + 2);
-  record.modifiers = tokenAt(tokens, fields + 3);
-  for (std::size_t i = 0; i < kItemStatsCount; ++i) {
-    record.stats[i] = tokenAt(tokens, fields + 4 + i);
+  if (taken > 0) {
+    record.meshes.assign(meshesStart, meshesEnd);
   }
-  return wellFormed;
+  std::size_t fields = 0;
+  for (std::string* field : {&record.flags, &record.capabilities, &record.value,
+                             &record.modifiers}) {
+    if (tokens.next(token)) {
+      *field = token;
+      ++fields;
+    }
+  }
+  for (std::string& stat : record.stats) {
+    if (tokens.next(token)) {
+      stat = token;
+      ++fields;
+    }
+  }
+  return wellFormed && taken == meshTokens && fields == kFieldTokens &&
+         tokens.atEnd();
 }
 
 // A trigger line: the interval, then a block that ends the line.
-bool readTrigger(const Tokens& tokens, SimpleTriggerRecord& trigger) {
-  trigger.interval = tokens[0];
-  const std::span<const std::string_view> block = std::span(tokens).subspan(1);
-  const BlockRead read = readBlock(block, trigger.block);
-  return read.wellFormed && read.taken == block.size();
+bool readTrigger(std::string_view line, SimpleTriggerRecord& trigger) {
+  TokenWalker tokens(line);
+  std::string_view interval;
+  (void)tokens.next(interval); // a cleaned line holds one
+  trigger.interval = interval;
+  const std::size_t before = tokens.taken();
+  const BlockRead read = readBlock(tokens, trigger.block);
+  return read.wellFormed && tokens.atEnd() &&
+         read.taken == tokens.taken() - before;
 }
 
 // What reading one item came to.
@@ -111,17 +133,21 @@ enum class ItemEnd : unsigned char { Next, Last };
 // Reads a line that holds one count. False, warned, when the text ended
 // first (at the last line read) or the count cannot be read; `extra` tells
 // whether the line holds more than the count, warned as well.
-bool readCountLine(ItemLines& lines, Warnings& warnings, Tokens& tokens,
-                   std::size_t& count, bool& extra) {
-  if (!lines.nextTokenLine(tokens, warnings)) {
+bool readCountLine(ItemLines& lines, Warnings& warnings, std::size_t& count,
+                   bool& extra) {
+  std::string_view line;
+  if (!lines.nextLine(line, warnings)) {
     warnings.at(lines.lineNumber());
     return false;
   }
-  if (!readCount(tokens[0], count)) {
+  TokenWalker tokens(line);
+  std::string_view first;
+  (void)tokens.next(first); // a cleaned line holds one
+  if (!readCount(first, count)) {
     warnings.at(lines.lineNumber());
     return false;
   }
-  extra = tokens.size() != 1;
+  extra = !tokens.atEnd();
   if (extra) {
     warnings.at(lines.lineNumber());
   }
@@ -129,24 +155,24 @@ bool readCountLine(ItemLines& lines, Warnings& warnings, Tokens& tokens,
 }
 
 // Reads the faction count and, when the item has one, its faction element.
-bool readFactions(ItemLines& lines, Warnings& warnings, Tokens& tokens,
-                  ItemRecord& record) {
+bool readFactions(ItemLines& lines, Warnings& warnings, ItemRecord& record) {
   std::size_t count = 0;
   bool extra = false;
-  if (!readCountLine(lines, warnings, tokens, count, extra)) {
+  if (!readCountLine(lines, warnings, count, extra)) {
     return false;
   }
   if (count == 0) {
     record.hasFactions = lines.takeBlankLine();
     return true;
   }
-  if (!lines.nextTokenLine(tokens, warnings)) {
+  std::string_view line;
+  if (!lines.nextLine(line, warnings)) {
     warnings.at(lines.lineNumber());
     return false;
   }
   record.hasFactions = true;
-  record.factions.assign(tokens.begin(), tokens.end());
-  if (tokens.size() != count) {
+  record.factions = line;
+  if (countTokens(line) != count) {
     warnings.at(lines.lineNumber());
   }
   return true;
@@ -156,21 +182,23 @@ bool readFactions(ItemLines& lines, Warnings& warnings, Tokens& tokens,
 // with a number is no trigger line: the item has fewer triggers than its
 // count says (the count's line is warned about), and the line begins the
 // next item.
-bool readTriggers(ItemLines& lines, Warnings& warnings, Tokens& tokens,
-                  ItemRecord& record) {
+bool readTriggers(ItemLines& lines, Warnings& warnings, ItemRecord& record) {
   std::size_t count = 0;
   bool extra = false;
-  if (!readCountLine(lines, warnings, tokens, count, extra)) {
+  if (!readCountLine(lines, warnings, count, extra)) {
     return false;
   }
   const std::size_t countLine = lines.lineNumber();
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t before = lines.lineNumber();
-    if (!lines.nextTokenLine(tokens)) {
+    std::string_view line;
+    if (!lines.nextLine(line)) {
       warnings.at(lines.lineNumber());
       return false;
     }
-    if (!isPlainNumber(tokens[0])) {
+    std::string_view interval;
+    (void)TokenWalker(line).next(interval); // a cleaned line holds one
+    if (!isPlainNumber(interval)) {
       // The item ended early; blank lines before the next are the layout's.
       lines.holdLine();
       if (!extra) {
@@ -178,11 +206,11 @@ bool readTriggers(ItemLines& lines, Warnings& warnings, Tokens& tokens,
       }
       return true;
     }
-    for (std::size_t line = before + 1; line < lines.lineNumber(); ++line) {
-      warnings.at(line); // a blank line inside the trigger list
+    for (std::size_t blank = before + 1; blank < lines.lineNumber(); ++blank) {
+      warnings.at(blank); // a blank line inside the trigger list
     }
     SimpleTriggerRecord trigger;
-    if (!readTrigger(tokens, trigger)) {
+    if (!readTrigger(line, trigger)) {
       warnings.at(lines.lineNumber());
     }
     record.triggers.push_back(std::move(trigger));
@@ -190,17 +218,16 @@ bool readTriggers(ItemLines& lines, Warnings& warnings, Tokens& tokens,
   return true;
 }
 
-// Reads the item whose first line `tokens` holds into `record`.
+// Reads the item whose first line is `line` into `record`.
 ItemEnd readItem(ItemLines& lines, bool version2, Warnings& warnings,
-                 Tokens& tokens, ItemRecord& record) {
-  if (!readFirstLine(tokens, record)) {
+                 std::string_view line, ItemRecord& record) {
+  if (!readFirstLine(line, record)) {
     warnings.at(lines.lineNumber());
   }
-  if (!version2 && !readFactions(lines, warnings, tokens, record)) {
+  if (!version2 && !readFactions(lines, warnings, record)) {
     return ItemEnd::Last;
   }
-  return readTriggers(lines, warnings, tokens, record) ? ItemEnd::Next
-                                                       : ItemEnd::Last;
+  return readTriggers(lines, warnings, record) ? ItemEnd::Next : ItemEnd::Last;
 }
 
 // A token that is an integer of 64 bits: its value; false for any other.
@@ -238,15 +265,21 @@ void appendItem(std::string& out, const ItemRecord& record,
                 const FlagWriter& flags) {
   out.append("[\"").append(record.id).append("\",\"").append(record.name);
   out.append("\",[");
-  for (std::size_t i = 0; i < record.meshes.size(); ++i) {
-    if (i > 0) {
-      out.push_back(',');
+  appendList(out, record.meshes, [&](std::string& to, TokenWalker& meshes) {
+    std::string_view name;
+    if (!meshes.next(name)) {
+      return false;
     }
-    out.append("(\"").append(record.meshes[i].name).append("\",");
-    flags.append(out, FlagGroup::ItemMeshBits, record.meshes[i].modifierBits,
-                 record.id);
-    out.push_back(')');
-  }
+    if (meshes.taken() > 1) {
+      to.push_back(',');
+    }
+    std::string_view modifierBits;
+    (void)meshes.next(modifierBits); // a last mesh may lack them
+    to.append("(\"").append(name).append("\",");
+    flags.append(to, FlagGroup::ItemMeshBits, modifierBits, record.id);
+    to.push_back(')');
+    return true;
+  });
   out.append("],");
   flags.append(out, FlagGroup::ItemFlags, record.flags);
   out.push_back(',');
@@ -263,12 +296,17 @@ void appendItem(std::string& out, const ItemRecord& record,
   }
   if (record.hasFactions) {
     out.append(",[");
-    for (std::size_t i = 0; i < record.factions.size(); ++i) {
-      if (i > 0) {
-        out.push_back(',');
+    appendList(out, record.factions, [&](std::string& to, TokenWalker& tokens) {
+      std::string_view faction;
+      if (!tokens.next(faction)) {
+        return false;
       }
-      appendBareNameOrToken(out, factionNames, record.factions[i]);
-    }
+      if (tokens.taken() > 1) {
+        to.push_back(',');
+      }
+      appendBareNameOrToken(to, factionNames, faction);
+      return true;
+    });
     out.push_back(']');
   }
   out.append("],\r\n");
@@ -294,11 +332,11 @@ LoadStatus loadItemsText(std::string_view text, Console& console,
   }
   const std::size_t countLineNumber = lines.lineNumber();
   const bool version2 = formatVersion(text) == "2";
-  Tokens tokens;
-  while (lines.nextTokenLine(tokens, warnings,
-                             items.empty() ? 0 : kBlankLinesAfterAnItem)) {
+  std::string_view line;
+  while (lines.nextLine(line, warnings,
+                        items.empty() ? 0 : kBlankLinesAfterAnItem)) {
     ItemRecord record;
-    const ItemEnd end = readItem(lines, version2, warnings, tokens, record);
+    const ItemEnd end = readItem(lines, version2, warnings, line, record);
     items.push_back(std::move(record));
     if (end == ItemEnd::Last) {
       break;

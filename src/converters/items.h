@@ -27,16 +27,12 @@ extern const ModuleFrame kItemsFrame;
 /// The fields of an item's stats word, in the order of the item's line.
 inline constexpr std::size_t kItemStatsCount = 13;
 
-struct ItemMesh {
-  std::string name;         // cleaned
-  std::string modifierBits; // as read
-  bool operator==(const ItemMesh&) const = default;
-};
-
 struct ItemRecord {
   std::string id;   // token 0 of the first line less "itm_", when it has it
   std::string name; // token 1, cleaned; the plural is the same text
-  std::vector<ItemMesh> meshes;
+  /// The meshes, as the cleaned line holds them: each a name and its
+  /// modifier bits, separated by blanks (a last mesh may lack its bits).
+  std::string meshes;
   std::string flags; // these four and the stats as read
   std::string capabilities;
   std::string value;
@@ -46,7 +42,7 @@ struct ItemRecord {
   std::array<std::string, kItemStatsCount> stats;
   /// Whether the record has a faction element, which may be empty.
   bool hasFactions = false;
-  std::vector<std::string> factions; // faction numbers as read
+  std::string factions; // the faction numbers' line as cleaned
   std::vector<SimpleTriggerRecord> triggers;
 
   bool operator==(const ItemRecord&) const = default;

@@ -28,8 +28,8 @@ constexpr std::string_view kIdPrefix = "mesh_";
 // The id, flags and resource before the floats.
 constexpr std::size_t kLeadingFields = 3;
 
-void readMesh(std::string_view line, std::size_t lineNumber, Warnings& warnings,
-              MeshRecord& record) {
+void readMesh(ListCursor&, std::string_view line, std::size_t lineNumber,
+              Warnings& warnings, MeshRecord& record) {
   std::array<std::string_view, kLeadingFields + kMeshFloatCount> fields;
   bool wellFormed = readFields(line, fields);
   record.id = idWithout(fields[0], kIdPrefix, wellFormed);
@@ -59,19 +59,15 @@ void appendMesh(std::string& out, const MeshRecord& record,
 } // namespace
 
 LoadStatus loadMeshesText(std::string_view text, Console& console,
-                          std::vector<MeshRecord>& meshes) {
+                          KeptRecords<MeshRecord>& meshes) {
   printLoading(console, kMeshesFile);
   Warnings warnings(console, kMeshesFile);
-  readLineRecords(text, Header::Absent, warnings, meshes,
-                  [&](ListCursor&, std::string_view line,
-                      std::size_t lineNumber, MeshRecord& record) {
-                    readMesh(line, lineNumber, warnings, record);
-                  });
+  keepLineRecords<MeshRecord, readMesh>(text, Header::Absent, warnings, meshes);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writeMeshes(OutputFolder& folder, const std::vector<MeshRecord>& meshes,
+bool writeMeshes(OutputFolder& folder, const KeptRecords<MeshRecord>& meshes,
                  const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kMeshesFrame, console, meshes.size(),
                          [&](std::string& out, std::size_t i) {

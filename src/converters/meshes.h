@@ -4,6 +4,7 @@
 #define CONVERTERS_MESHES_H_
 
 #include "converters/flag_words.h"
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -25,7 +26,8 @@ extern const ModuleFrame kMeshesFrame;
 inline constexpr std::size_t kMeshFloatCount = 9;
 
 /// One mesh, every field as read. The fields are views into the meshes
-/// file's text, which the run keeps as long as the records.
+/// file's text, which the run keeps as long as the records; the run's list
+/// keeps only where each mesh's line begins (KeptRecords).
 struct MeshRecord {
   std::string_view id; // token 0 less "mesh_"; whole when it lacks it
   std::string_view flags;
@@ -36,6 +38,10 @@ struct MeshRecord {
   bool operator==(const MeshRecord&) const = default;
 };
 
+template <> struct RecordListOf<MeshRecord> {
+  using Type = KeptRecords<MeshRecord>;
+};
+
 /// Loads the text of a meshes file into `meshes`: the count line, then one
 /// line of twelve fields per mesh. A line of other than twelve tokens, an
 /// id without its prefix, flags that are no integer or a float field that
@@ -43,11 +49,11 @@ struct MeshRecord {
 /// the count line is checked against the meshes found, which are kept.
 /// Never ends the run.
 [[nodiscard]] LoadStatus loadMeshesText(std::string_view text, Console& console,
-                                        std::vector<MeshRecord>& meshes);
+                                        KeptRecords<MeshRecord>& meshes);
 
 /// Writes module_meshes.py into `folder`, each mesh's flags by `flags`;
 /// false when it failed.
-bool writeMeshes(OutputFolder& folder, const std::vector<MeshRecord>& meshes,
+bool writeMeshes(OutputFolder& folder, const KeptRecords<MeshRecord>& meshes,
                  const FlagWriter& flags, Console& console);
 
 } // namespace morvane

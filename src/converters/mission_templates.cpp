@@ -6,9 +6,10 @@
 // that do not begin "mst_" are skipped.
 #include "converters/mission_templates.h"
 
+#include "modfile/list_cursor.h"
+#include "modfile/list_text.h"
 #include "modfile/messages.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 
 namespace morvane {
@@ -32,20 +33,21 @@ const ModuleFrame kMissionTemplatesFrame = {
 
 namespace {
 
-// Builds an entry from its tokens; false when the line lacks one of the five
-// values. Token 5 is never kept, so a line that ends after value 5 is whole.
-bool readEntry(const std::vector<std::string_view>& tokens,
-               MissionEntryRecord& entry) {
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (i == 5) {
+// Builds an entry from the tokens that `tokens` gives; false when the line
+// lacks one of the five values. Token 5 is never kept, so a line that ends
+// after value 5 is whole.
+bool readEntry(TokenWalker& tokens, MissionEntryRecord& entry) {
+  std::size_t count = 0;
+  for (std::string_view token; tokens.next(token); ++count) {
+    if (count == 5) {
       continue;
     }
     if (!entry.values.empty()) {
       entry.values.push_back(' ');
     }
-    entry.values.append(tokens[i]);
+    entry.values.append(token);
   }
-  return tokens.size() >= 5;
+  return count >= 5;
 }
 
 class TemplateReader {
@@ -80,16 +82,23 @@ private:
   LineReader& lines_;
   Console& console_;
   std::string scratch_;
-  std::vector<std::string_view> tokens_;
 };
 
 LoadStatus TemplateReader::read(std::string_view headerLine,
                                 MissionTemplateRecord& record) {
-  splitAt(headerLine, " ", tokens_);
-  record.name = tokenAt(tokens_, 1);
-  record.headerValue1 = tokenAt(tokens_, 2);
-  record.headerValue2 = tokenAt(tokens_, 3);
-  if (tokens_.size() < 4) {
+  TokenWalker header(headerLine);
+  std::string_view token;
+  (void)header.next(token); // the id, which begins the line
+  bool headerWhole = true;
+  for (std::string* field :
+       {&record.name, &record.headerValue1, &record.headerValue2}) {
+    if (header.next(token)) {
+      *field = token;
+    } else {
+      headerWhole = false;
+    }
+  }
+  if (!headerWhole) {
     warn();
   }
 
@@ -97,9 +106,9 @@ LoadStatus TemplateReader::read(std::string_view headerLine,
   if (!nextCleaned(cleaned)) {
     return endWith(kMissionUnexpectedEnding);
   }
-  splitAt(cleaned, " ", tokens_);
-  record.description = tokenAt(tokens_, 0);
-  if (tokens_.empty()) {
+  if (TokenWalker(cleaned).next(token)) {
+    record.description = token;
+  } else {
     warn();
   }
   std::string_view ignored;
@@ -108,19 +117,18 @@ LoadStatus TemplateReader::read(std::string_view headerLine,
   }
 
   // The entry-count line: the count, then the first entry's tokens.
-  splitAt(cleaned, " ", tokens_);
+  TokenWalker tokens(cleaned);
   bool lineWarned = false;
-  if (tokens_.empty()) {
+  if (!tokens.next(token)) {
     warn();
     lineWarned = true;
   } else {
-    record.entryCount = tokens_.front();
-    tokens_.erase(tokens_.begin());
+    record.entryCount = token;
   }
   const std::int32_t entryCount = parseInt32(record.entryCount);
   for (std::int32_t i = 0; i < entryCount; ++i) {
     MissionEntryRecord entry;
-    if (!readEntry(tokens_, entry) && !lineWarned) {
+    if (!readEntry(tokens, entry) && !lineWarned) {
       warn();
     }
     record.entries.push_back(std::move(entry));
@@ -130,17 +138,17 @@ LoadStatus TemplateReader::read(std::string_view headerLine,
     if (i == entryCount - 1) {
       break; // the line just read holds the trigger count
     }
-    splitAt(cleaned, " ", tokens_);
+    tokens = TokenWalker(cleaned);
     lineWarned = false;
   }
 
   std::int32_t triggerCount = 0;
   if (record.entryCount == "0") {
     // No entries: the trigger count follows the 0 on the same line.
-    if (tokens_.empty()) {
+    if (!tokens.next(token)) {
       warn(); // the line held the 0 alone
     } else {
-      triggerCount = parseInt32(tokens_.front());
+      triggerCount = parseInt32(token);
     }
   } else {
     triggerCount = parseInt32(cleaned);
@@ -152,9 +160,8 @@ LoadStatus TemplateReader::read(std::string_view headerLine,
       return endWith(kMissionUnexpectedEmptyLine);
     }
     // Trigger lines are split as read, without clean-up.
-    splitAt(line, " ", tokens_);
     TriggerRecord trigger;
-    if (!readTrigger(tokens_, trigger)) {
+    if (!readTrigger(line, trigger)) {
       warn();
     }
     record.triggers.push_back(std::move(trigger));
@@ -163,41 +170,50 @@ LoadStatus TemplateReader::read(std::string_view headerLine,
 }
 
 // An entry's tokens 0 to 4: the entry point, the spawn, alter and AI flags,
-// the troop count.
+// the troop count; the rest is its list of extra values. A missing token is
+// written empty.
 void appendEntry(std::string& out, const MissionEntryRecord& entry,
-                 const FlagWriter& flags,
-                 std::vector<std::string_view>& values) {
-  splitAt(entry.values, " ", values);
+                 const FlagWriter& flags) {
+  TokenWalker values(entry.values);
+  const auto nextValue = [&values] {
+    std::string_view value;
+    (void)values.next(value);
+    return value;
+  };
   out.push_back('(');
-  appendUnquoted(out, tokenAt(values, 0));
+  appendUnquoted(out, nextValue());
+  for (const FlagGroup group :
+       {FlagGroup::EntrySpawnFlags, FlagGroup::EntryAlterFlags,
+        FlagGroup::EntryAiFlags}) {
+    out.push_back(',');
+    flags.append(out, group, nextValue());
+  }
   out.push_back(',');
-  flags.append(out, FlagGroup::EntrySpawnFlags, tokenAt(values, 1));
-  out.push_back(',');
-  flags.append(out, FlagGroup::EntryAlterFlags, tokenAt(values, 2));
-  out.push_back(',');
-  flags.append(out, FlagGroup::EntryAiFlags, tokenAt(values, 3));
-  out.push_back(',');
-  appendUnquoted(out, tokenAt(values, 4));
+  appendUnquoted(out, nextValue());
   out.push_back(',');
   out.push_back('[');
-  for (std::size_t i = 5; i < values.size(); ++i) {
-    appendUnquoted(out, values[i]);
-    out.push_back(',');
-  }
+  appendList(out, values.rest(), [](std::string& to, TokenWalker& extra) {
+    std::string_view value;
+    if (!extra.next(value)) {
+      return false;
+    }
+    appendUnquoted(to, value);
+    to.push_back(',');
+    return true;
+  });
   out.append("]),\r\n     ");
 }
 
 void appendMissionTemplate(std::string& out,
                            const MissionTemplateRecord& record,
-                           const FlagWriter& flags,
-                           std::vector<std::string_view>& values) {
+                           const FlagWriter& flags) {
   out.append("(\r\n\"").append(record.name).append("\",");
   flags.append(out, FlagGroup::MissionTemplateFlags, record.headerValue1);
   out.push_back(',');
   flags.append(out, FlagGroup::MissionTemplateType, record.headerValue2);
   out.append(",\r\n\"").append(record.description).append("\",\r\n     [");
   for (const MissionEntryRecord& entry : record.entries) {
-    appendEntry(out, entry, flags, values);
+    appendEntry(out, entry, flags);
   }
   out.append("],\r\n     [\r\n");
   for (const TriggerRecord& trigger : record.triggers) {
@@ -248,12 +264,12 @@ bool writeMissionTemplates(
     OutputFolder& folder,
     const std::vector<MissionTemplateRecord>& missionTemplates,
     const FlagWriter& flags, Console& console) {
-  return writeModuleFile(
-      folder, kMissionTemplatesFrame, console, missionTemplates.size(),
-      [&, values = std::vector<std::string_view>()](std::string& out,
-                                                    std::size_t i) mutable {
-        appendMissionTemplate(out, missionTemplates[i], flags, values);
-      });
+  return writeModuleFile(folder, kMissionTemplatesFrame, console,
+                         missionTemplates.size(),
+                         [&](std::string& out, std::size_t i) {
+                           appendMissionTemplate(out, missionTemplates[i],
+                                                 flags);
+                         });
 }
 
 } // namespace morvane

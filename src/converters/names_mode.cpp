@@ -13,8 +13,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
 
 namespace morvane {
 
@@ -57,47 +56,145 @@ constexpr std::array<TagNaming, kTagCount> kTagNamings = makeTagNamings();
 
 namespace {
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& byte : lower) {
-    if (byte >= 'A' && byte <= 'Z') {
-      byte = static_cast<char>(byte - 'A' + 'a');
+char lowerByte(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a')
+                                    : byte;
+}
+
+// The distinct values of a list, each kept once as a view: found by a hash
+// over open slots that hold their numbers, so that a value costs its view
+// and a few bytes, and a list of one value repeated costs one.
+class DistinctValues {
+public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  explicit DistinctValues(bool ignoreCase) : ignoreCase_(ignoreCase) {}
+
+  // The number of `value` among the distinct values, in the order of their
+  // first adding; `added` tells whether it was new. `value` must outlive
+  // this.
+  std::size_t add(std::string_view value, bool& added) {
+    if (2 * (values_.size() + 1) > slots_.size()) {
+      grow();
+    }
+    std::size_t slot = slotOf(value);
+    added = slots_[slot] == 0;
+    if (added) {
+      values_.push_back(value);
+      slots_[slot] = static_cast<std::uint32_t>(values_.size());
+    }
+    return slots_[slot] - std::size_t{1};
+  }
+
+  // The number of `value`, or kNone when it was never added.
+  std::size_t find(std::string_view value) const {
+    if (slots_.empty()) {
+      return kNone;
+    }
+    const std::uint32_t number = slots_[slotOf(value)];
+    return number == 0 ? kNone : number - std::size_t{1};
+  }
+
+private:
+  std::size_t hashOf(std::string_view value) const {
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const char byte : value) {
+      hash ^= static_cast<unsigned char>(ignoreCase_ ? lowerByte(byte) : byte);
+      hash *= 0x100000001b3;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+  }
+
+  bool equal(std::string_view left, std::string_view right) const {
+    if (left.size() != right.size()) {
+      return false;
+    }
+    if (!ignoreCase_) {
+      return left == right;
+    }
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      if (lowerByte(left[i]) != lowerByte(right[i])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The slot that holds `value`, or the empty one where it would go.
+  std::size_t slotOf(std::string_view value) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hashOf(value) & mask;
+    while (slots_[slot] != 0 && !equal(values_[slots_[slot] - 1], value)) {
+      slot = (slot + 1) & mask;
+    }
+    return slot;
+  }
+
+  void grow() {
+    std::vector<std::uint32_t> old(std::max<std::size_t>(16, 2 * slots_.size()),
+                                   0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t number = 0; number < values_.size(); ++number) {
+      std::size_t slot = hashOf(values_[number]) & mask;
+      while (slots_[slot] != 0) {
+        slot = (slot + 1) & mask;
+      }
+      slots_[slot] = static_cast<std::uint32_t>(number + 1);
     }
   }
-  return lower;
+
+  bool ignoreCase_;
+  std::vector<std::string_view> values_;
+  std::vector<std::uint32_t> slots_; // a value's number plus one; 0: empty
+};
+
+// Gives the next record `name` escaped as its operand name.
+void addEscaped(NameTable& names, std::string_view name) {
+  names.addAppended([&](std::string& text) { appendEscaped(text, name); });
+}
+
+// Gives the record at `index` the bare name `name`, a view that lasts.
+void setBareName(std::vector<std::string_view>& bareNames, std::size_t index,
+                 std::string_view name) {
+  if (bareNames.size() <= index) {
+    bareNames.resize(index + 1);
+  }
+  bareNames[index] = name;
 }
 
 // Globals: the whole entry, case kept; an entry that begins with "$" is one
 // that a build appends itself, so its operands stay numbered.
-void nameVariables(IdentifierList& list) {
-  std::unordered_set<std::string_view> seen;
-  for (std::size_t i = 0; i < list.ids.size(); ++i) {
-    const std::string_view id = list.ids[i];
-    const bool first = seen.insert(id).second;
-    if (id.empty() || id.front() == '$') {
-      continue;
+void nameVariables(const IdWalk& ids, IdentifierList& list) {
+  DistinctValues seen(false);
+  ids([&](std::string_view id) {
+    bool first = false;
+    (void)seen.add(id, first);
+    if (!first || id.empty() || id.front() == '$') {
+      list.operandNames.addNone();
+    } else {
+      addEscaped(list.operandNames, id);
     }
-    appendEscaped(list.operandNames[i], id);
-    list.numbered[i] = !first;
-  }
+  });
 }
 
 // Quick strings: "@" and the text, each "_" written as a blank; the build
 // turns blanks back into "_". A text holding a tab would come back with a
 // "_" in its place, so it stays numbered.
-void nameQuickStrings(IdentifierList& list) {
-  std::unordered_set<std::string_view> seen;
-  for (std::size_t i = 0; i < list.ids.size(); ++i) {
-    const std::string_view text = list.ids[i];
-    const bool first = seen.insert(text).second;
-    if (text.empty() || text.find('\t') != std::string_view::npos) {
-      continue;
+void nameQuickStrings(const IdWalk& ids, IdentifierList& list) {
+  DistinctValues seen(false);
+  std::string blanks;
+  ids([&](std::string_view text) {
+    bool first = false;
+    (void)seen.add(text, first);
+    if (!first || text.empty() || text.find('\t') != std::string_view::npos) {
+      list.operandNames.addNone();
+      return;
     }
-    std::string blanks(text);
+    blanks.assign(text);
     std::replace(blanks.begin(), blanks.end(), '_', ' ');
-    appendEscaped(list.operandNames[i], blanks);
-    list.numbered[i] = !first;
-  }
+    addEscaped(list.operandNames, blanks);
+  });
 }
 
 // Whether an id is plain lower case: [a-z0-9_], at least one byte.
@@ -116,66 +213,67 @@ bool isPlainLowerCase(std::string_view id) {
 
 } // namespace
 
-void nameKindRecords(OperandTag tag, IdentifierList& list) {
+void nameKindRecords(OperandTag tag, const ModuleIds& ids,
+                     IdentifierList& list) {
   const TagNaming& naming = tagNaming(tag);
-  const std::size_t count = list.ids.size();
   list.present = true;
-  list.operandNames.assign(count, std::string());
-  list.numbered.assign(count, true);
-  list.quotedNames.assign(count, std::string_view());
-  list.bareNames.assign(count, std::string_view());
+  list.operandNames = NameTable();
+  list.bareNames.clear();
   list.bareText.clear();
-  std::unordered_map<std::string, std::size_t> sharing; // by lower-case id
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view id = list.ids[i];
-    if (list.escapedIds) {
-      list.operandNames[i] = id;
+  // The first record of each id ignoring case, and how many share it.
+  DistinctValues distinct(true);
+  std::vector<std::size_t> firstOf;
+  std::vector<unsigned char> sharing; // 1, or 2 for more than one
+  for (std::size_t i = 0; i < ids.count; ++i) {
+    bool added = false;
+    const std::size_t number = distinct.add(ids.at(i), added);
+    if (added) {
+      firstOf.push_back(i);
+      sharing.push_back(1);
     } else {
-      appendEscaped(list.operandNames[i], id);
+      sharing[number] = 2;
     }
-    const std::size_t before = sharing[lowerCase(id)]++;
-    list.numbered[i] = id.empty() || before > 0;
   }
+  const auto isBare = [&](std::string_view id) {
+    return !naming.barePrefix.empty() && isPlainLowerCase(id) &&
+           sharing[distinct.find(id)] == 1;
+  };
   std::size_t bareBytes = 0;
-  std::size_t quotedBytes = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (isPlainLowerCase(list.ids[i])) {
-      bareBytes += naming.barePrefix.size() + list.ids[i].size();
+  for (std::size_t i = 0; i < ids.count; ++i) {
+    const std::string_view id = ids.at(i);
+    if (id.empty() || firstOf[distinct.find(id)] != i) {
+      list.operandNames.addNone();
+    } else if (ids.escaped) {
+      list.operandNames.add(id);
+    } else {
+      addEscaped(list.operandNames, id);
     }
-    quotedBytes += list.operandNames[i].size() + 2;
+    if (isBare(id)) {
+      bareBytes += naming.barePrefix.size() + id.size();
+    }
   }
   // Reserved whole, so that the views below stay valid.
   list.bareText.reserve(bareBytes);
-  list.quotedText.clear();
-  list.quotedText.reserve(quotedBytes);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!list.numbered[i]) {
-      const std::size_t start = list.quotedText.size();
-      list.quotedText.append(1, '"')
-          .append(list.operandNames[i])
-          .append(1, '"');
-      list.quotedNames[i] = std::string_view(list.quotedText).substr(start);
-    }
-    const std::string_view id = list.ids[i];
-    if (naming.barePrefix.empty() || !isPlainLowerCase(id) ||
-        sharing[std::string(id)] != 1) {
+  for (std::size_t i = 0; i < ids.count; ++i) {
+    const std::string_view id = ids.at(i);
+    if (!isBare(id)) {
       continue;
     }
     const std::size_t start = list.bareText.size();
     list.bareText.append(naming.barePrefix).append(id);
-    list.bareNames[i] = std::string_view(list.bareText).substr(start);
+    setBareName(list.bareNames, i,
+                std::string_view(list.bareText).substr(start));
   }
 }
 
-void nameRecords(const ListFile& file, IdentifierList& list) {
-  const std::size_t count = list.ids.size();
-  list.operandNames.assign(count, std::string());
-  list.numbered.assign(count, true);
-  list.bareNames.assign(count, std::string_view());
+void nameRecords(const ListFile& file, const IdWalk& ids,
+                 IdentifierList& list) {
+  list.operandNames = NameTable();
+  list.bareNames.clear();
   if (file.tag == OperandTag::QuickString) {
-    nameQuickStrings(list);
+    nameQuickStrings(ids, list);
   } else {
-    nameVariables(list);
+    nameVariables(ids, list);
   }
 }
 
@@ -185,9 +283,39 @@ void loadIdentifierList(const InputFiles& inputs, const ListFile& file,
     return; // a missing list leaves its operands numbered
   }
   list.present = true;
-  Console unheard;
-  file.read(list.text, quiet ? unheard : console, list.ids);
-  nameRecords(file, list);
+  // The file is read once with its warnings; a naming that walks it again
+  // reads it without.
+  bool warned = quiet;
+  nameRecords(
+      file,
+      [&](const IdSink& each) {
+        Console unheard;
+        file.read(list.text, warned ? unheard : console, each);
+        warned = true;
+      },
+      list);
+}
+
+std::vector<std::string_view> quotedNames(const IdentifierList& list,
+                                          std::string& text) {
+  const NameTable& names = list.operandNames;
+  std::size_t bytes = 0;
+  std::string_view name;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    bytes += names.find(i, name) ? name.size() + 2 : 0;
+  }
+  // Reserved whole, so that the views stay valid.
+  text.clear();
+  text.reserve(bytes);
+  std::vector<std::string_view> quoted(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names.find(i, name)) {
+      const std::size_t start = text.size();
+      text.append(1, '"').append(name).append(1, '"');
+      quoted[i] = std::string_view(text).substr(start);
+    }
+  }
+  return quoted;
 }
 
 bool writeVariablesCopy(OutputFolder& folder, const IdentifierLists& lists,
@@ -266,16 +394,20 @@ void addIdentifierNames(const IdentifierLists& lists, NameLists& names) {
       continue; // named by the records that every run reads
     }
     named.filled = true;
-    named.names.assign(list.operandNames.begin(), list.operandNames.end());
-    named.numbered = list.numbered;
+    named.names = NameTable();
+    named.shared = &list.operandNames;
+    named.numbered.clear();
   }
 }
 
 void markLaterMatches(NameList& list) {
-  std::unordered_set<std::string> seen;
-  list.numbered.assign(list.names.size(), false);
-  for (std::size_t i = 0; i < list.names.size(); ++i) {
-    list.numbered[i] = !seen.insert(lowerCase(list.names[i])).second;
+  const NameTable& names = list.table();
+  DistinctValues seen(true);
+  list.numbered.assign(names.size(), false);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    bool first = false;
+    (void)seen.add(names[i], first);
+    list.numbered[i] = !first;
   }
 }
 

@@ -4,12 +4,15 @@
 #ifndef CONVERTERS_NAMES_MODE_H_
 #define CONVERTERS_NAMES_MODE_H_
 
+#include "converters/identifier_lists.h"
 #include "modfile/input_files.h"
 #include "modfile/module_frame.h"
 #include "operations/name_lists.h"
 #include "platform/console.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,37 +21,40 @@
 namespace morvane {
 
 /// The records of one list, in file order, and what the names mode writes
-/// for each. Not copyable, not movable: its ids may view its text.
+/// for each. Not copyable, not movable: its names may view its text.
 struct IdentifierList {
   IdentifierList() = default;
   IdentifierList(const IdentifierList&) = delete;
   IdentifierList& operator=(const IdentifierList&) = delete;
 
   bool present = false;
-  std::string text; // a list file's text, which `ids` view
-  /// Each record's id: for a kind's records, the id as its module file
-  /// writes it (after the prefix rule; escaped for a quoted literal where
-  /// `escapedIds`); for a list file, the entry as read.
-  std::vector<std::string_view> ids;
-  bool escapedIds = false;
-  /// What stands after the operand form's opening ("sword" for itm_sword,
-  /// written "\"itm_sword\""), escaped for a quoted literal.
-  std::vector<std::string> operandNames;
-  /// Set where the operand keeps its numbered form: the record has no name,
-  /// or a module build would turn its name into another index.
-  std::vector<bool> numbered;
-  /// The id as a quoted literal where a build gives it back (not
-  /// numbered), else an empty view: the forms that fields naming a record by
-  /// its id take ("\"town\""); views into `quotedText`.
-  std::vector<std::string_view> quotedNames;
-  std::string quotedText;
+  std::string text; // a list file's text, which `bareNames` may view
+  /// What stands after the operand form's opening for each record ("sword"
+  /// for itm_sword, written "\"itm_sword\""), escaped for a quoted literal;
+  /// none where the operand keeps its numbered form: the record has no
+  /// name, or a module build would turn its name into another index. Its
+  /// size is the count of the records.
+  NameTable operandNames;
   /// The record's bare name (its ID constant, for the fields that name
   /// records by index, such as a troop's faction or items), empty where
-  /// some build generation would not bind it to this index; views into
-  /// `bareText`.
+  /// some build generation would not bind it to this index, and as far as
+  /// the last record that has one; views into `bareText` or `text`.
   std::vector<std::string_view> bareNames;
   std::string bareText;
 };
+
+/// A kind's records' ids as its module file writes them, by index: views
+/// into the records, valid while they live unchanged.
+struct ModuleIds {
+  std::size_t count = 0;
+  std::function<std::string_view(std::size_t index)> at;
+  /// The kind keeps its ids cleaned: escaped for a quoted literal already.
+  bool escaped = false;
+};
+
+/// Walks a list file's ids in file order, handing each to the sink; it may
+/// be walked more than once.
+using IdWalk = std::function<void(const IdSink& ids)>;
 
 /// How a tag's records are named: the prefix that their ids carry in their
 /// file (empty for lists whose file tokens have none), the prefix of their
@@ -77,24 +83,30 @@ inline const IdentifierList& listOf(const IdentifierLists& lists,
   return lists[static_cast<std::size_t>(tag)];
 }
 
-struct ListFile;
-
 /// Works out what the names mode writes for each entry of `list`, the
-/// global variables or quick strings whose entries `file` read.
-void nameRecords(const ListFile& file, IdentifierList& list);
+/// global variables or quick strings whose entries `file` reads and `ids`
+/// walks.
+void nameRecords(const ListFile& file, const IdWalk& ids, IdentifierList& list);
 
-/// Works out the names of a kind's records, whose module ids `list` holds,
+/// Works out the names of a kind's records, whose module ids `ids` gives,
 /// as `tag` names them: an operand name for the first record of each id
 /// ignoring ASCII case; a bare name (bare prefix and id) for a record whose
 /// id is plain lower case ([a-z0-9_]) and shared with no other record
 /// ignoring ASCII case, so that every build generation binds it alike.
-void nameKindRecords(OperandTag tag, IdentifierList& list);
+void nameKindRecords(OperandTag tag, const ModuleIds& ids,
+                     IdentifierList& list);
 
 /// Reads the list file `file` when `inputs` holds it, warning on `console`
 /// of malformed lines unless `quiet` (a converter reads the file too, and
 /// warns), and works out each record's names into `list`.
 void loadIdentifierList(const InputFiles& inputs, const ListFile& file,
                         Console& console, bool quiet, IdentifierList& list);
+
+/// The quoted literal of each record's id where a build gives it back (an
+/// operand name), else an empty view: the forms that fields naming a
+/// record by its id take ("\"town\""), views into `text`.
+std::vector<std::string_view> quotedNames(const IdentifierList& list,
+                                          std::string& text);
 
 /// Writes `reserved/variables.txt`, a copy of the modification's own as
 /// read, so that a module build seeded with it keeps every global's number;

@@ -119,6 +119,17 @@ bool readSystem(ListCursor& cursor, std::string_view line, Warnings& warnings,
   return true;
 }
 
+ParticleSystemRecord readSystemAgain(std::string_view text, std::size_t start,
+                                     std::size_t) {
+  ListCursor cursor(text, start);
+  std::string_view line;
+  (void)cursor.nextFilledLine(line); // the system's line, found before
+  Warnings none;
+  ParticleSystemRecord record;
+  (void)readSystem(cursor, line, none, record);
+  return record;
+}
+
 void appendFloats(std::string& out, std::span<const std::string_view> fields) {
   out.push_back('(');
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -175,17 +186,17 @@ void appendSystem(std::string& out, const ParticleSystemRecord& record,
 } // namespace
 
 LoadStatus loadParticleSystemsText(std::string_view text, Console& console,
-                                   std::vector<ParticleSystemRecord>& systems) {
+                                   KeptRecords<ParticleSystemRecord>& systems) {
   printLoading(console, kParticleSystemsFile);
   ListCursor cursor(text);
   Warnings warnings(console, kParticleSystemsFile);
   const CountLine count = readListStart(cursor, Header::Present, warnings);
+  systems.reset(text, readSystemAgain);
   std::string_view line;
   while (cursor.nextFilledLine(line, warnings)) {
+    systems.add(offsetIn(text, line));
     ParticleSystemRecord record;
-    const bool whole = readSystem(cursor, line, warnings, record);
-    systems.push_back(record);
-    if (!whole) {
+    if (!readSystem(cursor, line, warnings, record)) {
       break;
     }
   }
@@ -195,7 +206,7 @@ LoadStatus loadParticleSystemsText(std::string_view text, Console& console,
 }
 
 bool writeParticleSystems(OutputFolder& folder,
-                          const std::vector<ParticleSystemRecord>& systems,
+                          const KeptRecords<ParticleSystemRecord>& systems,
                           const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kParticleSystemsFrame, console, systems.size(),
                          [&](std::string& out, std::size_t i) {

@@ -4,6 +4,7 @@
 #define CONVERTERS_PARTICLE_SYSTEMS_H_
 
 #include "converters/flag_words.h"
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -55,6 +56,10 @@ struct ParticleSystemRecord {
   bool operator==(const ParticleSystemRecord&) const = default;
 };
 
+template <> struct RecordListOf<ParticleSystemRecord> {
+  using Type = KeptRecords<ParticleSystemRecord>;
+};
+
 /// Loads the text of a particle systems file into `systems`: the header and
 /// count lines, then eight lines per system. A line that lacks a field or
 /// holds one that is not of its number type gets the malformed-line warning
@@ -64,13 +69,13 @@ struct ParticleSystemRecord {
 /// list there, warned. Never ends the run.
 [[nodiscard]] LoadStatus
 loadParticleSystemsText(std::string_view text, Console& console,
-                        std::vector<ParticleSystemRecord>& systems);
+                        KeptRecords<ParticleSystemRecord>& systems);
 
 /// Writes module_particle_systems.py into `folder`, each system with 22, 23
 /// or 24 fields as its angular fields say, its flags by `flags`; false when
 /// it failed.
 bool writeParticleSystems(OutputFolder& folder,
-                          const std::vector<ParticleSystemRecord>& systems,
+                          const KeptRecords<ParticleSystemRecord>& systems,
                           const FlagWriter& flags, Console& console);
 
 } // namespace morvane

@@ -12,6 +12,7 @@
 #include "converters/names_mode.h"
 #include "converters/record_fields.h"
 #include "modfile/list_cursor.h"
+#include "modfile/list_text.h"
 #include "modfile/number_text.h"
 #include "modfile/text_clean.h"
 
@@ -177,21 +178,25 @@ void appendStacks(std::string& out, std::string_view stacks,
                   std::span<const std::string_view> troopNames,
                   const FlagWriter& flags) {
   out.push_back('[');
-  TokenWalker walker(stacks);
-  bool first = true;
-  for (std::string_view troop; walker.next(troop); first = false) {
+  appendList(out, stacks, [&](std::string& to, TokenWalker& walker) {
+    const bool first = walker.taken() == 0;
+    std::string_view troop;
+    if (!walker.next(troop)) {
+      return false;
+    }
     std::string_view count;
     std::string_view zero;
     std::string_view memberFlags;
     (void)(walker.next(count) && walker.next(zero) && walker.next(memberFlags));
-    out.append(first ? "(" : ",(");
-    appendBareNameOrToken(out, troopNames, troop);
-    out.push_back(',');
-    appendUnquoted(out, count);
-    out.push_back(',');
-    flags.append(out, FlagGroup::MemberFlags, memberFlags);
-    out.push_back(')');
-  }
+    to.append(first ? "(" : ",(");
+    appendBareNameOrToken(to, troopNames, troop);
+    to.push_back(',');
+    appendUnquoted(to, count);
+    to.push_back(',');
+    flags.append(to, FlagGroup::MemberFlags, memberFlags);
+    to.push_back(')');
+    return true;
+  });
   out.push_back(']');
 }
 
@@ -256,40 +261,64 @@ std::string bearingDegrees(std::string_view token, bool& exact) {
   return degreesText;
 }
 
+namespace {
+
+// Reads the party whose first line is `line`, and its bearing line; false
+// when the text ended before the bearing.
+bool readParty(ListCursor& cursor, std::string_view line, std::size_t index,
+               Warnings& warnings, PartyRecord& record) {
+  if (!readFirstLine(line, index, warnings, cursor.lineNumber(), record)) {
+    warnings.at(cursor.lineNumber());
+  }
+  if (!cursor.nextFilledLine(line, warnings)) {
+    warnings.at(cursor.lineNumber()); // the text ended before the bearing
+    return false;
+  }
+  TokenWalker walker(line);
+  (void)walker.next(record.bearing);
+  std::string_view more;
+  bool exact = true;
+  (void)bearingDegrees(record.bearing, exact);
+  if (walker.next(more) || !exact) {
+    warnings.at(cursor.lineNumber());
+  }
+  return true;
+}
+
+PartyRecord readPartyAgain(std::string_view text, std::size_t start,
+                           std::size_t index) {
+  ListCursor cursor(text, start);
+  std::string_view line;
+  (void)cursor.nextFilledLine(line); // the party's line, found before
+  Warnings none;
+  PartyRecord record;
+  (void)readParty(cursor, line, index, none, record);
+  return record;
+}
+
+} // namespace
+
 LoadStatus loadPartiesText(std::string_view text, Console& console,
-                           std::vector<PartyRecord>& parties) {
+                           KeptRecords<PartyRecord>& parties) {
   printLoading(console, kPartiesFile);
   ListCursor cursor(text);
   Warnings warnings(console, kPartiesFile);
   const ListHead head = readListHead(cursor, Header::Present, warnings);
+  parties.reset(text, readPartyAgain);
   std::string_view line;
   while (cursor.nextFilledLine(line, warnings)) {
+    parties.add(offsetIn(text, line));
     PartyRecord record;
-    if (!readFirstLine(line, parties.size(), warnings, cursor.lineNumber(),
-                       record)) {
-      warnings.at(cursor.lineNumber());
-    }
-    if (!cursor.nextFilledLine(line, warnings)) {
-      warnings.at(cursor.lineNumber()); // the text ended before the bearing
-      parties.push_back(record);
+    if (!readParty(cursor, line, parties.size() - 1, warnings, record)) {
       break;
     }
-    TokenWalker walker(line);
-    (void)walker.next(record.bearing);
-    std::string_view more;
-    bool exact = true;
-    (void)bearingDegrees(record.bearing, exact);
-    if (walker.next(more) || !exact) {
-      warnings.at(cursor.lineNumber());
-    }
-    parties.push_back(record);
   }
   checkCount(head.count, parties.size(), warnings);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writeParties(OutputFolder& folder, const std::vector<PartyRecord>& parties,
+bool writeParties(OutputFolder& folder, const KeptRecords<PartyRecord>& parties,
                   std::span<const std::string_view> troopNames,
                   std::span<const std::string_view> factionNames,
                   std::span<const std::string_view> templateNames,

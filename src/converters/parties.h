@@ -4,6 +4,7 @@
 #define CONVERTERS_PARTIES_H_
 
 #include "converters/flag_words.h"
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -44,6 +45,10 @@ struct PartyRecord {
   bool operator==(const PartyRecord&) const = default;
 };
 
+template <> struct RecordListOf<PartyRecord> {
+  using Type = KeptRecords<PartyRecord>;
+};
+
 /// Loads the text of a parties file into `parties`, two lines a party; a
 /// malformed line gets the malformed-line warning and its party keeps its
 /// place, as does a derived token (the leading 1, the index, the copies of
@@ -53,7 +58,7 @@ struct PartyRecord {
 /// which it makes "_"). Never ends the run.
 [[nodiscard]] LoadStatus loadPartiesText(std::string_view text,
                                          Console& console,
-                                         std::vector<PartyRecord>& parties);
+                                         KeptRecords<PartyRecord>& parties);
 
 /// The bearing's module value: the degrees with the fewest decimals that
 /// the build turns back into a bearing of `token` (a bearing that is no
@@ -70,7 +75,7 @@ std::string bearingDegrees(std::string_view token, bool& exact);
 /// `menuStrings` and `partyStrings`; else as numbers. The flags (with their
 /// map icon), the personality, the ai behaviour and each stack's member
 /// flags are written by `flags`. False when it failed.
-bool writeParties(OutputFolder& folder, const std::vector<PartyRecord>& parties,
+bool writeParties(OutputFolder& folder, const KeptRecords<PartyRecord>& parties,
                   std::span<const std::string_view> troopNames,
                   std::span<const std::string_view> factionNames,
                   std::span<const std::string_view> templateNames,

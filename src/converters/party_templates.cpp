@@ -91,6 +91,15 @@ bool readTemplate(std::string_view line, std::size_t lineNumber,
   return whole && count == kSlotCount;
 }
 
+// A template's line, warned at when malformed.
+void readTemplateLine(ListCursor&, std::string_view line,
+                      std::size_t lineNumber, Warnings& warnings,
+                      PartyTemplateRecord& record) {
+  if (!readTemplate(line, lineNumber, warnings, record)) {
+    warnings.at(lineNumber);
+  }
+}
+
 void appendStack(std::string& out, const Slot& slot,
                  std::span<const std::string_view> troopNames,
                  const FlagWriter& flags) {
@@ -142,18 +151,17 @@ void appendStacks(std::string& out, std::string_view slots,
 } // namespace
 
 LoadStatus loadPartyTemplatesText(std::string_view text, Console& console,
-                                  std::vector<PartyTemplateRecord>& templates) {
+                                  KeptRecords<PartyTemplateRecord>& templates) {
   printLoading(console, kPartyTemplatesFile);
   ListCursor cursor(text);
   Warnings warnings(console, kPartyTemplatesFile);
   const ListHead head = readListHead(cursor, Header::Present, warnings);
+  templates.reset(text, readLineAgain<PartyTemplateRecord, readTemplateLine>);
   std::string_view line;
   while (cursor.nextFilledLine(line, warnings)) {
+    templates.add(offsetIn(text, line));
     PartyTemplateRecord record;
-    if (!readTemplate(line, cursor.lineNumber(), warnings, record)) {
-      warnings.at(cursor.lineNumber());
-    }
-    templates.push_back(record);
+    readTemplateLine(cursor, line, cursor.lineNumber(), warnings, record);
   }
   checkCount(head.count, templates.size(), warnings);
   printDone(console);
@@ -161,7 +169,7 @@ LoadStatus loadPartyTemplatesText(std::string_view text, Console& console,
 }
 
 bool writePartyTemplates(OutputFolder& folder,
-                         const std::vector<PartyTemplateRecord>& templates,
+                         const KeptRecords<PartyTemplateRecord>& templates,
                          std::span<const std::string_view> troopNames,
                          std::span<const std::string_view> factionNames,
                          const FlagWriter& flags, Console& console) {

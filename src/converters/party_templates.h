@@ -4,6 +4,7 @@
 #define CONVERTERS_PARTY_TEMPLATES_H_
 
 #include "converters/flag_words.h"
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -37,6 +38,10 @@ struct PartyTemplateRecord {
   bool operator==(const PartyTemplateRecord&) const = default;
 };
 
+template <> struct RecordListOf<PartyTemplateRecord> {
+  using Type = KeptRecords<PartyTemplateRecord>;
+};
+
 /// Loads the text of a party templates file into `templates`, one template
 /// a line; a malformed line gets the malformed-line warning and its
 /// template keeps its place, as does an id or name that the build would
@@ -44,7 +49,7 @@ struct PartyTemplateRecord {
 /// makes "_"). Never ends the run.
 [[nodiscard]] LoadStatus
 loadPartyTemplatesText(std::string_view text, Console& console,
-                       std::vector<PartyTemplateRecord>& templates);
+                       KeptRecords<PartyTemplateRecord>& templates);
 
 /// Writes module_party_templates.py into `folder`: each template's stacks
 /// up to its last filled slot, an empty slot before it as `()`. Where the
@@ -54,7 +59,7 @@ loadPartyTemplatesText(std::string_view text, Console& console,
 /// personality and each stack's member flags by `flags`. False when it
 /// failed.
 bool writePartyTemplates(OutputFolder& folder,
-                         const std::vector<PartyTemplateRecord>& templates,
+                         const KeptRecords<PartyTemplateRecord>& templates,
                          std::span<const std::string_view> troopNames,
                          std::span<const std::string_view> factionNames,
                          const FlagWriter& flags, Console& console);

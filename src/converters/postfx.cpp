@@ -34,7 +34,7 @@ constexpr std::array kGroups = {&PostfxRecord::parameters1,
                                 &PostfxRecord::parameters2,
                                 &PostfxRecord::parameters3};
 
-void readEffect(std::string_view line, std::size_t lineNumber,
+void readEffect(ListCursor&, std::string_view line, std::size_t lineNumber,
                 Warnings& warnings, PostfxRecord& record) {
   std::array<std::string_view, kLeadingFields + 3 * kPostfxGroupSize> fields;
   bool wellFormed = readFields(line, fields);
@@ -73,19 +73,16 @@ void appendEffect(std::string& out, const PostfxRecord& record,
 } // namespace
 
 LoadStatus loadPostfxText(std::string_view text, Console& console,
-                          std::vector<PostfxRecord>& effects) {
+                          KeptRecords<PostfxRecord>& effects) {
   printLoading(console, kPostfxFile);
   Warnings warnings(console, kPostfxFile);
-  readLineRecords(text, Header::Present, warnings, effects,
-                  [&](ListCursor&, std::string_view line,
-                      std::size_t lineNumber, PostfxRecord& record) {
-                    readEffect(line, lineNumber, warnings, record);
-                  });
+  keepLineRecords<PostfxRecord, readEffect>(text, Header::Present, warnings,
+                                            effects);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writePostfx(OutputFolder& folder, const std::vector<PostfxRecord>& effects,
+bool writePostfx(OutputFolder& folder, const KeptRecords<PostfxRecord>& effects,
                  const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kPostfxFrame, console, effects.size(),
                          [&](std::string& out, std::size_t i) {

@@ -4,6 +4,7 @@
 #define CONVERTERS_POSTFX_H_
 
 #include "converters/flag_words.h"
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -37,6 +38,10 @@ struct PostfxRecord {
   bool operator==(const PostfxRecord&) const = default;
 };
 
+template <> struct RecordListOf<PostfxRecord> {
+  using Type = KeptRecords<PostfxRecord>;
+};
+
 /// Loads the text of a postfx file into `effects`: the header and count
 /// lines, then one line of fifteen fields per effect. A line of other than
 /// fifteen tokens, an id without its prefix, a number field that holds no
@@ -44,11 +49,11 @@ struct PostfxRecord {
 /// warning and keeps its place; the count line is checked against the
 /// effects found, which are kept. Never ends the run.
 [[nodiscard]] LoadStatus loadPostfxText(std::string_view text, Console& console,
-                                        std::vector<PostfxRecord>& effects);
+                                        KeptRecords<PostfxRecord>& effects);
 
 /// Writes module_postfx.py into `folder`, each effect's flags by `flags`;
 /// false when it failed.
-bool writePostfx(OutputFolder& folder, const std::vector<PostfxRecord>& effects,
+bool writePostfx(OutputFolder& folder, const KeptRecords<PostfxRecord>& effects,
                  const FlagWriter& flags, Console& console);
 
 } // namespace morvane

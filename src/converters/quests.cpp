@@ -29,10 +29,12 @@ namespace {
 
 constexpr std::string_view kIdPrefix = "qst_";
 
-// Reads the name, flags and description of the quest whose id `record`
-// holds; false, warned, when the text ends first.
-bool readQuest(ListCursor& cursor, TokenStream& stream, Warnings& warnings,
-               QuestRecord& record) {
+// Reads the quest whose id token is `id`: its name, flags and description;
+// false, warned, when the text ends first.
+bool readQuest(ListCursor& cursor, TokenStream& stream, std::string_view id,
+               Warnings& warnings, QuestRecord& record) {
+  record.id =
+      recordId(id, kIdPrefix, IdField::AsGiven, cursor.lineNumber(), warnings);
   for (std::string_view* field :
        {&record.name, &record.flags, &record.description}) {
     if (!stream.next(*field)) {
@@ -44,6 +46,18 @@ bool readQuest(ListCursor& cursor, TokenStream& stream, Warnings& warnings,
     }
   }
   return true;
+}
+
+QuestRecord readQuestAgain(std::string_view text, std::size_t start,
+                           std::size_t) {
+  ListCursor cursor(text, start);
+  Warnings none;
+  TokenStream stream(cursor, none);
+  std::string_view id;
+  (void)stream.next(id); // the quest's id, found before
+  QuestRecord record;
+  (void)readQuest(cursor, stream, id, none, record);
+  return record;
 }
 
 void appendQuest(std::string& out, const QuestRecord& record,
@@ -62,12 +76,13 @@ void appendQuest(std::string& out, const QuestRecord& record,
 } // namespace
 
 LoadStatus loadQuestsText(std::string_view text, Console& console,
-                          std::vector<QuestRecord>& quests) {
+                          KeptRecords<QuestRecord>& quests) {
   printLoading(console, kQuestsFile);
   ListCursor cursor(text);
   Warnings warnings(console, kQuestsFile);
   const ListHead head = readListHead(cursor, Header::Present, warnings);
   TokenStream stream(cursor, warnings);
+  quests.reset(text, readQuestAgain);
   std::string_view token;
   while (stream.next(token)) {
     if (!cursor.tokenBeganLine()) {
@@ -77,12 +92,9 @@ LoadStatus loadQuestsText(std::string_view text, Console& console,
       stream.linesRead();
       continue;
     }
+    quests.add(offsetIn(text, token));
     QuestRecord record;
-    record.id = recordId(token, kIdPrefix, IdField::AsGiven,
-                         cursor.lineNumber(), warnings);
-    const bool whole = readQuest(cursor, stream, warnings, record);
-    quests.push_back(record);
-    if (!whole) {
+    if (!readQuest(cursor, stream, token, warnings, record)) {
       break;
     }
   }
@@ -91,7 +103,7 @@ LoadStatus loadQuestsText(std::string_view text, Console& console,
   return LoadStatus::Loaded;
 }
 
-bool writeQuests(OutputFolder& folder, const std::vector<QuestRecord>& quests,
+bool writeQuests(OutputFolder& folder, const KeptRecords<QuestRecord>& quests,
                  const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kQuestsFrame, console, quests.size(),
                          [&](std::string& out, std::size_t i) {

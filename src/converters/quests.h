@@ -4,6 +4,7 @@
 #define CONVERTERS_QUESTS_H_
 
 #include "converters/flag_words.h"
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -30,17 +31,21 @@ struct QuestRecord {
   bool operator==(const QuestRecord&) const = default;
 };
 
+template <> struct RecordListOf<QuestRecord> {
+  using Type = KeptRecords<QuestRecord>;
+};
+
 /// Loads the text of a quests file into `quests`, read as a stream of four
 /// tokens per quest whose id begins its line (the description may begin
 /// on a line of its own). A malformed line gets the malformed-line warning
 /// and its quest keeps its place; a line that holds more tokens than its
 /// quest takes has the rest skipped. Never ends the run.
 [[nodiscard]] LoadStatus loadQuestsText(std::string_view text, Console& console,
-                                        std::vector<QuestRecord>& quests);
+                                        KeptRecords<QuestRecord>& quests);
 
 /// Writes module_quests.py into `folder`, each quest's flags by `flags`;
 /// false when it failed.
-bool writeQuests(OutputFolder& folder, const std::vector<QuestRecord>& quests,
+bool writeQuests(OutputFolder& folder, const KeptRecords<QuestRecord>& quests,
                  const FlagWriter& flags, Console& console);
 
 } // namespace morvane

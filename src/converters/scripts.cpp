@@ -1,7 +1,7 @@
 // The scripts converter: a name line and a block line per script.
 #include "converters/scripts.h"
 
-#include "modfile/split_at.h"
+#include "modfile/list_cursor.h"
 #include "modfile/text_clean.h"
 
 namespace morvane {
@@ -53,7 +53,6 @@ LoadStatus loadScriptsText(std::string_view text, Console& console,
       header.rest(), header.lineNumber(), 2, threads, console, scripts,
       [](LineReader& lines, std::span<ScriptRecord> places, Console& out) {
         std::string scratch;
-        std::vector<std::string_view> tokens;
         std::string_view line;
         std::size_t at = 0;
         while (lines.next(line)) {
@@ -63,9 +62,10 @@ LoadStatus loadScriptsText(std::string_view text, Console& console,
             break;
           }
           ScriptRecord& record = places[at++];
-          splitAt(nameLine, " ", tokens);
-          record.name = tokens[0];
-          splitAt(cleanLine(line, scratch), " ", tokens);
+          std::string_view name;
+          (void)TokenWalker(nameLine).next(name); // a cleaned line has one
+          record.name = name;
+          TokenWalker tokens(cleanLine(line, scratch));
           if (!readBlock(tokens, record.block).wellFormed) {
             warnMalformedLine(out, kScriptsFile, lines.lineNumber());
           }

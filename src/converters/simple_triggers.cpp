@@ -5,7 +5,6 @@
 
 #include "modfile/list_cursor.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 
 namespace morvane {
@@ -28,13 +27,14 @@ const ModuleFrame kSimpleTriggersFrame = {
     "]\r\n"};
 // clang-format on
 
-bool readSimpleTrigger(std::span<const std::string_view> tokens,
-                       SimpleTriggerRecord& record) {
-  if (tokens.empty()) {
+bool readSimpleTrigger(std::string_view line, SimpleTriggerRecord& record) {
+  TokenWalker tokens(line);
+  std::string_view interval;
+  if (!tokens.next(interval)) {
     return false;
   }
-  record.interval = tokens[0];
-  return readBlock(tokens.subspan(1), record.block).wellFormed;
+  record.interval = interval;
+  return readBlock(tokens, record.block).wellFormed;
 }
 
 void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record,
@@ -50,24 +50,13 @@ bool readTriggerList(LineReader& lines, std::int32_t count, Console& console,
                      std::string_view fileName,
                      std::vector<SimpleTriggerRecord>& triggers) {
   std::string scratch;
-  std::vector<std::string_view> tokens;
-  return readTriggerList(lines, count, console, fileName, triggers, scratch,
-                         tokens);
-}
-
-bool readTriggerList(LineReader& lines, std::int32_t count, Console& console,
-                     std::string_view fileName,
-                     std::vector<SimpleTriggerRecord>& triggers,
-                     std::string& scratch,
-                     std::vector<std::string_view>& tokens) {
   for (std::int32_t i = 0; i < count; ++i) {
     std::string_view line;
     if (!lines.next(line)) {
       return false;
     }
-    splitAt(cleanLine(line, scratch), " ", tokens);
     SimpleTriggerRecord trigger;
-    if (!readSimpleTrigger(tokens, trigger)) {
+    if (!readSimpleTrigger(cleanLine(line, scratch), trigger)) {
       warnMalformedLine(console, fileName, lines.lineNumber());
     }
     triggers.push_back(std::move(trigger));
@@ -111,10 +100,10 @@ LoadStatus loadSimpleTriggersText(std::string_view text, Console& console,
   }
   const std::size_t countLineNumber = lines.lineNumber();
   // One trigger a line; a blank line between them is warned about.
-  Tokens tokens;
-  while (lines.nextTokenLine(tokens, warnings)) {
+  std::string_view line;
+  while (lines.nextLine(line, warnings)) {
     SimpleTriggerRecord record;
-    if (!readSimpleTrigger(tokens, record)) {
+    if (!readSimpleTrigger(line, record)) {
       warnings.at(lines.lineNumber());
     }
     triggers.push_back(std::move(record));

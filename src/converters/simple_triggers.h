@@ -13,6 +13,7 @@
 #include "operations/operation_block.h"
 #include "platform/console.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,10 +34,10 @@ struct SimpleTriggerRecord {
   bool operator==(const SimpleTriggerRecord&) const = default;
 };
 
-/// Fills an empty `record` from the tokens of one trigger line: the
-/// interval, then the block. False when the line lacks them or the block is
-/// malformed, the record then keeping what could be read.
-[[nodiscard]] bool readSimpleTrigger(std::span<const std::string_view> tokens,
+/// Fills an empty `record` from one cleaned trigger line, its tokens taken
+/// in order: the interval, then the block. False when the line lacks them
+/// or the block is malformed, the record then keeping what could be read.
+[[nodiscard]] bool readSimpleTrigger(std::string_view line,
                                      SimpleTriggerRecord& record);
 
 /// Appends one simple trigger as the module form has it: "(", the interval
@@ -44,20 +45,12 @@ struct SimpleTriggerRecord {
 void appendSimpleTrigger(std::string& out, const SimpleTriggerRecord& record,
                          const FlagWriter& flags);
 
-/// Reads a trigger list: `count` trigger lines from `lines`, cleaned and
-/// split, each one trigger, warning at each malformed one. False when the
-/// text ends first (the triggers read so far are kept).
+/// Reads a trigger list: `count` trigger lines from `lines`, each cleaned
+/// and one trigger, warning at each malformed one. False when the text ends
+/// first (the triggers read so far are kept).
 [[nodiscard]] bool readTriggerList(LineReader& lines, std::int32_t count,
                                    Console& console, std::string_view fileName,
                                    std::vector<SimpleTriggerRecord>& triggers);
-
-/// The same, cleaning each line into `scratch` and splitting it into
-/// `tokens`, whose storage it reuses.
-[[nodiscard]] bool readTriggerList(LineReader& lines, std::int32_t count,
-                                   Console& console, std::string_view fileName,
-                                   std::vector<SimpleTriggerRecord>& triggers,
-                                   std::string& scratch,
-                                   std::vector<std::string_view>& tokens);
 
 /// Appends a trigger list: "[", a line break, each trigger as
 /// appendSimpleTrigger writes it followed by "," and a line break, then "]";

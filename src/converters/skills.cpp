@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::string_view kIdPrefix = "skl_";
 
-void readSkill(std::string_view line, std::size_t lineNumber,
+void readSkill(ListCursor&, std::string_view line, std::size_t lineNumber,
                Warnings& warnings, SkillRecord& record) {
   std::array<std::string_view, 5> fields;
   bool wellFormed = readFields(line, fields);
@@ -57,19 +57,16 @@ void appendSkill(std::string& out, const SkillRecord& record,
 } // namespace
 
 LoadStatus loadSkillsText(std::string_view text, Console& console,
-                          std::vector<SkillRecord>& skills) {
+                          KeptRecords<SkillRecord>& skills) {
   printLoading(console, kSkillsFile);
   Warnings warnings(console, kSkillsFile);
-  readLineRecords(text, Header::Absent, warnings, skills,
-                  [&](ListCursor&, std::string_view line,
-                      std::size_t lineNumber, SkillRecord& record) {
-                    readSkill(line, lineNumber, warnings, record);
-                  });
+  keepLineRecords<SkillRecord, readSkill>(text, Header::Absent, warnings,
+                                          skills);
   printDone(console);
   return LoadStatus::Loaded;
 }
 
-bool writeSkills(OutputFolder& folder, const std::vector<SkillRecord>& skills,
+bool writeSkills(OutputFolder& folder, const KeptRecords<SkillRecord>& skills,
                  const FlagWriter& flags, Console& console) {
   return writeModuleFile(folder, kSkillsFrame, console, skills.size(),
                          [&](std::string& out, std::size_t i) {

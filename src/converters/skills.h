@@ -4,6 +4,7 @@
 #define CONVERTERS_SKILLS_H_
 
 #include "converters/flag_words.h"
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "modfile/module_text.h"
 #include "platform/console.h"
@@ -31,17 +32,21 @@ struct SkillRecord {
   bool operator==(const SkillRecord&) const = default;
 };
 
+template <> struct RecordListOf<SkillRecord> {
+  using Type = KeptRecords<SkillRecord>;
+};
+
 /// Loads the text of a skills file into `skills`: the count line, then one
 /// line of five fields per skill. A line of other than five tokens, an id
 /// without its prefix or a number field that holds no integer gets the
 /// malformed-line warning and keeps its place; the count line is checked
 /// against the skills found, which are kept. Never ends the run.
 [[nodiscard]] LoadStatus loadSkillsText(std::string_view text, Console& console,
-                                        std::vector<SkillRecord>& skills);
+                                        KeptRecords<SkillRecord>& skills);
 
 /// Writes module_skills.py into `folder`, each skill's flags by `flags`;
 /// false when it failed.
-bool writeSkills(OutputFolder& folder, const std::vector<SkillRecord>& skills,
+bool writeSkills(OutputFolder& folder, const KeptRecords<SkillRecord>& skills,
                  const FlagWriter& flags, Console& console);
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 // The strings converter: one line per string, identifier and text.
 #include "converters/strings.h"
 
-#include "modfile/split_at.h"
+#include "modfile/list_cursor.h"
 #include "modfile/text_clean.h"
 
 namespace morvane {
@@ -24,12 +24,15 @@ LoadStatus loadStringsText(std::string_view text, Console& console,
   LineReader lines(text);
   // A file too short for its header lines simply has no strings.
   if (skipHeaderLines(lines)) {
-    readTokenLines(lines, [&](std::span<const std::string_view> tokens,
-                              std::size_t lineNumber) {
+    readCleanedLines(lines, [&](std::string_view line, std::size_t lineNumber) {
+      TokenWalker tokens(line);
+      std::string_view id;
+      std::string_view shown;
+      (void)tokens.next(id); // a cleaned line holds one
       StringRecord record;
-      record.id = dropLeadingBytes(tokens[0], 4);
-      if (tokens.size() == 2) {
-        record.text = tokens[1];
+      record.id = dropLeadingBytes(id, 4);
+      if (tokens.next(shown) && tokens.atEnd()) {
+        record.text = shown;
       } else {
         warnMalformedLine(console, kStringsFile, lineNumber);
       }

@@ -5,7 +5,6 @@
 #include "modfile/list_cursor.h"
 #include "modfile/module_text.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 
 #include <array>
@@ -36,11 +35,9 @@ constexpr std::string_view kTableauPrefix = "tab_";
 // The file has no header line, so a byte-order mark would stand before the
 // count; it is no part of it.
 
-// The id, flags, sample material, width, height, min x, min y, max x and
-// max y; the block's count follows them.
-constexpr std::size_t kFieldCount = 9;
-
-// The fields after the id, in the line's order.
+// The fields after the id, in the line's order: flags, sample material,
+// width, height, min x, min y, max x and max y; the block's count follows
+// them.
 constexpr std::array kTextFields = {
     &TableauMaterialRecord::flags, &TableauMaterialRecord::sampleMaterial,
     &TableauMaterialRecord::width, &TableauMaterialRecord::height,
@@ -54,22 +51,27 @@ constexpr std::array kNumberFields = {
     &TableauMaterialRecord::minX,  &TableauMaterialRecord::minY,
     &TableauMaterialRecord::maxX,  &TableauMaterialRecord::maxY};
 
-// Fills an empty `record` from the tokens of one tableau line; false when
-// the line lacks a field or the block's count, or the block is malformed or
+// Fills an empty `record` from one cleaned tableau line; false when the
+// line lacks a field or the block's count, or the block is malformed or
 // does not end the line (tokens after it would be lost), the record then
 // keeping what could be read.
-bool readTableau(std::span<const std::string_view> tokens,
-                 TableauMaterialRecord& record) {
-  const std::string_view id = tokenAt(tokens, 0);
-  record.id = withoutFilePrefix(id, kTableauPrefix);
-  for (std::size_t i = 0; i < kTextFields.size(); ++i) {
-    record.*kTextFields[i] = tokenAt(tokens, i + 1);
+bool readTableau(std::string_view line, TableauMaterialRecord& record) {
+  TokenWalker tokens(line);
+  std::string_view token;
+  (void)tokens.next(token); // a cleaned line holds one
+  record.id = withoutFilePrefix(token, kTableauPrefix);
+  for (const auto field : kTextFields) {
+    if (tokens.next(token)) {
+      record.*field = token;
+    }
   }
-  if (tokens.size() <= kFieldCount) {
+  if (tokens.atEnd()) {
     return false;
   }
-  const BlockRead read = readBlock(tokens.subspan(kFieldCount), record.block);
-  return read.wellFormed && kFieldCount + read.taken == tokens.size();
+  const std::size_t before = tokens.taken();
+  const BlockRead read = readBlock(tokens, record.block);
+  return read.wellFormed && tokens.atEnd() &&
+         read.taken == tokens.taken() - before;
 }
 
 void appendTableau(std::string& out, const TableauMaterialRecord& record) {
@@ -100,10 +102,10 @@ loadTableauMaterialsText(std::string_view text, Console& console,
     return LoadStatus::Loaded;
   }
   // One tableau a line; a blank line between them is warned about.
-  Tokens tokens;
-  while (lines.nextTokenLine(tokens, warnings)) {
+  std::string_view line;
+  while (lines.nextLine(line, warnings)) {
     TableauMaterialRecord record;
-    if (!readTableau(tokens, record)) {
+    if (!readTableau(line, record)) {
       warnings.at(lines.lineNumber());
     }
     tableaus.push_back(std::move(record));

@@ -4,9 +4,9 @@
 #include "converters/names_mode.h"
 #include "modfile/module_text.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace morvane {
@@ -31,24 +31,35 @@ TriggerRecordReader::TriggerRecordReader(std::string_view text,
 
 bool TriggerRecordReader::nextRecord(
     std::span<const std::string_view>& fields) {
-  if (!lines_.nextTokenLine(tokens_, warnings_,
-                            records_ > 0 ? kBlankLinesAfterARecord : 0)) {
+  std::string_view line;
+  if (!lines_.nextLine(line, warnings_,
+                       records_ > 0 ? kBlankLinesAfterARecord : 0)) {
     return false;
   }
   ++records_;
   firstLineNumber_ = lines_.lineNumber();
+  TokenWalker tokens(line);
+  tokenCount_ = 0;
+  for (std::string_view token; tokens.next(token);) {
+    if (tokenCount_ < fields_.size()) {
+      fields_[tokenCount_] = token;
+    }
+    lastToken_ = token;
+    ++tokenCount_;
+  }
   const std::size_t beforeCount =
-      tokens_.size() >= 2 ? tokens_.size() - 1 : tokens_.size();
-  fields = std::span<const std::string_view>(tokens_).first(beforeCount);
+      tokenCount_ >= 2 ? tokenCount_ - 1 : tokenCount_;
+  fields = std::span<const std::string_view>(fields_).first(
+      std::min(beforeCount, fields_.size()));
   return true;
 }
 
 void TriggerRecordReader::readTriggers(
     std::size_t fieldCount, bool fieldsWellFormed,
     std::vector<SimpleTriggerRecord>& triggers) {
-  bool wellFormed = fieldsWellFormed && tokens_.size() == fieldCount + 1;
+  bool wellFormed = fieldsWellFormed && tokenCount_ == fieldCount + 1;
   std::size_t count = 0;
-  if (tokens_.size() < 2 || !readCount(tokens_.back(), count)) {
+  if (tokenCount_ < 2 || !readCount(lastToken_, count)) {
     wellFormed = false;
   }
   // The record's fields are copied out by now: their storage serves the
@@ -57,20 +68,23 @@ void TriggerRecordReader::readTriggers(
   triggerWarnings_.clear();
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t before = lines_.lineNumber();
-    if (!lines_.nextTokenLine(tokens_)) {
+    std::string_view line;
+    if (!lines_.nextLine(line)) {
       wellFormed = false;
       break;
     }
-    if (!isPlainNumber(tokens_[0])) {
+    std::string_view interval;
+    (void)TokenWalker(line).next(interval); // a cleaned line holds one
+    if (!isPlainNumber(interval)) {
       lines_.holdLine(); // the next record's first line
       wellFormed = false;
       break;
     }
-    for (std::size_t line = before + 1; line < lines_.lineNumber(); ++line) {
-      triggerWarnings_.push_back(line);
+    for (std::size_t blank = before + 1; blank < lines_.lineNumber(); ++blank) {
+      triggerWarnings_.push_back(blank);
     }
     SimpleTriggerRecord trigger;
-    if (!readSimpleTrigger(tokens_, trigger)) {
+    if (!readSimpleTrigger(line, trigger)) {
       triggerWarnings_.push_back(lines_.lineNumber());
     }
     triggers.push_back(std::move(trigger));

@@ -10,6 +10,7 @@
 #include "modfile/module_text.h"
 #include "platform/console.h"
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -33,10 +34,14 @@ public:
   TriggerRecordReader(std::string_view text, Console& console,
                       std::string_view fileName);
 
+  /// The fields of a record's first line that nextRecord gives at most.
+  static constexpr std::size_t kMostFields = 8;
+
   /// Sets `fields` to the cleaned tokens of the next record's first line
   /// but its last, the trigger count (all of them when the line holds one
-  /// token only); false at the end of the text. The views last until
-  /// readTriggers, which reads the trigger lines into the same storage.
+  /// token only), the first kMostFields of them at most; false at the end
+  /// of the text. The views last until readTriggers, which reads the
+  /// trigger lines into the same storage.
   bool nextRecord(std::span<const std::string_view>& fields);
 
   /// Reads the triggers of the record that nextRecord gave last. Its first
@@ -59,7 +64,11 @@ private:
   std::string_view countLine_;
   std::size_t countLineNumber_ = 0;
   std::size_t records_ = 0; // read so far
-  Tokens tokens_;
+  // The record's first line: its first fields, how many tokens it holds,
+  // and its last.
+  std::array<std::string_view, kMostFields> fields_;
+  std::size_t tokenCount_ = 0;
+  std::string_view lastToken_;
   std::size_t firstLineNumber_ = 0; // of the record that nextRecord gave
   std::vector<std::size_t> triggerWarnings_; // lines, warned after the first
 };

@@ -2,8 +2,8 @@
 // blocks.
 #include "converters/triggers.h"
 
+#include "modfile/list_cursor.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 
 namespace morvane {
@@ -25,28 +25,23 @@ const ModuleFrame kTriggersFrame = {
     "]"};
 // clang-format on
 
-bool readTrigger(std::span<const std::string_view> tokens,
-                 TriggerRecord& record) {
-  const std::size_t n = tokens.size();
-  if (n > 0) {
-    record.checkInterval = tokens[0];
+bool readTrigger(std::string_view line, TriggerRecord& record) {
+  TokenWalker tokens(line);
+  std::string_view token;
+  for (std::string* interval :
+       {&record.checkInterval, &record.delayInterval, &record.rearmInterval}) {
+    if (!tokens.next(token)) {
+      return false;
+    }
+    *interval = token;
   }
-  if (n > 1) {
-    record.delayInterval = tokens[1];
+  if (tokens.atEnd()) {
+    return true;
   }
-  if (n > 2) {
-    record.rearmInterval = tokens[2];
-  }
-  if (n <= 3) {
-    return n == 3;
-  }
-  const BlockRead conditions = readBlock(tokens.subspan(3), record.conditions);
-  bool wellFormed = conditions.wellFormed;
-  if (3 + conditions.taken < n) {
+  bool wellFormed = readBlock(tokens, record.conditions).wellFormed;
+  if (!tokens.atEnd()) {
     wellFormed =
-        readBlock(tokens.subspan(3 + conditions.taken), record.consequences)
-            .wellFormed &&
-        wellFormed;
+        readBlock(tokens, record.consequences).wellFormed && wellFormed;
   }
   return wellFormed;
 }
@@ -80,10 +75,9 @@ LoadStatus loadTriggersText(std::string_view text, Console& console,
     printFormatError(console, kTriggersFile);
     return LoadStatus::Ended;
   }
-  readTokenLines(lines, [&](std::span<const std::string_view> tokens,
-                            std::size_t lineNumber) {
+  readCleanedLines(lines, [&](std::string_view line, std::size_t lineNumber) {
     TriggerRecord record;
-    if (!readTrigger(tokens, record)) {
+    if (!readTrigger(line, record)) {
       warnMalformedLine(console, kTriggersFile, lineNumber);
     }
     triggers.push_back(std::move(record));

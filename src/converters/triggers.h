@@ -33,11 +33,10 @@ struct TriggerRecord {
   bool operator==(const TriggerRecord&) const = default;
 };
 
-/// Fills an empty `record` from the tokens of one trigger line; false when
-/// the line is malformed (fewer than three tokens, or a block that cannot be
-/// read), the record then keeping what could be read.
-[[nodiscard]] bool readTrigger(std::span<const std::string_view> tokens,
-                               TriggerRecord& record);
+/// Fills an empty `record` from one trigger line, its tokens taken in
+/// order; false when the line is malformed (fewer than three tokens, or a
+/// block that cannot be read), the record then keeping what could be read.
+[[nodiscard]] bool readTrigger(std::string_view line, TriggerRecord& record);
 
 /// Appends one trigger: its intervals (the check and rearm intervals that
 /// are event codes by their names as `flags` says), both blocks, ")," and a

@@ -2,21 +2,33 @@
 // proficiency and skill expressions, hexadecimal face codes and upgrade
 // statements.
 #include "converters/troops.h"
+#include "modfile/list_cursor.h"
 #include "modfile/number_text.h"
-#include "modfile/split_at.h"
 
+#include <array>
 #include <cstdint>
 
 namespace morvane {
 namespace {
 
-using Entries = std::vector<std::string_view>;
+// The first entries of a line, as many as any expression reads; the ones
+// that the line lacks are empty.
+using Entries = std::array<std::string_view, 8>;
+
+Entries firstEntries(std::string_view line) {
+  Entries entries;
+  TokenWalker tokens(line);
+  for (std::string_view& entry : entries) {
+    (void)tokens.next(entry);
+  }
+  return entries;
+}
 
 // Appends `before`, the list's entry `index` as an unquoted number, `after`.
 void appendPiece(std::string& out, std::string_view before, const Entries& list,
                  std::size_t index, std::string_view after) {
   out.append(before);
-  appendUnquoted(out, tokenAt(list, index));
+  appendUnquoted(out, list[index]);
   out.append(after);
 }
 
@@ -55,7 +67,7 @@ void faceCode(std::string& code, const Entries& words, std::size_t first) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   code.assign("0x");
   for (std::size_t w = first; w < first + 4; ++w) {
-    const auto bits = static_cast<std::uint64_t>(parseInt64(tokenAt(words, w)));
+    const auto bits = static_cast<std::uint64_t>(parseInt64(words[w]));
     for (int shift = 60; shift >= 0; shift -= 4) {
       code.push_back(kHex[(bits >> shift) & 15]);
     }
@@ -69,15 +81,15 @@ bool isNoUpgrade(std::string_view token) {
 // The id of the troop that an upgrade token numbers; a number that names no
 // troop is kept as read.
 std::string_view upgradeId(std::string_view token,
-                           std::span<const TroopRecord> troops) {
-  const std::int64_t target = upgradeTarget(token, troops.size());
-  return target < 0 ? token : troops[static_cast<std::size_t>(target)].id;
+                           std::span<const std::string_view> troopIds) {
+  const std::int64_t target = upgradeTarget(token, troopIds.size());
+  return target < 0 ? token : troopIds[static_cast<std::size_t>(target)];
 }
 
 } // namespace
 
 void buildTroopUpgrades(const TroopRecord& record,
-                        std::span<const TroopRecord> troops,
+                        std::span<const std::string_view> troopIds,
                         TroopExpressions& expressions) {
   expressions.upgrade1 = record.upgrade1;
   expressions.upgrade2 = record.upgrade2;
@@ -86,13 +98,13 @@ void buildTroopUpgrades(const TroopRecord& record,
   if (isNoUpgrade(record.upgrade1)) {
     return;
   }
-  expressions.upgrade1 = upgradeId(record.upgrade1, troops);
+  expressions.upgrade1 = upgradeId(record.upgrade1, troopIds);
   if (isNoUpgrade(record.upgrade2)) {
     line.append("upgrade(troops,\"").append(record.id).append("\",\"");
     line.append(expressions.upgrade1).append("\")");
     return;
   }
-  expressions.upgrade2 = upgradeId(record.upgrade2, troops);
+  expressions.upgrade2 = upgradeId(record.upgrade2, troopIds);
   line.append("upgrade2(troops,\"").append(record.id).append("\",\"");
   line.append(expressions.upgrade1).append("\",\"");
   line.append(expressions.upgrade2).append("\")");
@@ -100,23 +112,20 @@ void buildTroopUpgrades(const TroopRecord& record,
 
 void buildTroopFieldExpressions(const TroopRecord& record,
                                 TroopExpressions& expressions) {
-  Entries& entries = expressions.entries;
-  splitAt(record.proficiencies, " ", entries);
-  proficienciesExpression(expressions.proficiencies, entries);
-  splitAt(record.attributes, " ", entries);
-  attributesExpression(expressions.attributes, entries);
-  splitAt(record.skills, " ", entries);
-  skillsExpression(expressions.skills, entries);
-  splitAt(record.faceWords, " ", entries);
-  faceCode(expressions.faceCode1, entries, 0);
-  faceCode(expressions.faceCode2, entries, 4);
+  proficienciesExpression(expressions.proficiencies,
+                          firstEntries(record.proficiencies));
+  attributesExpression(expressions.attributes, firstEntries(record.attributes));
+  skillsExpression(expressions.skills, firstEntries(record.skills));
+  const Entries faceWords = firstEntries(record.faceWords);
+  faceCode(expressions.faceCode1, faceWords, 0);
+  faceCode(expressions.faceCode2, faceWords, 4);
 }
 
 void buildTroopExpressions(const TroopRecord& record,
-                           std::span<const TroopRecord> troops,
+                           std::span<const std::string_view> troopIds,
                            TroopExpressions& expressions) {
   buildTroopFieldExpressions(record, expressions);
-  buildTroopUpgrades(record, troops, expressions);
+  buildTroopUpgrades(record, troopIds, expressions);
 }
 
 } // namespace morvane

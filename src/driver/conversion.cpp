@@ -12,10 +12,12 @@
 #include "modfile/phase.h"
 #include "operations/dataprocess.h"
 #include "operations/opcode_table.h"
+#include "platform/allocator.h"
 #include "platform/files.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <functional>
 #include <memory>
@@ -71,6 +73,7 @@ std::string& keptInput(const FileKind& kind, ModuleSet& records) {
 struct Loaded {
   bool ended = false;
   std::vector<const FileKind*> allFilesKinds;
+  std::size_t bytesRead = 0; // of every file read
 };
 
 // Loads the seven in their order, then, as the options say, the all-files
@@ -83,6 +86,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
                ModuleSet& records, Console& console) {
   std::vector<PhaseTask> tasks;
   std::vector<std::string> buffers; // one a worker, made once tasks are known
+  std::atomic<std::size_t> bytesRead{0};
   const auto bufferFor = [&](const FileKind& kind,
                              std::size_t worker) -> std::string& {
     return kind.keepsInput ? keptInput(kind, records) : buffers[worker];
@@ -94,6 +98,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
       if (!readModuleText(inputs, kind.inputName, buffer, out)) {
         return true;
       }
+      bytesRead += buffer.size();
       noteEncoding(kind, buffer, records);
       records.loaded[static_cast<std::size_t>(id)] = 1;
       return kind.load(buffer, out, records, options.threads) ==
@@ -122,15 +127,15 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
         return false;
       }
       // These files never end the run: whatever they hold is read.
+      bytesRead += buffer.size();
       noteEncoding(row, buffer, records);
       if (converted) {
         (void)row.load(buffer, out, records, options.threads);
         present[k] = 1;
       } else {
-        Console names = out.keptLikeThis();
-        names.hideProgress();
-        (void)row.load(buffer, names, records, options.threads);
-        names.replayInto(out);
+        out.hideProgress();
+        (void)row.load(buffer, out, records, options.threads);
+        out.showProgress();
       }
       records.loaded[k] = 1;
       return false;
@@ -139,9 +144,10 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   if (options.names) {
     for (const ListFile& file : kListFiles) {
       tasks.emplace_back([&](std::size_t, Console& out) {
-        loadIdentifierList(
-            inputs, file, out, false,
-            records.identifiers[static_cast<std::size_t>(file.tag)]);
+        IdentifierList& list =
+            records.identifiers[static_cast<std::size_t>(file.tag)];
+        loadIdentifierList(inputs, file, out, false, list);
+        bytesRead += list.text.size();
         return false;
       });
     }
@@ -149,6 +155,7 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
   buffers.resize(workerCount(options.threads, tasks.size()));
   Loaded loaded;
   loaded.ended = runPhase(console, options.threads, tasks) < tasks.size();
+  loaded.bytesRead = bytesRead.load();
   if (loaded.ended) {
     return loaded;
   }
@@ -228,20 +235,42 @@ usedNames(std::span<const std::unique_ptr<Decoder>> decoders) {
   return names;
 }
 
+// A modification compiled without object tags names its records by plain
+// numbers, which the names mode names by their positions.
+std::optional<PositionalNaming> positionalNamingFor(const ModuleSet& records,
+                                                    const RunOptions& options,
+                                                    const NameLists& names) {
+  if (!options.names || anyObjectTags(records)) {
+    return std::nullopt;
+  }
+  return buildPositionalNaming(
+      names[static_cast<std::size_t>(OperandTag::Script)]);
+}
+
+// The names that blocks are decoded with, which live until the module
+// files are written: past the input's size in decoded statements, blocks
+// are decoded again as they are written, so that the run never holds the
+// statements of a modification whose output is many times its input.
+struct Naming {
+  Naming(const ModuleSet& records, const RunOptions& options,
+         std::size_t inputBytes)
+      : names(buildNameLists(records, options.names)),
+        positional(positionalNamingFor(records, options, names)),
+        decoding(names, positional ? &*positional : nullptr, inputBytes) {}
+
+  const NameLists names;
+  const std::optional<PositionalNaming> positional;
+  BlockDecoding decoding;
+};
+
 // Each kind's list in parts, decoded side by side; with one thread whole.
 // Each worker has a decoder of its own, whose scratch serves every part it
 // decodes.
 Decoded decodeAll(ModuleSet& records, const RunOptions& options,
                   std::span<const FileKind* const> allFilesKinds,
-                  Console& console) {
-  const NameLists names = buildNameLists(records, options.names);
-  // A modification compiled without object tags names its records by
-  // plain numbers, which the names mode names by their positions.
-  std::optional<PositionalNaming> positional;
-  if (options.names && !anyObjectTags(records)) {
-    positional = buildPositionalNaming(
-        names[static_cast<std::size_t>(OperandTag::Script)]);
-  }
+                  Naming& naming, Console& console) {
+  const NameLists& names = naming.names;
+  const std::optional<PositionalNaming>& positional = naming.positional;
   std::vector<const FileKind*> kinds;
   for (const FileKindId id : kDecodingOrder) {
     kinds.push_back(&fileKind(id));
@@ -276,6 +305,7 @@ Decoded decodeAll(ModuleSet& records, const RunOptions& options,
   for (std::size_t i = 0; i < workerCount(options.threads, tasks.size()); ++i) {
     decoders.push_back(std::make_unique<Decoder>(
         names, console, positional ? &*positional : nullptr));
+    decoders.back()->keepDecodedWithin(naming.decoding);
   }
   taskBareNamed.resize(tasks.size());
   (void)runPhase(console, options.threads, tasks);
@@ -325,7 +355,8 @@ std::string namesModeDefinitions(const Decoded& decoded, const WordSink& sink) {
 // worker builds the files it writes in an output buffer of its own.
 bool writeAll(const ModuleSet& records, const RunOptions& options,
               std::span<const FileKind* const> allFilesKinds,
-              const Decoded& decoded, OutputFolder& folder, Console& console) {
+              const Decoded& decoded, std::size_t bytesRead,
+              OutputFolder& folder, Console& console) {
   WordSink words;
   std::vector<std::string_view> skinNames;
   const FlagWriter flags =
@@ -412,11 +443,17 @@ bool writeAll(const ModuleSet& records, const RunOptions& options,
   ThreadBudget budget(options.threads);
   std::vector<OutputFolder> folders(
       workerCount(options.threads, writers.size()));
+  // Pieces of a 256th of the input, so that the folders and ranges of a
+  // small run hold little of its output at once.
+  constexpr std::size_t kSmallestPiece = std::size_t{1} << 14;
+  const std::size_t pieceBytes =
+      std::clamp(bytesRead / 256, kSmallestPiece, kModulePieceSize);
   for (OutputFolder& own : folders) {
     own.path = folder.path;
     own.shownPath = folder.shownPath;
     own.budget = &budget;
     own.threads = options.threads;
+    own.pieceBytes = pieceBytes;
   }
   std::vector<char> written(writers.size(), 0);
   std::vector<PhaseTask> tasks;
@@ -464,10 +501,12 @@ int runConversion(const InputFiles& inputs, const std::filesystem::path& folder,
   if (options.names) {
     nameLoadedKinds(records);
   }
+  Naming naming(records, options, loaded.bytesRead);
   const Decoded decoded =
-      decodeAll(records, options, loaded.allFilesKinds, console);
+      decodeAll(records, options, loaded.allFilesKinds, naming, console);
+  releaseFreeMemory();
   const bool written = writeAll(records, options, loaded.allFilesKinds, decoded,
-                                output, console);
+                                loaded.bytesRead, output, console);
   printClosingBlock(console);
   console.waitForKey();
   return written ? kExitSuccess : kExitFailure;

@@ -27,16 +27,18 @@ void splitTokens(std::string_view line, Tokens& tokens) {
   }
 }
 
-bool TokenWalker::next(std::string_view& token) {
-  const std::size_t start = rest_.find_first_not_of(' ');
-  if (start == std::string_view::npos) {
-    rest_ = {};
-    return false;
+const char* TokenWalker::findBlank(const char* at, const char* end) {
+  const std::size_t found = findByte(
+      std::string_view(at, static_cast<std::size_t>(end - at)), 0, ' ');
+  return at + found;
+}
+
+std::size_t TokenWalker::skipRest() {
+  std::size_t count = 0;
+  for (std::string_view token; next(token);) {
+    ++count;
   }
-  const std::size_t end = std::min(rest_.find(' ', start), rest_.size());
-  token = rest_.substr(start, end - start);
-  rest_.remove_prefix(end);
-  return true;
+  return count;
 }
 
 std::string_view TokenWalker::rest() {
@@ -63,6 +65,12 @@ ListCursor::ListCursor(std::string_view text) : text_(text) {
   if (text_.starts_with(kByteOrderMark)) {
     first_ = position_ = kByteOrderMark.size();
   }
+}
+
+ListCursor::ListCursor(std::string_view text, std::size_t position)
+    : ListCursor(text) {
+  position_ = std::max(position_, position);
+  heldPosition_ = position_;
 }
 
 bool ListCursor::nextLine(std::string_view& line) {
@@ -209,22 +217,22 @@ bool ListCursor::rawLine(std::string_view& line) {
   return true;
 }
 
-bool CleanedLineCursor::nextTokenLine(Tokens& tokens) {
-  std::string_view line;
-  if (!cursor_.nextFilledLine(line)) {
+bool CleanedLineCursor::nextLine(std::string_view& line) {
+  std::string_view raw;
+  if (!cursor_.nextFilledLine(raw)) {
     return false;
   }
-  splitAt(cleanLine(line, scratch_), " ", tokens);
+  line = cleanLine(raw, scratch_);
   return true;
 }
 
-bool CleanedLineCursor::nextTokenLine(Tokens& tokens, Warnings& warnings,
-                                      std::size_t layoutBlanks) {
-  std::string_view line;
-  if (!cursor_.nextFilledLine(line, warnings, layoutBlanks)) {
+bool CleanedLineCursor::nextLine(std::string_view& line, Warnings& warnings,
+                                 std::size_t layoutBlanks) {
+  std::string_view raw;
+  if (!cursor_.nextFilledLine(raw, warnings, layoutBlanks)) {
     return false;
   }
-  splitAt(cleanLine(line, scratch_), " ", tokens);
+  line = cleanLine(raw, scratch_);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "modfile/number_text.h"
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,13 +41,55 @@ public:
   explicit TokenWalker(std::string_view line) : rest_(line) {}
 
   /// Sets `token` to the next token; false when the line holds no more.
-  bool next(std::string_view& token);
+  bool next(std::string_view& token) {
+    const char* at = rest_.data();
+    const char* const end = at + rest_.size();
+    while (at != end && *at == ' ') {
+      ++at;
+    }
+    if (at == end) {
+      rest_ = {};
+      return false;
+    }
+    // Nearly every token is short: its first bytes are looked at one by
+    // one, and only a longer one is scanned for its end.
+    const char* const start = at;
+    const char* const near =
+        start + std::min<std::size_t>(kShortToken,
+                                      static_cast<std::size_t>(end - start));
+    while (at != near && *at != ' ') {
+      ++at;
+    }
+    if (at == near && at != end) {
+      at = findBlank(at, end);
+    }
+    token = std::string_view(start, static_cast<std::size_t>(at - start));
+    rest_ = std::string_view(at, static_cast<std::size_t>(end - at));
+    ++taken_;
+    return true;
+  }
+
+  /// Whether the line holds no more tokens.
+  bool atEnd() const {
+    return rest_.find_first_not_of(' ') == std::string_view::npos;
+  }
 
   /// The text after the tokens taken so far, from its next token on.
   std::string_view rest();
 
+  /// Passes over the tokens left; returns how many there were.
+  std::size_t skipRest();
+
+  /// How many tokens next() has given.
+  std::size_t taken() const { return taken_; }
+
 private:
+  static constexpr std::size_t kShortToken = 16;
+  // The first blank from `at` on, or `end`.
+  static const char* findBlank(const char* at, const char* end);
+
   std::string_view rest_;
+  std::size_t taken_ = 0;
 };
 
 /// How many blank-separated tokens `line` holds.
@@ -58,6 +101,10 @@ std::size_t countTokens(std::string_view line);
 class ListCursor {
 public:
   explicit ListCursor(std::string_view text);
+
+  /// A cursor at `position` of `text`, the first byte of a line that a
+  /// cursor over the whole text found; its line numbers count from there.
+  ListCursor(std::string_view text, std::size_t position);
 
   /// Sets `line` to the rest of the current line, without its LF and the
   /// CRs before it; false at the end of the text.
@@ -135,16 +182,16 @@ public:
   /// Reads one line as it stands (a header line); false at the end.
   bool nextRawLine(std::string_view& line) { return cursor_.nextLine(line); }
 
-  /// Fills `tokens` with the cleaned tokens of the next line that is not
-  /// blank; false at the end of the text. The tokens are valid until the
-  /// next call.
-  bool nextTokenLine(Tokens& tokens);
+  /// Sets `line` to the next line that is not blank, cleaned (it holds a
+  /// token); false at the end of the text. The line is valid until the next
+  /// call.
+  bool nextLine(std::string_view& line);
 
   /// The same, warning at the blank lines passed over after the first
-  /// `layoutBlanks` of them; false at the end of the text. The tokens are
+  /// `layoutBlanks` of them; false at the end of the text. The line is
   /// valid until the next call.
-  bool nextTokenLine(Tokens& tokens, Warnings& warnings,
-                     std::size_t layoutBlanks = 0);
+  bool nextLine(std::string_view& line, Warnings& warnings,
+                std::size_t layoutBlanks = 0);
 
   /// Gives the line that nextTokenLine returned last once more.
   void holdLine() { cursor_.holdLine(); }

@@ -60,22 +60,18 @@ namespace {
 // Hands on a module file's text in pieces; the last one with `last` set.
 using PieceSink = std::function<void(std::string_view piece, bool last)>;
 
-// Records a range built side by side aims to hold the text of: big enough
-// that a batch's threads pay off, small enough that a batch's ranges stay a
-// few megabytes.
-constexpr std::size_t kRangeBytes = std::size_t{1} << 20;
 // Fewer records than this are built in order.
 constexpr std::size_t kFewestRecordsInRanges = 256;
 
 // Appends the records from `first` up to `last`, each after the banner,
 // handing on the buffer whenever it holds a piece.
-void appendRecords(std::string& buffer, const ModuleFrame& frame,
-                   const ItemAppender& appendRecord, std::size_t first,
-                   std::size_t last, const PieceSink& emit) {
+void appendRecords(std::string& buffer, std::size_t pieceBytes,
+                   const ModuleFrame& frame, const ItemAppender& appendRecord,
+                   std::size_t first, std::size_t last, const PieceSink& emit) {
   for (std::size_t i = first; i < last; ++i) {
     buffer.append(frame.banner);
     appendRecord(buffer, i);
-    if (buffer.size() >= kModulePieceSize) {
+    if (buffer.size() >= pieceBytes) {
       emit(buffer, false);
       buffer.clear();
     }
@@ -92,7 +88,10 @@ void appendRecordsInRanges(OutputFolder& folder, const ModuleFrame& frame,
                            const PieceSink& emit) {
   std::vector<std::string>& ranges = folder.rangeBuffers;
   std::vector<ItemAppender> appenders;
-  std::size_t perRange = 64; // grows or shrinks toward kRangeBytes
+  // Grows or shrinks toward the folder's pieceBytes: big enough that a
+  // batch's threads pay off, small enough that the ranges of the files built
+  // side by side, each on some of the threads, stay a few pieces.
+  std::size_t perRange = 64;
   std::size_t next = 0;
   while (next < recordCount) {
     const unsigned extra = folder.budget->take(folder.threads - 1);
@@ -129,7 +128,7 @@ void appendRecordsInRanges(OutputFolder& folder, const ModuleFrame& frame,
     next = std::min(recordCount, next + batch * perRange);
     const std::size_t perRecord = std::max<std::size_t>(
         1, bytes / std::max<std::size_t>(1, batch * perRange));
-    perRange = std::max<std::size_t>(1, kRangeBytes / perRecord);
+    perRange = std::max<std::size_t>(1, folder.pieceBytes / perRecord);
   }
 }
 
@@ -154,12 +153,13 @@ void buildModuleText(OutputFolder& folder, const ModuleFrame& frame,
     appendRecordsInRanges(folder, frame, console, recordCount, appendRecord,
                           emit);
   } else {
-    appendRecords(buffer, frame, appendRecord, 0, recordCount, emit);
+    appendRecords(buffer, folder.pieceBytes, frame, appendRecord, 0,
+                  recordCount, emit);
   }
   buffer.append(frame.closing);
   for (std::size_t i = 0; i < tail.count; ++i) {
     tail.append(buffer, i);
-    if (buffer.size() >= kModulePieceSize) {
+    if (buffer.size() >= folder.pieceBytes) {
       emit(buffer, false);
       buffer.clear();
     }

@@ -35,6 +35,9 @@ struct ModuleFrame {
   "#**************************************************\r\n" middle "\r\n"      \
   "#**************************************************\r\n"
 
+/// How many bytes a module file gathers before it writes them, at most.
+inline constexpr std::size_t kModulePieceSize = std::size_t{1} << 18;
+
 /// The folder that module files are written into, and the buffers that each
 /// is built in, piece by piece. The buffers keep their storage from file to
 /// file written through the same folder (with one thread, every file):
@@ -53,6 +56,11 @@ struct OutputFolder {
   ThreadBudget* budget = nullptr;
   unsigned threads = 1;
   std::vector<std::string> rangeBuffers = {};
+  /// How many bytes a piece of a file gathers before it is written, and a
+  /// range built side by side aims at: at most kModulePieceSize, less for
+  /// a small run, whose folders and ranges would otherwise hold much of
+  /// its output at once.
+  std::size_t pieceBytes = kModulePieceSize;
   /// The ID files (ID_troops) that the next file written imports besides
   /// its frame's, and whether it imports the constants module last even
   /// where its frame does not (the names mode); see moduleImports.
@@ -88,12 +96,9 @@ struct ModuleTail {
   ItemAppender append;
 };
 
-/// How many bytes a module file gathers before it writes them.
-inline constexpr std::size_t kModulePieceSize = std::size_t{1} << 18;
-
 /// Prints the writing progress and writes the file over its name in the
-/// folder, built in the folder's buffer and written in pieces of about
-/// kModulePieceSize: its encoding line, the frame start, then each of the
+/// folder, built in the folder's buffer and written in pieces of about the
+/// folder's pieceBytes: its encoding line, the frame start, then each of the
 /// `recordCount` records after `frame.banner` (`appendRecord`), then the
 /// closing and the tail. Prints "完成", or the write error in its place,
 /// which leaves the old file as it was. A file whose text turns out to need

@@ -6,14 +6,12 @@
 
 #include "modfile/input_files.h"
 #include "modfile/line_reader.h"
-#include "modfile/split_at.h"
 #include "modfile/text_clean.h"
 #include "platform/console.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace morvane {
 
@@ -46,19 +44,23 @@ void warnMalformedLine(Console& console, std::string_view fileName,
 class Warnings {
 public:
   Warnings(Console& console, std::string_view fileName)
-      : console_(console), fileName_(fileName) {}
+      : console_(&console), fileName_(fileName) {}
+
+  /// Warnings that are shown nowhere: those of a record read again after
+  /// loading, which warned at it.
+  Warnings() = default;
 
   /// Warns at the 1-based line `lineNumber` unless it was the last warned.
   void at(std::size_t lineNumber) {
-    if (lineNumber == last_) {
+    if (lineNumber == last_ || console_ == nullptr) {
       return;
     }
     last_ = lineNumber;
-    warnMalformedLine(console_, fileName_, lineNumber);
+    warnMalformedLine(*console_, fileName_, lineNumber);
   }
 
 private:
-  Console& console_;
+  Console* console_ = nullptr;
   std::string_view fileName_;
   std::size_t last_ = 0;
 };
@@ -86,20 +88,17 @@ inline std::string_view withoutByteOrderMark(std::string_view text) {
 std::string_view formatVersion(std::string_view text);
 
 /// Hands each line left in `lines` that is not blank once cleaned
-/// (cleanLine) to `readLine(tokens, lineNumber)` as its blank-separated
-/// tokens, which last until it returns; a blank line takes no place.
+/// (cleanLine) to `readLine(cleaned, lineNumber)`, the cleaned line lasting
+/// until it returns; a blank line takes no place.
 template <typename ReadLine>
-void readTokenLines(LineReader& lines, ReadLine&& readLine) {
+void readCleanedLines(LineReader& lines, ReadLine&& readLine) {
   std::string scratch;
-  std::vector<std::string_view> tokens;
   std::string_view line;
   while (lines.next(line)) {
     const std::string_view cleaned = cleanLine(line, scratch);
-    if (cleaned.empty()) {
-      continue;
+    if (!cleaned.empty()) {
+      readLine(cleaned, lines.lineNumber());
     }
-    splitAt(cleaned, " ", tokens);
-    readLine(tokens, lines.lineNumber());
   }
 }
 

@@ -53,21 +53,43 @@ std::size_t runPhase(Console& live, unsigned threads,
   std::vector<Console> consoles;
   consoles.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    consoles.push_back(live.keptLikeThis());
+    consoles.push_back(live.relayableLikeThis());
   }
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> firstEnd{count};
   std::atomic<std::size_t> firstFailure{count};
   std::mutex failureLock;
   std::exception_ptr failure;
+  // The tasks whose texts `live` has shown, all of them, in order: the
+  // first of the rest prints on it as it goes, once each before it has
+  // ended and none ended the run, so that its texts are never kept long.
+  std::mutex showing;
+  std::vector<char> finished(count, 0);
+  std::size_t shown = 0;
+  bool stopped = false;
+  const auto finish = [&](std::size_t task, bool endsShowing) {
+    const std::lock_guard<std::mutex> held(showing);
+    finished[task] = endsShowing ? 2 : 1;
+    while (!stopped && shown < count && finished[shown] != 0) {
+      consoles[shown].replayInto(live);
+      stopped = finished[shown] == 2;
+      ++shown;
+    }
+    if (!stopped && shown < count) {
+      consoles[shown].relayTo(live); // again when it is relayed already
+    }
+  };
+  consoles.front().relayTo(live);
   const auto work = [&](std::size_t worker) {
     for (std::size_t i; (i = next.fetch_add(1)) < count;) {
       if (firstEnd.load() < i) {
         continue; // a task before it ended the run
       }
+      bool ends = false;
       try {
         if (tasks[i](worker, consoles[i])) {
           keepFirst(firstEnd, i);
+          ends = true;
         }
       } catch (...) {
         const std::lock_guard<std::mutex> lock(failureLock);
@@ -76,7 +98,9 @@ std::size_t runPhase(Console& live, unsigned threads,
           firstFailure.store(i);
         }
         next.store(count); // start no further task
+        ends = true;
       }
+      finish(i, ends);
     }
   };
   const auto helper = [&](std::size_t worker) {

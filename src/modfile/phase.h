@@ -50,10 +50,12 @@ private:
 /// thread would have shown them: each task's in turn, its key waits where
 /// they stand, none after the first task that ended the run. With one
 /// thread no thread is made and each task prints on `live` as it goes;
-/// otherwise each prints on a console of its own, shown once all have
-/// ended. A task that starts after a later one ended the run still runs
-/// when it comes before it, as it would on one thread. Returns the index
-/// of the first task that ended the run, or the number of tasks. When a
+/// otherwise each prints on a console of its own, which keeps its texts
+/// until every task before it has ended, none ending the run, and from
+/// then on hands each on to `live` as it comes (the first task still
+/// running keeps nothing). A task that starts after a later one ended the run
+/// still runs when it comes before it, as it would on one thread. Returns the
+/// index of the first task that ended the run, or the number of tasks. When a
 /// task throws (running out of memory), no further task is started, the
 /// texts of the tasks before it and its own are shown, and the exception
 /// goes on once the running tasks have ended. With a `budget`, the threads

@@ -121,17 +121,19 @@ void Decoder::appendOperand(TextBuilder& out, std::int64_t value) {
   const TagForm& form = kTagForms[tag];
   const NameList& list = names_[tag];
   if (list.filled) {
+    const NameTable& table = list.table();
     const std::size_t index = static_cast<std::uint32_t>(bits);
-    if (index < list.names.size() &&
-        (list.numbered.empty() || !list.numbered[index])) {
-      const std::string_view name = list.names[index];
+    std::string_view name;
+    if (index < table.size() &&
+        (list.numbered.empty() || !list.numbered[index]) &&
+        table.find(index, name)) {
       char* text = out.room(form.named.size() + name.size() + 1);
       text = copyText(copyText(text, form.named), name);
       *text++ = '"';
       out.commit(text);
       return;
     }
-    if (index >= list.names.size() && form.reportLine != 0) {
+    if (index >= table.size() && form.reportLine != 0) {
       reportIndexOutOfRange(form.reportLine, signedIndexField(bits));
       appendValue(out, value);
       return;
@@ -230,6 +232,13 @@ void Decoder::decodeOperation(std::string_view& operations, TryNesting& nesting,
   appendStatementEnd(out);
 }
 
+void Decoder::appendStatements(std::string_view operations, TextBuilder& out) {
+  TryNesting nesting;
+  while (!operations.empty()) {
+    decodeOperation(operations, nesting, out);
+  }
+}
+
 void Decoder::decodeBlock(OperationBlock& block) {
   if (block.count <= 0) {
     return;
@@ -239,10 +248,10 @@ void Decoder::decodeBlock(OperationBlock& block) {
   // in storage of the exact size. readBlock stops at the count, so every
   // operation is decoded.
   decoded_.clear();
-  TryNesting nesting;
-  std::string_view operations = block.text;
-  while (!operations.empty()) {
-    decodeOperation(operations, nesting, decoded_);
+  appendStatements(block.text, decoded_);
+  if (decoding_ != nullptr && !decoding_->keeps(decoded_.text().size())) {
+    block.decodedWith = decoding_;
+    return;
   }
   if (decoded_.text().size() <= block.text.capacity()) {
     block.text.assign(decoded_.text());
@@ -250,6 +259,26 @@ void Decoder::decodeBlock(OperationBlock& block) {
     block.text = std::string(decoded_.text());
   }
   block.decoded = true;
+}
+
+void BlockDecoding::appendStatements(const OperationBlock& block,
+                                     std::string& out) const {
+  // Handed on a few kilobytes at a time, so that a long block is held once,
+  // in the output.
+  constexpr std::size_t kHandedOn = std::size_t{1} << 14;
+  Console unheard;
+  Decoder decoder(names_, unheard, positional_);
+  TextBuilder statements;
+  TryNesting nesting;
+  std::string_view operations = block.text;
+  while (!operations.empty()) {
+    decoder.decodeOperation(operations, nesting, statements);
+    if (statements.text().size() >= kHandedOn) {
+      out.append(statements.text());
+      statements.clear();
+    }
+  }
+  out.append(statements.text());
 }
 
 } // namespace morvane

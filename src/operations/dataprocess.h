@@ -9,10 +9,12 @@
 #include "operations/operation_block.h"
 #include "platform/console.h"
 
+#include <atomic>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +41,38 @@ inline constexpr std::int64_t kRegisterNamedToo = 65;
 inline constexpr std::uint32_t kNegateFlag = 0x80000000u;
 inline constexpr std::uint32_t kThisOrNextFlag = 0x40000000u;
 inline constexpr std::uint32_t kOpcodeMask = 0x3fffffffu;
+
+/// How the blocks of a run keep their decoded statements: in their texts
+/// while those stay within a budget, and past it not at all, each block
+/// decoded again as it is written, with the run's names and, where it is
+/// on, positional naming. It must outlive the blocks that name it.
+class BlockDecoding {
+public:
+  /// Decoded texts of up to `budget` bytes in all are kept.
+  BlockDecoding(const NameLists& names, const PositionalNaming* positional,
+                std::size_t budget)
+      : names_(names), positional_(positional), budget_(budget) {}
+  BlockDecoding(const BlockDecoding&) = delete;
+  BlockDecoding& operator=(const BlockDecoding&) = delete;
+
+  /// Whether a block's `bytes` of statements are kept in its text: true
+  /// while the texts kept so far, these with them, stay within the budget.
+  /// Any thread may ask.
+  bool keeps(std::size_t bytes) {
+    return kept_.fetch_add(bytes) + bytes <= budget_;
+  }
+
+  /// Appends the decoded statements of `block` to `out`, as decodeBlock
+  /// would have put them in its text; its reports go nowhere, since its
+  /// decoding printed them.
+  void appendStatements(const OperationBlock& block, std::string& out) const;
+
+private:
+  const NameLists& names_;
+  const PositionalNaming* positional_;
+  const std::size_t budget_;
+  std::atomic<std::size_t> kept_{0};
+};
 
 /// Decodes operation blocks with the run's names, reporting unknown opcodes
 /// and indexes outside their lists on its console. Each task that decodes
@@ -91,10 +125,20 @@ public:
   void decodeOperation(std::string_view& operations, TryNesting& nesting,
                        TextBuilder& out);
 
+  /// Appends the statements of `operations`, a block's text, as
+  /// decodeBlock lays them out.
+  void appendStatements(std::string_view operations, TextBuilder& out);
+
   /// Decodes every operation of a block whose count is positive, in place,
   /// into its written statements; a block with a count of 0 or less keeps
-  /// its numbers as read.
+  /// its numbers as read. After keepDecodedWithin, a block whose statements
+  /// `decoding` does not keep keeps its text and is decoded again as it is
+  /// written; its reports and the names it uses are the same.
   void decodeBlock(OperationBlock& block);
+
+  /// Makes the blocks that this decoder decodes from now on keep their
+  /// statements as `decoding` says.
+  void keepDecodedWithin(BlockDecoding& decoding) { decoding_ = &decoding; }
 
   /// The tags of the lists whose bare names this decoder has written, so
   /// that the module files it decoded for import their ID files.
@@ -125,6 +169,7 @@ private:
   bool usedThisOrNext_ = false;
   TextBuilder opcode_;  // the opcode's text, which decides the statement's tabs
   TextBuilder decoded_; // a block's statements before the block takes them
+  BlockDecoding* decoding_ = nullptr;
 };
 
 } // namespace morvane

@@ -173,9 +173,10 @@ bool hasObjectTag(const OperationBlock& block) {
 
 PositionalNaming buildPositionalNaming(const NameList& scripts) {
   PositionalNaming naming;
-  naming.scriptParameters.reserve(scripts.names.size());
-  for (const std::string_view name : scripts.names) {
-    naming.scriptParameters.push_back(scriptParameterKinds(name));
+  const NameTable& names = scripts.table();
+  naming.scriptParameters.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    naming.scriptParameters.push_back(scriptParameterKinds(names[i]));
   }
   return naming;
 }

@@ -5,6 +5,7 @@
 #include "modfile/byte_scan.h"
 #include "modfile/number_text.h"
 #include "modfile/text_builder.h"
+#include "operations/dataprocess.h"
 
 #include <algorithm>
 #include <cassert>
@@ -71,95 +72,131 @@ std::string_view takeElement(std::string_view& elements) {
   return element;
 }
 
-std::span<const std::string_view>
-tokensFrom(std::span<const std::string_view> tokens, std::size_t start) {
-  return start < tokens.size() ? tokens.subspan(start)
-                               : std::span<const std::string_view>();
-}
+namespace {
 
-BlockRead readBlock(std::span<const std::string_view> tokens,
-                    OperationBlock& block) {
-  const std::size_t n = tokens.size();
-  if (n == 0) {
+// The text of a block's complete operations, as readBlock finds them: the
+// line's bytes from the first opcode to the end of the last complete
+// operation, and whether every token of them stands one blank after the
+// one before.
+class BlockText {
+public:
+  explicit BlockText(std::string_view opcode)
+      : first_(opcode.data()), last_(opcode) {}
+
+  // Takes the operation's next token.
+  void take(std::string_view token) {
+    // Compared as addresses, so that no pointer past a token's text is
+    // formed; a gap of one byte is one blank.
+    oneRun_ = oneRun_ &&
+              address(token.data()) == address(last_.data()) + last_.size() + 1;
+    joinedSize_ += 1 + token.size();
+    last_ = token;
+  }
+
+  // The operation taken so far is complete.
+  void completeOperation() {
+    complete_ = true;
+    completeEnd_ = last_.data() + last_.size();
+    completeOneRun_ = oneRun_;
+    completeSize_ = joinedSize_;
+  }
+
+  // Copies the complete operations into `text`, one blank between tokens.
+  void copyInto(std::string& text) const {
+    if (!complete_) {
+      return;
+    }
+    const std::string_view span(
+        first_, static_cast<std::size_t>(completeEnd_ - first_));
+    if (completeOneRun_) {
+      text.assign(span);
+      return;
+    }
+    // A hand-edited line with runs of blanks: token by token.
+    text.reserve(completeSize_);
+    TokenWalker walker(span);
+    for (std::string_view token; walker.next(token);) {
+      if (!text.empty()) {
+        text.push_back(' ');
+      }
+      text.append(token);
+    }
+  }
+
+private:
+  static std::uintptr_t address(const char* byte) {
+    return reinterpret_cast<std::uintptr_t>(byte);
+  }
+
+  const char* first_;
+  std::string_view last_;
+  std::size_t joinedSize_ = last_.size();
+  bool oneRun_ = true;
+  bool complete_ = false;
+  const char* completeEnd_ = nullptr;
+  bool completeOneRun_ = true;
+  std::size_t completeSize_ = 0;
+};
+
+} // namespace
+
+BlockRead readBlock(TokenWalker& tokens, OperationBlock& block) {
+  std::string_view token;
+  if (!tokens.next(token)) {
     return {0, false};
   }
-  block.count = parseInt32(tokens[0]);
+  block.count = parseInt32(token);
   if (block.count == 0) {
     return {1, true};
   }
-  if (n == 1) {
+  std::string_view opcode;
+  if (!tokens.next(opcode)) {
     return {3, true};
   }
-  // First find the operations that the list holds completely: tokens 1 up
-  // to `end`.
+  BlockText text(opcode);
   BlockRead result;
+  std::size_t taken = 2; // the count and the first opcode
   std::size_t operations = 0;
-  std::size_t end = 1;
   for (;;) {
-    if (end + 1 >= n) {
-      result = {n, false};
+    if (!tokens.next(token)) {
+      result = {taken, false};
       break;
     }
-    const std::int32_t operandCount = countOf(tokens[end + 1]);
+    ++taken;
+    text.take(token);
+    const std::int32_t operandCount = countOf(token);
     if (operandCount < 0) {
-      result = {n, false};
+      result = {taken + tokens.skipRest(), false};
       break;
     }
+    std::size_t operands = 0;
     const auto k = static_cast<std::size_t>(operandCount);
-    if (end + 1 + k >= n) {
-      result = {n, false};
+    while (operands < k && tokens.next(token)) {
+      text.take(token);
+      ++operands;
+    }
+    taken += operands;
+    if (operands < k) {
+      result = {taken, false};
       break;
     }
-    end += k + 2;
+    text.completeOperation();
     ++operations;
     if (block.count > 0 &&
         operations == static_cast<std::size_t>(block.count)) {
-      result = {end, true};
+      result = {taken, true};
       break;
     }
-    if (end >= n) {
-      // The list ran out between two operations: not an error, and the
-      // result points past the list as the format's readers expect.
-      result = {end + k + 2, true};
+    if (!tokens.next(opcode)) {
+      // The line ran out between two operations: not an error, and the
+      // result points past the line as the format's readers expect.
+      result = {taken + k + 2, true};
       break;
     }
+    ++taken;
+    text.take(opcode);
   }
-
-  // Then copy those tokens into the text, sized once, in runs of tokens
-  // that follow each other with one blank between.
-  if (end == 1) {
-    return result;
-  }
-  std::size_t size = end - 2; // the blanks between the tokens
-  for (std::size_t i = 1; i < end; ++i) {
-    size += tokens[i].size();
-  }
-  // Tokens that splitAt cut from one text at blanks lie in order, at least
-  // one blank apart, so when they span exactly the size, every gap is one
-  // blank and the whole block is one run.
-  const std::string_view last = tokens[end - 1];
-  if (reinterpret_cast<std::uintptr_t>(last.data()) + last.size() -
-          reinterpret_cast<std::uintptr_t>(tokens[1].data()) ==
-      size) {
-    block.text.assign(tokens[1].data(), size);
-    return result;
-  }
-  block.text.reserve(size);
-  const char* runStart = tokens[1].data();
-  const char* runEnd = runStart + tokens[1].size();
-  for (std::size_t i = 2; i < end; ++i) {
-    const std::string_view token = tokens[i];
-    // Compared as addresses, so that no pointer past a token's text is
-    // formed; a gap of one byte is one blank.
-    const bool adjacent = reinterpret_cast<std::uintptr_t>(token.data()) ==
-                          reinterpret_cast<std::uintptr_t>(runEnd) + 1;
-    if (!adjacent) {
-      block.text.append(runStart, runEnd).push_back(' ');
-      runStart = token.data();
-    }
-    runEnd = token.data() + token.size();
-  }
-  block.text.append(runStart, runEnd);
+  text.copyInto(block.text);
   return result;
 }
 
@@ -194,36 +231,62 @@ void appendStatementEnd(TextBuilder& out) {
 
 namespace {
 
-// Writes the statements of a block that decodeBlock has not laid out: each
+// Room for the rest of a record after a block: its closing texts and
+// fields.
+constexpr std::size_t kRoomAfterABlock = std::size_t{1} << 16;
+
+// Makes room for a block's `size` bytes of statements and what follows them
+// in its record, so that a long block's text grows the output once, to its
+// size: a text grown a little past its room would take twice its size.
+void reserveForBlock(std::string& out, std::size_t size) {
+  if (out.capacity() - out.size() < size + kRoomAfterABlock) {
+    out.reserve(out.size() + size + kRoomAfterABlock);
+  }
+}
+
+// Appends the statements of a block that decodeBlock has not laid out: each
 // element as it stands, or through the unquoted-token rule when the block
-// was never to be decoded.
-void appendStatements(TextBuilder& statements, const OperationBlock& block) {
+// was never to be decoded; one statement at a time, the text sized first,
+// so that a block of any length takes the room it needs and no more.
+void appendStatements(std::string& out, const OperationBlock& block) {
   const bool unquoted = block.count < 0;
-  TryNesting nesting;
+  TextBuilder statement;
   std::string element;
-  OperationCursor cursor(block.text);
-  Operation operation;
-  while (cursor.next(operation)) {
-    std::string_view name = operation.opcode;
-    if (unquoted) {
-      element.clear();
-      appendUnquoted(element, name);
-      name = element;
-    }
-    appendStatementStart(statements, nesting, name);
-    std::string_view operands = operation.operands;
-    for (std::size_t i = 0; i < operation.operandCount; ++i) {
-      std::string_view operand = takeElement(operands);
+  for (const bool writing : {false, true}) {
+    std::size_t size = 0;
+    TryNesting nesting;
+    OperationCursor cursor(block.text);
+    Operation operation;
+    while (cursor.next(operation)) {
+      statement.clear();
+      std::string_view name = operation.opcode;
       if (unquoted) {
         element.clear();
-        appendUnquoted(element, operand);
-        operand = element;
+        appendUnquoted(element, name);
+        name = element;
       }
-      char* text = statements.room(1 + operand.size());
-      *text++ = ',';
-      statements.commit(copyText(text, operand));
+      appendStatementStart(statement, nesting, name);
+      std::string_view operands = operation.operands;
+      for (std::size_t i = 0; i < operation.operandCount; ++i) {
+        std::string_view operand = takeElement(operands);
+        if (unquoted) {
+          element.clear();
+          appendUnquoted(element, operand);
+          operand = element;
+        }
+        char* text = statement.room(1 + operand.size());
+        *text++ = ',';
+        statement.commit(copyText(text, operand));
+      }
+      appendStatementEnd(statement);
+      size += statement.text().size();
+      if (writing) {
+        out.append(statement.text());
+      }
     }
-    appendStatementEnd(statements);
+    if (!writing) {
+      reserveForBlock(out, size);
+    }
   }
 }
 
@@ -236,14 +299,15 @@ void appendBlock(std::string& out, const OperationBlock& block) {
     return;
   }
   out.append("\r\n");
-  if (block.decoded) {
+  if (block.decodedWith != nullptr) {
+    block.decodedWith->appendStatements(block, out);
+  } else if (block.decoded) {
+    reserveForBlock(out, block.text.size());
     out.append(block.text);
   } else {
     // Only blocks that are never decoded come here: those of a count below
     // 0, which a real file does not hold.
-    TextBuilder statements;
-    appendStatements(statements, block);
-    out.append(statements.text());
+    appendStatements(out, block);
   }
   out.append("\t]");
 }

@@ -1,30 +1,37 @@
-// Operation blocks: reading one from a line's tokens and writing it as an
-// indented list of statement tuples; covered by
+// Operation blocks: reading one from a line's tokens in order and writing
+// it as an indented list of statement tuples; covered by
 // tests/operations/operation_block_test.cpp.
 #ifndef OPERATIONS_OPERATION_BLOCK_H_
 #define OPERATIONS_OPERATION_BLOCK_H_
 
+#include "modfile/list_cursor.h"
 #include "modfile/text_builder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace morvane {
 
+class BlockDecoding;
+
 /// A block of statements, kept as one text in the file's own layout: for
 /// each operation its opcode word, its operand count and its operands, every
 /// element separated from the next by one blank, so a block costs nothing
 /// beyond its text. No token of a line holds a blank. decodeBlock puts the
 /// decoded statements in place of that text, each as appendBlock lays it out,
-/// and marks the block decoded, so that writing it is one copy.
+/// and marks the block decoded, so that writing it is one copy; or, where
+/// the decoded texts of every block would be held at once, leaves the text
+/// as read and the names it is decoded with, and appendBlock decodes it
+/// again as it writes it.
 struct OperationBlock {
   std::int32_t count = 0; // the block's count token
-  std::string text;       // the operations; empty when there are none
   bool decoded = false;   // the text holds the written statements
+  /// Set where the block is decoded as it is written, with these names.
+  const BlockDecoding* decodedWith = nullptr;
+  std::string text; // the operations; empty when there are none
 
   bool operator==(const OperationBlock&) const = default;
 };
@@ -53,28 +60,25 @@ private:
 /// drops it and the blank from `elements`.
 std::string_view takeElement(std::string_view& elements);
 
-/// What readBlock took from a token list.
+/// What readBlock took from a line's tokens.
 struct BlockRead {
-  /// Tokens that the block took; it may point past the end of a list that
-  /// ran out at the boundary between two operations, and is the whole list
-  /// when the block is malformed.
+  /// Tokens that the block took, the count among them; it may point past
+  /// the end of a line that ran out at the boundary between two operations,
+  /// and is the rest of the line when the block is malformed.
   std::size_t taken = 0;
-  /// False when the list was empty, ended inside an operation, or gave an
-  /// operation a negative operand count; the block then keeps the operations
-  /// read completely.
+  /// False when the line held no count, ended inside an operation, or gave
+  /// an operation a negative operand count; the block then keeps the
+  /// operations read completely.
   bool wellFormed = true;
 };
 
-/// Fills an empty `block` from `tokens`, whose first token is the count (the
-/// list may go on past the block). At most `count` operations are read when
-/// it is positive, all that the list holds when it is negative. The tokens
-/// are views into one text in its order, as splitAt cuts it at blanks.
-BlockRead readBlock(std::span<const std::string_view> tokens,
-                    OperationBlock& block);
-
-/// The tokens from position `start` on, empty when `start` is past the end.
-std::span<const std::string_view>
-tokensFrom(std::span<const std::string_view> tokens, std::size_t start);
+/// Fills an empty `block` from the tokens that `tokens` gives, the count
+/// first (the line may go on past the block). At most `count` operations
+/// are read when it is positive, all that the line holds when it is
+/// negative. `tokens` is left after the block's last token, or at the end
+/// of the line when the block took it all; the block's text is copied from
+/// the line, so the tokens are held nowhere.
+BlockRead readBlock(TokenWalker& tokens, OperationBlock& block);
 
 /// The tabs before each statement beyond the block's own two: the try
 /// nesting, where an else_try or try_end stands one tab out. Extra tabs stop

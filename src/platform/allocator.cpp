@@ -22,4 +22,10 @@ void shareAllocatorPools() {
 #endif
 }
 
+void releaseFreeMemory() {
+#if defined(__GLIBC__)
+  (void)malloc_trim(0);
+#endif
+}
+
 } // namespace morvane

@@ -13,6 +13,10 @@ namespace morvane {
 /// any thread starts.
 void shareAllocatorPools();
 
+/// Hands the pages that the run's memory pools hold free back to the
+/// system. Elsewhere this does nothing.
+void releaseFreeMemory();
+
 } // namespace morvane
 
 #endif // PLATFORM_ALLOCATOR_H_

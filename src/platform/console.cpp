@@ -19,30 +19,90 @@ Console::Console(Mode mode) : mode_(mode) {
   }
 }
 
+Console Console::relayableLikeThis() const {
+  Console console(outForm_, errForm_);
+  console.relay_ = std::make_unique<Relay>();
+  return console;
+}
+
 void Console::out(const ConsoleText& text) {
-  outFormed(formOf(text, outForm_));
+  put(EntryKind::OutText, formOf(text, outForm_));
 }
 
 void Console::err(const ConsoleText& text) {
-  errFormed(formOf(text, errForm_));
+  put(EntryKind::ErrText, formOf(text, errForm_));
 }
 
-void Console::outFormed(std::string_view formed) {
-  if (mode_ == Mode::Kept) {
-    keep(EntryKind::OutText, formed);
-    return;
-  }
-  writeText(stdout, {outForm_, outWide_}, formed);
+void Console::out(std::string_view bytes) {
+  put(EntryKind::Out, bytes);
 }
 
-void Console::errFormed(std::string_view formed) {
-  if (mode_ == Mode::Kept) {
-    keep(EntryKind::ErrText, formed);
+void Console::err(std::string_view bytes) {
+  put(EntryKind::Err, bytes);
+}
+
+void Console::errName(std::string_view name) {
+  put(EntryKind::ErrName, name);
+}
+
+void Console::waitForKey() {
+  put(EntryKind::KeyWait, {});
+}
+
+void Console::put(EntryKind kind, std::string_view bytes) {
+  if (mode_ == Mode::Live) {
+    putLive(kind, bytes);
     return;
   }
-  flushStream(stdout);
-  writeText(stderr, {errForm_, errWide_}, formed);
-  flushStream(stderr);
+  if (relay_ == nullptr) {
+    keep(kind, bytes);
+    return;
+  }
+  const std::lock_guard<std::mutex> held(relay_->lock);
+  if (relay_->target != nullptr) {
+    relay_->target->put(kind, bytes);
+  } else {
+    keep(kind, bytes);
+  }
+}
+
+void Console::putLive(EntryKind kind, std::string_view bytes) {
+  switch (kind) {
+  case EntryKind::Out:
+    write(stdout, bytes);
+    break;
+  case EntryKind::OutText:
+    writeText(stdout, {outForm_, outWide_}, bytes);
+    break;
+  case EntryKind::Err:
+  case EntryKind::ErrText:
+    flushStream(stdout);
+    if (kind == EntryKind::Err) {
+      write(stderr, bytes);
+    } else {
+      writeText(stderr, {errForm_, errWide_}, bytes);
+    }
+    flushStream(stderr);
+    break;
+  case EntryKind::ErrName:
+    flushStream(stdout);
+    if (errWide_) {
+      flushStream(stderr);
+      if (!writeWideConsoleName(stderr, bytes)) {
+        writeFailed_ = true;
+      }
+    } else {
+      write(stderr, nameBytes(bytes));
+    }
+    flushStream(stderr);
+    break;
+  case EntryKind::KeyWait:
+    flush();
+    if (waitsForKeys_) {
+      waitForKeyPress();
+    }
+    break;
+  }
 }
 
 void Console::writeText(std::FILE* stream, const StreamOutput& output,
@@ -58,44 +118,16 @@ void Console::writeText(std::FILE* stream, const StreamOutput& output,
   }
 }
 
-void Console::out(std::string_view bytes) {
-  if (mode_ == Mode::Kept) {
-    keep(EntryKind::Out, bytes);
-    return;
-  }
-  write(stdout, bytes);
-}
-
-void Console::err(std::string_view bytes) {
-  if (mode_ == Mode::Kept) {
-    keep(EntryKind::Err, bytes);
-    return;
-  }
-  flushStream(stdout);
-  write(stderr, bytes);
-  flushStream(stderr);
-}
-
-void Console::errName(std::string_view name) {
-  if (mode_ == Mode::Kept) {
-    keep(EntryKind::ErrName, name);
-    return;
-  }
-  flushStream(stdout);
-  if (errWide_) {
-    flushStream(stderr);
-    if (!writeWideConsoleName(stderr, name)) {
-      writeFailed_ = true;
-    }
-  } else {
-    write(stderr, nameBytes(name));
-  }
-  flushStream(stderr);
-}
-
 void Console::show() {
   if (mode_ == Mode::Live) {
     flushStream(stdout);
+    return;
+  }
+  if (relay_ != nullptr) {
+    const std::lock_guard<std::mutex> held(relay_->lock);
+    if (relay_->target != nullptr) {
+      relay_->target->show();
+    }
   }
 }
 
@@ -118,73 +150,69 @@ void Console::flushStream(std::FILE* stream) {
   }
 }
 
-void Console::waitForKey() {
-  if (mode_ == Mode::Kept) {
-    entries_.push_back({EntryKind::KeyWait, 0});
+void Console::keep(EntryKind kind, std::string_view bytes) {
+  if (bytes.empty() && kind != EntryKind::KeyWait) {
     return;
   }
-  flush();
-  if (waitsForKeys_) {
-    waitForKeyPress();
+  const auto kindBits = static_cast<unsigned>(kind) << kKindShift;
+  std::size_t size = bytes.size();
+  if (size < kLongEntry) {
+    kept_.push_back(static_cast<char>(kindBits | size));
+  } else {
+    kept_.push_back(static_cast<char>(kindBits | kLongEntry));
+    for (; size >= 0x80; size >>= 7) {
+      kept_.push_back(static_cast<char>((size & 0x7f) | 0x80));
+    }
+    kept_.push_back(static_cast<char>(size));
+  }
+  kept_.append(bytes);
+}
+
+template <typename Each> void Console::forEachEntry(Each&& each) const {
+  const std::string_view kept = kept_;
+  std::size_t at = 0;
+  while (at < kept.size()) {
+    const auto header = static_cast<unsigned char>(kept[at++]);
+    const auto kind = static_cast<EntryKind>(header >> kKindShift);
+    std::size_t size = header & kLongEntry;
+    if (size == kLongEntry) {
+      size = 0;
+      for (unsigned shift = 0;; shift += 7) {
+        const auto group = static_cast<unsigned char>(kept[at++]);
+        size |= static_cast<std::size_t>(group & 0x7f) << shift;
+        if ((group & 0x80) == 0) {
+          break;
+        }
+      }
+    }
+    each(kind, kept.substr(at, size));
+    at += size;
   }
 }
 
 void Console::replayInto(Console& target) {
-  std::string_view bytes = kept_;
-  for (const Entry& entry : entries_) {
-    const std::string_view piece = bytes.substr(0, entry.size);
-    bytes.remove_prefix(entry.size);
-    switch (entry.kind) {
-    case EntryKind::Out:
-      target.out(piece);
-      break;
-    case EntryKind::Err:
-      target.err(piece);
-      break;
-    case EntryKind::OutText:
-      target.outFormed(piece);
-      break;
-    case EntryKind::ErrText:
-      target.errFormed(piece);
-      break;
-    case EntryKind::ErrName:
-      target.errName(piece);
-      break;
-    case EntryKind::KeyWait:
-      target.waitForKey();
-      break;
-    }
-  }
-  entries_.clear();
+  forEachEntry(
+      [&](EntryKind kind, std::string_view bytes) { target.put(kind, bytes); });
   kept_.clear();
+  kept_.shrink_to_fit();
 }
 
-void Console::keep(EntryKind kind, std::string_view bytes) {
-  if (bytes.empty()) {
-    return;
-  }
-  if (entries_.empty() || entries_.back().kind != kind) {
-    entries_.push_back({kind, 0});
-  }
-  entries_.back().size += bytes.size();
-  kept_.append(bytes);
+void Console::relayTo(Console& target) {
+  const std::lock_guard<std::mutex> held(relay_->lock);
+  replayInto(target);
+  relay_->target = &target;
 }
 
 std::string Console::keptText(bool out, bool err) const {
   std::string text;
-  std::string_view bytes = kept_;
-  for (const Entry& entry : entries_) {
-    const std::string_view piece = bytes.substr(0, entry.size);
-    bytes.remove_prefix(entry.size);
-    const bool isOut =
-        entry.kind == EntryKind::Out || entry.kind == EntryKind::OutText;
-    const bool isErr = entry.kind == EntryKind::Err ||
-                       entry.kind == EntryKind::ErrText ||
-                       entry.kind == EntryKind::ErrName;
+  forEachEntry([&](EntryKind kind, std::string_view bytes) {
+    const bool isOut = kind == EntryKind::Out || kind == EntryKind::OutText;
+    const bool isErr = kind == EntryKind::Err || kind == EntryKind::ErrText ||
+                       kind == EntryKind::ErrName;
     if ((isOut && out) || (isErr && err)) {
-      text.append(piece);
+      text.append(bytes);
     }
-  }
+  });
   return text;
 }
 
@@ -202,9 +230,9 @@ std::string Console::allText() const {
 
 int Console::keyWaits() const {
   int waits = 0;
-  for (const Entry& entry : entries_) {
-    waits += entry.kind == EntryKind::KeyWait ? 1 : 0;
-  }
+  forEachEntry([&](EntryKind kind, std::string_view) {
+    waits += kind == EntryKind::KeyWait ? 1 : 0;
+  });
   return waits;
 }
 

@@ -7,9 +7,10 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace morvane {
 
@@ -34,7 +35,9 @@ struct StreamOutput {
 /// Where the console texts of a run, or of one task of it, go. A live
 /// console writes them to the process's standard streams as they come; a
 /// kept one holds them, with its key waits, until replayInto() hands them on
-/// in the same order. Fixed texts take each stream's form.
+/// in the same order, or, once relayed, hands on what it held and every
+/// later text as it comes. Fixed texts take each stream's form. A kept text
+/// costs its bytes and a byte or two more.
 class Console {
 public:
   enum class Mode : unsigned char { Live, Kept };
@@ -57,6 +60,10 @@ public:
   /// A kept console that gives the fixed texts the forms this one does, for
   /// a task whose texts are replayed into this one.
   Console keptLikeThis() const { return Console(outForm_, errForm_); }
+
+  /// The same, for a task whose thread writes it while another thread may
+  /// relay it (relayTo).
+  Console relayableLikeThis() const;
 
   /// Writes bytes to standard output unchanged; a fixed text in the
   /// stream's form.
@@ -90,8 +97,9 @@ public:
 
   /// Makes the progress texts printed on this console go nowhere (a file
   /// read only for the names its records give, whose loading the run does
-  /// not show); its other texts stay.
+  /// not show), or shown again; its other texts stay.
   void hideProgress() { showsProgress_ = false; }
+  void showProgress() { showsProgress_ = true; }
 
   /// Whether progress texts printed on this console are shown.
   bool showsProgress() const { return showsProgress_; }
@@ -106,6 +114,12 @@ public:
   /// Hands every text and key wait kept here to `target`, in order, and
   /// empties this console.
   void replayInto(Console& target);
+
+  /// Hands what a relayable console kept to `target`, as replayInto does,
+  /// and from then on every text and key wait as it comes, from whatever
+  /// thread writes this console: `target` prints it in its place, as the
+  /// first of the texts still to be shown.
+  void relayTo(Console& target);
 
   /// What was kept: standard output alone, the error stream alone, both as
   /// they were written, and how many key waits there were.
@@ -126,20 +140,29 @@ private:
     ErrName,
     KeyWait
   };
-  struct Entry {
-    EntryKind kind = EntryKind::Out;
-    std::size_t size = 0; // bytes of kept_ that it holds
+  // Each kept entry is a header byte, then its bytes: the kind in the high
+  // three bits, in the low five the size when it is below kLongEntry, else
+  // kLongEntry and the size in seven-bit groups, lowest first, the high bit
+  // set on all but the last.
+  static constexpr unsigned kKindShift = 5;
+  static constexpr unsigned kLongEntry = 31;
+  // Whatever may write a relayable console, and where it relays to.
+  struct Relay {
+    std::mutex lock;
+    Console* target = nullptr;
   };
 
   static std::string_view formOf(const ConsoleText& text, TextForm form) {
     return form == TextForm::Utf8 ? text.utf8 : text.gbk;
   }
+  // Keeps, relays or writes one entry.
+  void put(EntryKind kind, std::string_view bytes);
   void keep(EntryKind kind, std::string_view bytes);
+  void putLive(EntryKind kind, std::string_view bytes);
+  // Calls `each(kind, bytes)` for every kept entry, in order.
+  template <typename Each> void forEachEntry(Each&& each) const;
   void write(std::FILE* stream, std::string_view bytes);
   void flushStream(std::FILE* stream);
-  // Writes a fixed text already in its stream's form.
-  void outFormed(std::string_view formed);
-  void errFormed(std::string_view formed);
   void writeText(std::FILE* stream, const StreamOutput& output,
                  std::string_view formed);
   std::string keptText(bool out, bool err) const;
@@ -152,8 +175,8 @@ private:
   bool outWide_ = false; // a live stream written through the wide call
   bool errWide_ = false;
   bool writeFailed_ = false;
-  std::vector<Entry> entries_;
   std::string kept_;
+  std::unique_ptr<Relay> relay_; // only on a relayable console
 };
 
 /// Puts both standard streams into byte mode, so that texts pass unchanged,

@@ -163,10 +163,16 @@ TEST(FileKinds, NameTheRecordsThatTheyLoad) {
     nameLoadedKinds(records);
     const IdentifierList& list = listOf(records.identifiers, kind.tag);
     ASSERT_EQ(kind.count(records), c.operandNames.size());
-    EXPECT_EQ(std::vector<std::string_view>(list.operandNames.begin(),
-                                            list.operandNames.end()),
-              c.operandNames);
-    EXPECT_EQ(list.numbered, c.numbered);
+    ASSERT_EQ(list.operandNames.size(), c.operandNames.size());
+    for (std::size_t i = 0; i < c.operandNames.size(); ++i) {
+      SCOPED_TRACE(i);
+      // A numbered record keeps no operand name.
+      std::string_view name;
+      EXPECT_EQ(!list.operandNames.find(i, name), c.numbered[i]);
+      if (!c.numbered[i]) {
+        EXPECT_EQ(name, c.operandNames[i]);
+      }
+    }
   }
 }
 
@@ -180,7 +186,7 @@ TEST(FileKinds, LoadEveryPrefixOfTheSampleFiles) {
 TEST(BuildNameLists, FillsTheFiveListsThatOperandsNameByPosition) {
   ModuleSet records;
   records.strings.push_back({"hello", "Hello"});
-  records.troops.emplace_back().id = "player";
+  loadTroops(records, {"player"});
   records.scripts.emplace_back().name = "game_start";
   records.missionTemplates.emplace_back().name = "town";
   records.gameMenus.emplace_back().id = "start";

@@ -149,9 +149,10 @@ struct ListRead {
 
 ListRead readList(std::string_view fileName, std::string_view text) {
   Console console;
-  std::vector<std::string_view> ids;
-  listFile(fileName).read(text, console, ids);
-  return {std::vector<std::string>(ids.begin(), ids.end()), console.outText()};
+  std::vector<std::string> ids;
+  listFile(fileName).read(text, console,
+                          [&](std::string_view id) { ids.emplace_back(id); });
+  return {ids, console.outText()};
 }
 
 std::string warningsAt(std::string_view fileName,
@@ -206,11 +207,11 @@ TEST(IdentifierLists, AppendViewsIntoTheText) {
   for (const Case& c : wellFormedCases()) {
     SCOPED_TRACE(c.what);
     Console console;
-    std::vector<std::string_view> ids = {"kept"};
-    listFile(c.file).read(c.text, console, ids);
-    ASSERT_EQ(ids.size(), c.ids.size() + 1);
-    EXPECT_EQ(ids[0], "kept");
-    for (std::size_t i = 1; i < ids.size(); ++i) {
+    std::vector<std::string_view> ids;
+    listFile(c.file).read(c.text, console,
+                          [&](std::string_view id) { ids.push_back(id); });
+    ASSERT_EQ(ids.size(), c.ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
       EXPECT_GE(ids[i].data(), c.text.data());
       EXPECT_LE(ids[i].data() + ids[i].size(), c.text.data() + c.text.size());
     }
@@ -265,7 +266,7 @@ TEST(IdentifierLists, ReadEveryPrefixWithinItsBytes) {
         Console console;
         std::vector<std::string_view> ids;
         listFile(c.file).read(std::string_view(bytes.get(), size), console,
-                              ids);
+                              [&](std::string_view id) { ids.push_back(id); });
         ASSERT_LE(ids.size(), whole.size() + 1);
         for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
           EXPECT_EQ(ids[i], whole[i]) << "id " << i;

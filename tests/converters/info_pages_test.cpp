@@ -56,7 +56,7 @@ protected:
         console, "module_info_pages.py", "info_pages", texts);
   }
 
-  std::vector<InfoPageRecord> pages;
+  RecordList<InfoPageRecord> pages;
   Console console;
 };
 
@@ -106,7 +106,7 @@ TEST_F(InfoPages, MalformedLinesAreWarnedAndKeptInPlace) {
 TEST(InfoPagesPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<InfoPageRecord>(
       kPages, loadInfoPagesText,
-      [](OutputFolder& folder, const std::vector<InfoPageRecord>& pages,
+      [](OutputFolder& folder, const RecordList<InfoPageRecord>& pages,
          Console& console) { return writeInfoPages(folder, pages, console); });
 }
 

@@ -57,7 +57,7 @@ protected:
         console, "module_meshes.py", names, texts);
   }
 
-  std::vector<MeshRecord> meshes;
+  RecordList<MeshRecord> meshes;
   FlagWriter flags;
   Console console;
 };
@@ -121,7 +121,7 @@ TEST_F(Meshes, WritesFlagsAsWordsInTheNamesMode) {
 TEST(MeshesPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<MeshRecord>(
       kMeshes, loadMeshesText,
-      [](OutputFolder& folder, const std::vector<MeshRecord>& meshes,
+      [](OutputFolder& folder, const RecordList<MeshRecord>& meshes,
          Console& console) {
         return writeMeshes(folder, meshes, FlagWriter(), console);
       });

@@ -1,6 +1,7 @@
 #include "converters/identifier_lists.h"
 #include "converters/names_mode.h"
 #include "modfile/module_frame.h"
+#include "modfile/split_at.h"
 #include "support/temp_folder.h"
 #include "support/test_support.h"
 
@@ -25,18 +26,21 @@ void expectNames(OperandTag tag, std::string_view filePrefix,
                  const std::vector<NamedCase>& cases) {
   const ListFile file = {"test.txt", tag, filePrefix, nullptr};
   IdentifierList list;
-  for (const NamedCase& c : cases) {
-    list.ids.push_back(c.id);
-  }
-  nameRecords(file, list);
+  nameRecords(
+      file,
+      [&](const IdSink& each) {
+        for (const NamedCase& c : cases) {
+          each(c.id);
+        }
+      },
+      list);
   ASSERT_EQ(list.operandNames.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(testing::Message() << i << ": " << cases[i].id);
-    EXPECT_EQ(list.numbered[i], cases[i].numbered);
-    if (!list.numbered[i]) {
-      EXPECT_EQ(list.operandNames[i], cases[i].operandName);
-    }
-    EXPECT_EQ(list.bareNames[i], cases[i].bareName);
+    std::string_view name;
+    EXPECT_EQ(!list.operandNames.find(i, name), cases[i].numbered);
+    EXPECT_EQ(name, cases[i].operandName);
+    EXPECT_EQ(tokenAt(list.bareNames, i), cases[i].bareName);
   }
 }
 
@@ -46,23 +50,25 @@ void expectNames(OperandTag tag, std::string_view filePrefix,
 void expectKindNames(OperandTag tag, bool escaped,
                      const std::vector<NamedCase>& cases) {
   IdentifierList list;
-  list.escapedIds = escaped;
-  for (const NamedCase& c : cases) {
-    list.ids.push_back(c.id);
-  }
-  nameKindRecords(tag, list);
+  nameKindRecords(
+      tag,
+      {cases.size(), [&](std::size_t i) { return cases[i].id; }, escaped},
+      list);
   ASSERT_EQ(list.operandNames.size(), cases.size());
+  std::string texts;
+  const std::vector<std::string_view> quoted = quotedNames(list, texts);
+  ASSERT_EQ(quoted.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(testing::Message() << i << ": " << cases[i].id);
-    EXPECT_EQ(list.numbered[i], cases[i].numbered);
-    if (!list.numbered[i]) {
-      EXPECT_EQ(list.operandNames[i], cases[i].operandName);
-      EXPECT_EQ(list.quotedNames[i],
-                concat({"\"", cases[i].operandName, "\""}));
+    std::string_view name;
+    EXPECT_EQ(!list.operandNames.find(i, name), cases[i].numbered);
+    if (!cases[i].numbered) {
+      EXPECT_EQ(name, cases[i].operandName);
+      EXPECT_EQ(quoted[i], concat({"\"", cases[i].operandName, "\""}));
     } else {
-      EXPECT_EQ(list.quotedNames[i], "");
+      EXPECT_EQ(quoted[i], "");
     }
-    EXPECT_EQ(list.bareNames[i], cases[i].bareName);
+    EXPECT_EQ(tokenAt(list.bareNames, i), cases[i].bareName);
   }
 }
 
@@ -120,6 +126,55 @@ TEST(NameRecords, NamesQuickStringsByTheirTextWithBlanks) {
                   {"tab\there", true, "", ""},
                   {"say_\"hi\"", false, "say \\\"hi\\\"", ""},
               });
+}
+
+// A kind's records: the first of each id ignoring case gets the operand
+// name, escaped unless the kind keeps its ids cleaned; a bare name only for
+// a plain lower-case id that no other record shares ignoring case.
+TEST(NameKindRecords, NamesTheFirstOfEachIdAndBareNamesTheUnshared) {
+  struct KindCase {
+    std::string_view id;
+    bool numbered;
+    std::string_view operandName; // when not numbered
+    std::string_view bareName;
+  };
+  const std::vector<KindCase> cases = {
+      {"sword", false, "sword", "itm_sword"},
+      {"axe", false, "axe", ""},     // Axe shares it
+      {"Axe", true, "", ""},         // the build would find 1
+      {"", true, "", ""},            // no name
+      {"a\"b", false, "a\\\"b", ""}, // escaped; no bare name
+      {"mace", false, "mace", "itm_mace"},
+  };
+  for (const bool escaped : {false, true}) {
+    SCOPED_TRACE(escaped);
+    IdentifierList list;
+    nameKindRecords(OperandTag::Item,
+                    {cases.size(),
+                     [&](std::size_t i) {
+                       // A kind that keeps its ids cleaned has the quote
+                       // escaped already.
+                       return escaped && cases[i].id == "a\"b"
+                                  ? std::string_view("a\\\"b")
+                                  : cases[i].id;
+                     },
+                     escaped},
+                    list);
+    EXPECT_TRUE(list.present);
+    ASSERT_EQ(list.operandNames.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].id);
+      std::string_view name;
+      EXPECT_EQ(!list.operandNames.find(i, name), cases[i].numbered);
+      EXPECT_EQ(name, cases[i].operandName);
+      EXPECT_EQ(tokenAt(list.bareNames, i), cases[i].bareName);
+    }
+    std::string texts;
+    const std::vector<std::string_view> quoted = quotedNames(list, texts);
+    EXPECT_EQ(quoted,
+              (std::vector<std::string_view>{"\"sword\"", "\"axe\"", "", "",
+                                             "\"a\\\"b\"", "\"mace\""}));
+  }
 }
 
 TEST(MarkLaterMatches, NumbersEveryNameThatAnEarlierOneEqualsIgnoringCase) {

@@ -71,7 +71,7 @@ protected:
         console, "module_particle_systems.py", names, texts);
   }
 
-  std::vector<ParticleSystemRecord> systems;
+  RecordList<ParticleSystemRecord> systems;
   std::string input;
   FlagWriter flags;
   Console console;
@@ -185,7 +185,7 @@ TEST_F(ParticleSystems, EveryPrefixLoadsAndWritesWithinItsBytes) {
     const std::unique_ptr<char[]> bytes(new char[size == 0 ? 1 : size]);
     std::copy_n(text.data(), size, bytes.get());
     Console out;
-    std::vector<ParticleSystemRecord> cut;
+    RecordList<ParticleSystemRecord> cut;
     ASSERT_EQ(
         loadParticleSystemsText(std::string_view(bytes.get(), size), out, cut),
         LoadStatus::Loaded);

@@ -88,7 +88,7 @@ protected:
         console, "module_parties.py", names, texts);
   }
 
-  std::vector<PartyRecord> parties;
+  RecordList<PartyRecord> parties;
   std::vector<std::string_view> troopNames;
   std::vector<std::string_view> factionNames;
   std::vector<std::string_view> templateNames;

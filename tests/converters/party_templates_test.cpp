@@ -81,7 +81,7 @@ protected:
         console, "module_party_templates.py", names, texts);
   }
 
-  std::vector<PartyTemplateRecord> templates;
+  RecordList<PartyTemplateRecord> templates;
   std::vector<std::string_view> troopNames;
   std::vector<std::string_view> factionNames;
   FlagWriter flags;

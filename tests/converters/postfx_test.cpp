@@ -55,7 +55,7 @@ protected:
         console, "module_postfx.py", names, texts);
   }
 
-  std::vector<PostfxRecord> effects;
+  RecordList<PostfxRecord> effects;
   FlagWriter flags;
   Console console;
 };
@@ -123,7 +123,7 @@ TEST_F(Postfx, WritesFlagsAsWordsInTheNamesMode) {
 TEST(PostfxPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<PostfxRecord>(
       kEffects, loadPostfxText,
-      [](OutputFolder& folder, const std::vector<PostfxRecord>& effects,
+      [](OutputFolder& folder, const RecordList<PostfxRecord>& effects,
          Console& console) {
         return writePostfx(folder, effects, FlagWriter(), console);
       });

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace morvane {
 
@@ -19,19 +18,18 @@ namespace morvane {
 /// its end. Records a failure when a prefix ends the run, gives more
 /// records than the whole text plus one, or gives other records than the
 /// whole text but for its last (which the cut may have shortened).
-template <typename Record>
+template <typename List>
 void loadEveryPrefix(std::string_view text,
-                     LoadStatus (*load)(std::string_view, Console&,
-                                        std::vector<Record>&)) {
+                     LoadStatus (*load)(std::string_view, Console&, List&)) {
   Console wholeConsole;
-  std::vector<Record> whole;
+  List whole;
   ASSERT_EQ(load(text, wholeConsole, whole), LoadStatus::Loaded);
   for (std::size_t size = 0; size <= text.size(); ++size) {
     SCOPED_TRACE(testing::Message() << "prefix of " << size);
     const std::unique_ptr<char[]> bytes(new char[size == 0 ? 1 : size]);
     std::copy_n(text.data(), size, bytes.get());
     Console console;
-    std::vector<Record> records;
+    List records;
     EXPECT_EQ(load(std::string_view(bytes.get(), size), console, records),
               LoadStatus::Loaded);
     ASSERT_LE(records.size(), whole.size() + 1);

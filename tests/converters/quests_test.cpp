@@ -62,7 +62,7 @@ protected:
         console, "module_quests.py", names, texts);
   }
 
-  std::vector<QuestRecord> quests;
+  RecordList<QuestRecord> quests;
   FlagWriter flags;
   Console console;
 };

@@ -233,9 +233,8 @@ TEST(ReadSimpleTrigger, TakesTheIntervalThenTheBlock) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    const std::vector<std::string_view> tokens = tokensOf(c.line);
     SimpleTriggerRecord record;
-    EXPECT_EQ(readSimpleTrigger(tokens, record), c.wellFormed);
+    EXPECT_EQ(readSimpleTrigger(c.line, record), c.wellFormed);
     EXPECT_EQ(record.interval, c.interval);
     EXPECT_EQ(record.block.count, c.count);
     EXPECT_EQ(operationsOf(record.block), c.operations);

@@ -55,7 +55,7 @@ protected:
         console, "module_skills.py", names, texts);
   }
 
-  std::vector<SkillRecord> skills;
+  RecordList<SkillRecord> skills;
   FlagWriter flags;
   Console console;
 };
@@ -132,7 +132,7 @@ TEST_F(Skills, WritesFlagsAsWordsInTheNamesMode) {
 TEST(SkillsPrefixes, EveryPrefixLoadsAndWrites) {
   loadAndWriteEveryPrefix<SkillRecord>(
       kSkills, loadSkillsText,
-      [](OutputFolder& folder, const std::vector<SkillRecord>& skills,
+      [](OutputFolder& folder, const RecordList<SkillRecord>& skills,
          Console& console) {
         return writeSkills(folder, skills, FlagWriter(), console);
       });

@@ -175,9 +175,11 @@ TEST(AppendTrigger, WritesIntervalsAsUnquotedTokens) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.interval);
-    const std::string_view tokens[] = {c.interval, "0", c.interval};
-    TriggerRecord record;
-    EXPECT_TRUE(readTrigger(tokens, record));
+    const TriggerRecord record = {.checkInterval = std::string(c.interval),
+                                  .delayInterval = std::string(1, '0'),
+                                  .rearmInterval = std::string(c.interval),
+                                  .conditions = {},
+                                  .consequences = {}};
     std::string out;
     appendTrigger(out, record, FlagWriter());
     EXPECT_EQ(out, concat({"(", c.written, ",0,", c.written,

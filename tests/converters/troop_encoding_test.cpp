@@ -31,9 +31,9 @@ TroopExpressions decodedTroop(std::string_view attributes,
   record.proficiencies = proficiencies;
   record.skills = skills;
   record.faceWords = faceWords;
-  const std::vector<TroopRecord> troops{record};
+  const std::string_view ids[] = {record.id};
   TroopExpressions expressions;
-  buildTroopExpressions(troops[0], troops, expressions);
+  buildTroopExpressions(record, ids, expressions);
   return expressions;
 }
 
@@ -141,22 +141,20 @@ TEST(BuildTroopExpressions, NamesUpgradeTargetsByTroopNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.upgrade1) + " " + std::string(c.upgrade2));
-    std::vector<TroopRecord> troops;
-    for (const std::string_view id :
-         {"player", "a", "b", "veteran", "guard", "recruit"}) {
-      troops.push_back(troopWithUpgrades(id, "0", "0"));
-    }
+    const std::string_view ids[] = {"player",  "a",     "b",
+                                    "veteran", "guard", "recruit"};
     // The veteran's own upgrade is built too, and changes no id.
-    troops[3] = troopWithUpgrades("veteran", "4", "0");
-    troops[5] = troopWithUpgrades("recruit", c.upgrade1, c.upgrade2);
+    const TroopRecord veteranTroop = troopWithUpgrades("veteran", "4", "0");
+    const TroopRecord recruitTroop =
+        troopWithUpgrades("recruit", c.upgrade1, c.upgrade2);
     TroopExpressions recruit;
-    buildTroopExpressions(troops[5], troops, recruit);
+    buildTroopExpressions(recruitTroop, ids, recruit);
     EXPECT_EQ(recruit.upgradeLine, c.upgradeLine);
     EXPECT_EQ(recruit.upgrade1, c.upgrade1After);
     EXPECT_EQ(recruit.upgrade2, c.upgrade2After);
-    EXPECT_EQ(troops[5].id, "recruit");
+    EXPECT_EQ(ids[5], "recruit");
     TroopExpressions veteran;
-    buildTroopUpgrades(troops[3], troops, veteran);
+    buildTroopUpgrades(veteranTroop, ids, veteran);
     EXPECT_EQ(veteran.upgradeLine, "upgrade(troops,\"veteran\",\"guard\")");
   }
 }

@@ -27,7 +27,7 @@ struct LoadedTroops {
 
   const std::string text;
   TroopTexts copies;
-  std::vector<TroopRecord> troops;
+  TroopList troops;
   LoadStatus status;
 };
 
@@ -89,7 +89,7 @@ TEST(LoadTroops, BeginsATroopAtTrpInTheFirstFourPositions) {
               "\n"
               "abc trp_skipped_too\n"});
   const LoadedTroops loaded(text, console);
-  const std::vector<TroopRecord>& troops = loaded.troops;
+  const TroopList& troops = loaded.troops;
   ASSERT_EQ(loaded.status, LoadStatus::Loaded);
   EXPECT_EQ(console.outText(), loadingText({}));
   ASSERT_EQ(troops.size(), 3u);
@@ -224,7 +224,7 @@ TEST(LoadTroops, ReadsTheOlderFormatsNineTokensWithTrailingValueZero) {
       concat({"troopsfile version 2\n2\n", "trp_a A As 0 1 2 3 4 1 1\n",
               kFiveLines, "trp_b B Bs 0 0 0 0 0 0 0\n", kFiveLines}),
       console2);
-  const std::vector<TroopRecord>& version2 = loaded2.troops;
+  const TroopList& version2 = loaded2.troops;
   ASSERT_EQ(loaded2.status, LoadStatus::Loaded);
   ASSERT_EQ(console2.outText(), loadingText({}));
   ASSERT_EQ(version2.size(), 2u);
@@ -235,7 +235,7 @@ TEST(LoadTroops, ReadsTheOlderFormatsNineTokensWithTrailingValueZero) {
         concat({c.header, "\n2\n", c.firstLine, "\n", kFiveLines,
                 "trp_b B Bs 0 0 0 0 0 0\n", kFiveLines}),
         console);
-    const std::vector<TroopRecord>& troops = loaded.troops;
+    const TroopList& troops = loaded.troops;
     ASSERT_EQ(loaded.status, LoadStatus::Loaded);
     EXPECT_EQ(console.outText(), loadingText(c.warnedLines));
     ASSERT_EQ(troops.size(), 2u);
@@ -260,7 +260,7 @@ TEST(LoadTroops, ReadsEveryOtherHeaderAsVersionTwo) {
     const LoadedTroops loaded(
         concat({header, "\n1\n", "trp_a A As 7 1 2 3 4 0 0\n", kFiveLines}),
         console);
-    const std::vector<TroopRecord>& troops = loaded.troops;
+    const TroopList& troops = loaded.troops;
     ASSERT_EQ(loaded.status, LoadStatus::Loaded);
     EXPECT_EQ(console.outText(), loadingText({}));
     ASSERT_EQ(troops.size(), 1u);
@@ -274,7 +274,7 @@ TEST(LoadTroops, KeepsWhatACutShortBlockHolds) {
   Console console;
   const LoadedTroops loaded(concat({kHeader, "trp_a A\n-1 0\n1 2 3 4 5\n"}),
                             console);
-  const std::vector<TroopRecord>& troops = loaded.troops;
+  const TroopList& troops = loaded.troops;
   ASSERT_EQ(loaded.status, LoadStatus::Loaded);
   ASSERT_EQ(troops.size(), 1u);
   TroopRecord expected;
@@ -294,14 +294,14 @@ TEST(LoadTroops, LoadsEveryPrefixOfAFileWithinIt) {
   for (std::size_t size = 0; size <= text.size(); ++size) {
     SCOPED_TRACE(size);
     Console console;
-    std::vector<TroopRecord> troops;
+    TroopList troops;
     TroopTexts copies;
     ASSERT_EQ(loadTroopsText(std::string_view(text).substr(0, size), console,
                              troops, copies),
               LoadStatus::Loaded);
     TroopExpressions expressions;
-    for (const TroopRecord& troop : troops) {
-      buildTroopExpressions(troop, troops, expressions);
+    for (std::size_t i = 0; i < troops.size(); ++i) {
+      buildTroopExpressions(troops[i], troops.ids(), expressions);
     }
     EXPECT_GE(troops.size(), troopsBefore);
     troopsBefore = troops.size();

@@ -139,5 +139,36 @@ TEST(RunPhase, LetsTheTasksBeforeTheEarliestEndRun) {
   EXPECT_EQ(live.outText(), "01");
 }
 
+// The first task still running prints straight on the phase's console, so
+// that what it prints is not kept; a later one keeps its texts until then.
+TEST(RunPhase, PrintsTheFirstUnfinishedTasksTextsAsTheyCome) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool laterPrinted = false;
+  std::vector<PhaseTask> tasks;
+  tasks.emplace_back([&](std::size_t, Console& out) {
+    std::unique_lock<std::mutex> held(lock);
+    changed.wait_for(held, std::chrono::seconds(10),
+                     [&] { return laterPrinted; });
+    out.out("0");
+    out.waitForKey();
+    EXPECT_EQ(out.allText(), "");
+    EXPECT_EQ(out.keyWaits(), 0);
+    return false;
+  });
+  tasks.emplace_back([&](std::size_t, Console& out) {
+    out.out("1");
+    EXPECT_EQ(out.allText(), "1");
+    const std::lock_guard<std::mutex> held(lock);
+    laterPrinted = true;
+    changed.notify_all();
+    return false;
+  });
+  Console live;
+  EXPECT_EQ(runPhase(live, 2, tasks), 2u);
+  EXPECT_EQ(live.outText(), "01");
+  EXPECT_EQ(live.keyWaits(), 1);
+}
+
 } // namespace
 } // namespace morvane

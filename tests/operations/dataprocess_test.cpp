@@ -28,11 +28,7 @@ void fillSampleRecords(ModuleSet& records) {
     record.id = id;
     records.strings.push_back(record);
   }
-  for (const char* id : {"player", "guard", "archer", "knight"}) {
-    TroopRecord record;
-    record.id = id;
-    records.troops.push_back(record);
-  }
+  loadTroops(records, {"player", "guard", "archer", "knight"});
   MissionTemplateRecord missionTemplate;
   missionTemplate.name = "town_center";
   records.missionTemplates.push_back(missionTemplate);
@@ -249,6 +245,43 @@ TEST_F(DecodeBlock, ReportsEachUnknownOpcodeOnTheSameLine) {
             concat({kUnknownOpcodeText, "2700", kUnknownOpcodeText, "2700"}));
 }
 
+// Past the budget of kept statements, a block keeps its text as read and
+// is decoded again as it is written: the same bytes, the same reports, and
+// the reports printed once, when it is decoded.
+TEST_F(DecodeBlock, WritesABlockPastTheBudgetAsItWouldHaveKeptIt) {
+  const std::vector<Elements> operations = {
+      {"4"}, {"2133", "1", "360287974484606980"}, {"2700"}, {"3"}};
+  OperationBlock kept = makeBlock(4, operations);
+  decoder.decodeBlock(kept);
+  const std::string keptReports = console.allText();
+  ASSERT_NE(keptReports.find("2700"), std::string::npos);
+  std::string keptText;
+  appendBlock(keptText, kept);
+
+  // A budget of one block: the first is kept, the second is not.
+  BlockDecoding decoding(names, nullptr, kept.text.size());
+  for (const bool keeps : {true, false}) {
+    SCOPED_TRACE(keeps);
+    console = Console();
+    Decoder budgeted(names, console);
+    budgeted.keepDecodedWithin(decoding);
+    OperationBlock block = makeBlock(4, operations);
+    const std::string read = block.text;
+    budgeted.decodeBlock(block);
+    EXPECT_EQ(console.allText(), keptReports);
+    EXPECT_EQ(block.decoded, keeps);
+    EXPECT_EQ(block.decodedWith == nullptr, keeps);
+    if (!keeps) {
+      EXPECT_EQ(block.text, read);
+    }
+    console = Console();
+    std::string text;
+    appendBlock(text, block);
+    EXPECT_EQ(text, keptText);
+    EXPECT_EQ(console.allText(), "");
+  }
+}
+
 TEST_F(DecodeBlock, DecodesOnlyBlocksWithAPositiveCount) {
   struct Case {
     std::string_view line;
@@ -263,7 +296,7 @@ TEST_F(DecodeBlock, DecodesOnlyBlocksWithAPositiveCount) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    const std::vector<std::string_view> tokens = tokensOf(c.line);
+    TokenWalker tokens(c.line);
     OperationBlock block;
     (void)readBlock(tokens, block);
     console = Console();
@@ -301,7 +334,7 @@ TEST_F(DecodeBlock, LaysOutTheStatementsThatAppendBlockCopies) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    const std::vector<std::string_view> tokens = tokensOf(c.line);
+    TokenWalker tokens(c.line);
     OperationBlock block;
     (void)readBlock(tokens, block);
     decoder.decodeBlock(block);

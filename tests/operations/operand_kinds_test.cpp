@@ -179,7 +179,7 @@ TEST(HasObjectTag, ReadsOperandsAsTheDecoderDoes) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    const std::vector<std::string_view> tokens = tokensOf(c.line);
+    TokenWalker tokens(c.line);
     OperationBlock block;
     (void)readBlock(tokens, block);
     EXPECT_EQ(hasObjectTag(block), c.found);

@@ -22,7 +22,7 @@ struct ReadCase {
 void expectReads(std::span<const ReadCase> cases) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.line);
-    const std::vector<std::string_view> tokens = tokensOf(c.line);
+    TokenWalker tokens(c.line);
     OperationBlock block;
     const BlockRead read = readBlock(tokens, block);
     EXPECT_EQ(block.count, c.count);

@@ -61,6 +61,26 @@ TEST(Console, ReplaysTextsAndKeyWaitsInOrderAndEmptiesItself) {
   EXPECT_EQ(task.keyWaits(), 0);
 }
 
+// A relayed console hands on what it kept, then each text as it comes, in
+// the order of both; it keeps nothing itself.
+TEST(Console, RelaysWhatItKeptAndThenEachTextAsItComes) {
+  Console target(TextForm::Utf8, TextForm::Gbk);
+  target.out("a");
+  Console task = target.relayableLikeThis();
+  task.out(kDone);
+  task.err("b");
+  task.relayTo(target);
+  const std::string kept = std::string("a").append(kDoneUtf8).append("b");
+  EXPECT_EQ(target.allText(), kept);
+  task.waitForKey();
+  task.out(std::string(40, 'c')); // longer than an entry's header holds
+  task.errName("d");
+  EXPECT_EQ(task.allText(), "");
+  EXPECT_EQ(target.allText(), kept + std::string(40, 'c') + "d");
+  EXPECT_EQ(target.errText(), "bd");
+  EXPECT_EQ(target.keyWaits(), 1);
+}
+
 } // namespace
 } // namespace morvane
 

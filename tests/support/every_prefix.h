@@ -4,6 +4,7 @@
 #ifndef SUPPORT_EVERY_PREFIX_H_
 #define SUPPORT_EVERY_PREFIX_H_
 
+#include "converters/line_fields.h"
 #include "modfile/module_frame.h"
 #include "platform/console.h"
 #include "support/temp_folder.h"
@@ -19,7 +20,8 @@ namespace morvane {
 
 /// Loads every prefix of `text`, from the empty one to the whole, each held
 /// in storage of exactly its size so that the sanitizers catch a read past
-/// its end, with `load(prefix, console, records)`, and writes the records
+/// its end, with `load(prefix, console, records)` into the list that a run
+/// keeps the records in, and writes the records
 /// with `write(folder, records, console)` while the prefix lives. Records a
 /// failure when a write fails, or when a prefix gives fewer records than a
 /// shorter one but for the last, which the shorter may have cut in two.
@@ -32,7 +34,7 @@ void loadAndWriteEveryPrefix(std::string_view text, Load load, Write write) {
     SCOPED_TRACE(testing::Message() << "prefix of " << size);
     const std::unique_ptr<char[]> bytes(new char[size == 0 ? 1 : size]);
     std::copy_n(text.data(), size, bytes.get());
-    std::vector<Record> records;
+    RecordList<Record> records;
     Console console;
     (void)load(std::string_view(bytes.get(), size), console, records);
     EXPECT_GE(records.size() + 1, before);

@@ -1,6 +1,5 @@
 #include "support/test_support.h"
 
-#include "modfile/split_at.h"
 #include "operations/dataprocess.h"
 
 #include <fstream>
@@ -41,6 +40,21 @@ std::size_t loadEveryPrefix(FileKindId id, std::string_view text) {
     before = count;
   }
   return before;
+}
+
+void loadTroops(ModuleSet& records,
+                std::initializer_list<std::string_view> ids) {
+  std::string& text =
+      records.keptInputs[static_cast<std::size_t>(FileKindId::Troops)];
+  text = "troopsfile version 2\n";
+  text.append(std::to_string(ids.size())).append("\n");
+  for (const std::string_view id : ids) {
+    text.append("trp_").append(id).append(" T T 0 0 0 0 0 0 0\n 0\n");
+    text.append(" 1 1 1 1 1\n 0 0 0 0 0 0 0\n 0 0 0 0 0 0\n");
+    text.append(" 0 0 0 0 0 0 0 0\n");
+  }
+  Console console;
+  (void)loadTroopsText(text, console, records.troops, records.troopTexts);
 }
 
 void resetRecords(ModuleSet& records) {
@@ -122,12 +136,6 @@ std::vector<Elements> operationsOf(const OperationBlock& block) {
     operations.push_back(std::move(elements));
   }
   return operations;
-}
-
-std::vector<std::string_view> tokensOf(std::string_view text) {
-  std::vector<std::string_view> tokens;
-  splitAt(text, " ", tokens);
-  return tokens;
 }
 
 std::string concat(std::initializer_list<std::string_view> parts) {

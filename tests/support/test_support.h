@@ -7,6 +7,7 @@
 #include "operations/operation_block.h"
 #include "platform/console.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ void decodeKind(FileKindId id, ModuleSet& records, Console& console);
 /// prefix. Returns how many records the whole text holds.
 std::size_t loadEveryPrefix(FileKindId id, std::string_view text);
 
+/// Loads troops of the given ids (no prefix) into `records`, each with
+/// fields that read well, from a troops text that `records` keeps.
+void loadTroops(ModuleSet& records,
+                std::initializer_list<std::string_view> ids);
+
 /// Makes `records` an empty ModuleSet again, as a test that loads a second
 /// text into the same fixture needs (a ModuleSet cannot be assigned).
 void resetRecords(ModuleSet& records);
@@ -39,9 +45,6 @@ OperationBlock makeBlock(int count, const std::vector<Elements>& operations);
 /// The block's operations as lists of texts; for a decoded block, the
 /// elements of its written statements.
 std::vector<Elements> operationsOf(const OperationBlock& block);
-
-/// Splits `text` at blanks, keeping views into it.
-std::vector<std::string_view> tokensOf(std::string_view text);
 
 /// The text of a GBK message table entry followed by what comes after it,
 /// for building expected console output.
