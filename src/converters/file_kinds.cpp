@@ -182,11 +182,11 @@ bool writePartiesFile(OutputFolder& folder, const ModuleSet& records,
       quotedNames(listOf(records.identifiers, OperandTag::GameMenu), menuTexts);
   const std::vector<std::string_view> parties =
       quotedNames(listOf(records.identifiers, OperandTag::Party), partyTexts);
-  return writeParties(
-      folder, records.parties, bareNamesOf(records, OperandTag::Troop),
-      bareNamesOf(records, OperandTag::Faction),
-      bareNamesOf(records, OperandTag::PartyTemplate),
-      menus, parties, flags, console);
+  return writeParties(folder, records.parties,
+                      bareNamesOf(records, OperandTag::Troop),
+                      bareNamesOf(records, OperandTag::Faction),
+                      bareNamesOf(records, OperandTag::PartyTemplate), menus,
+                      parties, flags, console);
 }
 
 bool writeSkinsFile(OutputFolder& folder, const ModuleSet& records,

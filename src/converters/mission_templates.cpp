@@ -264,12 +264,11 @@ bool writeMissionTemplates(
     OutputFolder& folder,
     const std::vector<MissionTemplateRecord>& missionTemplates,
     const FlagWriter& flags, Console& console) {
-  return writeModuleFile(folder, kMissionTemplatesFrame, console,
-                         missionTemplates.size(),
-                         [&](std::string& out, std::size_t i) {
-                           appendMissionTemplate(out, missionTemplates[i],
-                                                 flags);
-                         });
+  return writeModuleFile(
+      folder, kMissionTemplatesFrame, console, missionTemplates.size(),
+      [&](std::string& out, std::size_t i) {
+        appendMissionTemplate(out, missionTemplates[i], flags);
+      });
 }
 
 } // namespace morvane

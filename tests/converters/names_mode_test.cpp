@@ -51,8 +51,7 @@ void expectKindNames(OperandTag tag, bool escaped,
                      const std::vector<NamedCase>& cases) {
   IdentifierList list;
   nameKindRecords(
-      tag,
-      {cases.size(), [&](std::size_t i) { return cases[i].id; }, escaped},
+      tag, {cases.size(), [&](std::size_t i) { return cases[i].id; }, escaped},
       list);
   ASSERT_EQ(list.operandNames.size(), cases.size());
   std::string texts;
