@@ -39,8 +39,7 @@ namespace {
 
 constexpr std::string_view kIdPrefix = "itm_";
 
-// The tokens of a first line before the meshes, and the fields after them.
-constexpr std::size_t kLeadingTokens = 4;
+// The tokens of a first line after the meshes.
 constexpr std::size_t kFieldTokens = 17;
 
 // The call that writes each stats field, in the order of the item's line.
