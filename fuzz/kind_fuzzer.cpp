@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef MORVANE_FUZZ_KIND
 #error "MORVANE_FUZZ_KIND names the kind that this target fuzzes"
@@ -49,17 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (kind->moduleIds != nullptr) {
     IdentifierList& list =
         records.identifiers[static_cast<std::size_t>(kind->tag)];
-    kind->moduleIds(records, list);
-    nameKindRecords(kind->tag, list);
+    const ModuleIds ids = kind->moduleIds(records);
+    nameKindRecords(kind->tag, ids, list);
     const std::size_t count = kind->count(records);
-    if (list.ids.size() != count || list.operandNames.size() != count ||
-        list.quotedNames.size() != count || list.bareNames.size() != count) {
+    std::string quotedText;
+    const std::vector<std::string_view> quotedIds =
+        quotedNames(list, quotedText);
+    // Bare names reach as far as the last record that has one.
+    if (ids.count != count || list.operandNames.size() != count ||
+        quotedIds.size() != count || list.bareNames.size() > count) {
       fuzz::finding("the names do not match the records one to one");
     }
     const std::string_view prefix = tagNaming(kind->tag).barePrefix;
     for (std::size_t i = 0; i < count; ++i) {
       fuzz::checkQuotable(list.operandNames[i], "an operand name");
-      const std::string_view quoted = list.quotedNames[i];
+      const std::string_view quoted = quotedIds[i];
       if (!quoted.empty()) {
         if (quoted.size() < 2 || quoted.front() != '"' ||
             quoted.back() != '"') {
@@ -68,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         fuzz::checkQuotable(quoted.substr(1, quoted.size() - 2),
                             "a quoted name");
       }
-      const std::string_view bare = list.bareNames[i];
+      const std::string_view bare =
+          i < list.bareNames.size() ? list.bareNames[i] : std::string_view();
       fuzz::checkBareName(bare);
       if (!bare.empty() &&
           (!bare.starts_with(prefix) || bare.size() == prefix.size() ||
