@@ -51,8 +51,9 @@ public:
       rest_ = {};
       return false;
     }
-    // Nearly every token is short: its first bytes are looked at one by
-    // one, and only a longer one is scanned for its end.
+    // Nearly every token is short (the longest number, a tagged operand,
+    // has 20 bytes): its first bytes are looked at one by one, and only a
+    // longer one is scanned for its end.
     const char* const start = at;
     const char* const near =
         start + std::min<std::size_t>(kShortToken,
@@ -84,7 +85,7 @@ public:
   std::size_t taken() const { return taken_; }
 
 private:
-  static constexpr std::size_t kShortToken = 16;
+  static constexpr std::size_t kShortToken = 24;
   // The first blank from `at` on, or `end`.
   static const char* findBlank(const char* at, const char* end);
 

@@ -2,7 +2,6 @@
 // index with the count of the names before each word of bits.
 #include "operations/name_lists.h"
 
-#include <bit>
 #include <cassert>
 
 namespace morvane {
@@ -23,23 +22,6 @@ void NameTable::addNone() {
     namesBefore_.push_back(count_);
   }
   ++size_;
-}
-
-bool NameTable::find(std::size_t index, std::string_view& name) const {
-  if (index >= size_) {
-    return false;
-  }
-  const std::uint64_t word = named_[index / kWordBits];
-  const std::size_t bit = index % kWordBits;
-  if (((word >> bit) & 1) == 0) {
-    return false;
-  }
-  const std::size_t rank = namesBefore_[index / kWordBits] +
-                           static_cast<std::size_t>(std::popcount(
-                               word & ((std::uint64_t{1} << bit) - 1)));
-  const std::size_t start = rank == 0 ? 0 : ends_[rank - 1];
-  name = std::string_view(text_).substr(start, ends_[rank] - start);
-  return true;
 }
 
 std::string_view NameTable::operator[](std::size_t index) const {

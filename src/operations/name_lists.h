@@ -8,6 +8,7 @@
 #include "modfile/offset_list.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -94,8 +95,28 @@ public:
   std::size_t size() const { return size_; }
 
   /// Sets `name` to the name of `index`; false when `index` is past the
-  /// end or has no name.
-  bool find(std::size_t index, std::string_view& name) const;
+  /// end or has no name. Every operand of a run's blocks asks, so it is
+  /// inline, and a table whose every index has a name (most lists) finds
+  /// the name's place without counting bits.
+  bool find(std::size_t index, std::string_view& name) const {
+    if (index >= size_) {
+      return false;
+    }
+    std::size_t rank = index;
+    if (count_ != size_) {
+      const std::uint64_t word = named_[index / kWordBits];
+      const std::size_t bit = index % kWordBits;
+      if (((word >> bit) & 1) == 0) {
+        return false;
+      }
+      rank = namesBefore_[index / kWordBits] +
+             static_cast<std::size_t>(
+                 std::popcount(word & ((std::uint64_t{1} << bit) - 1)));
+    }
+    const std::size_t start = rank == 0 ? 0 : ends_[rank - 1];
+    name = std::string_view(text_).substr(start, ends_[rank] - start);
+    return true;
+  }
 
   /// The name of `index`, empty where it has none; `index` is below size().
   std::string_view operator[](std::size_t index) const;

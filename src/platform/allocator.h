@@ -9,8 +9,9 @@ namespace morvane {
 /// its own, up to eight per core; what one task frees then stays in its
 /// thread's pool, out of reach of the others, and a run on every core
 /// peaks a tenth or more above a run on one thread. Eight pools keep the
-/// speed of one per thread. Elsewhere this does nothing. Call it before
-/// any thread starts.
+/// speed of one per thread; each pool grows in large steps, so that the
+/// threads seldom wait on a change of the memory map. Elsewhere this does
+/// nothing. Call it before any thread starts.
 void shareAllocatorPools();
 
 /// Hands the pages that the run's memory pools hold free back to the
