@@ -278,32 +278,38 @@ def check_at_most(failures, what, value, limit, unit=""):
             what, value, unit, limit, unit, (value / limit - 1) * 100))
 
 
-def check_targets(results, kind):
+def check_targets(results, scaling, kind):
     """The targets missed, each with how far, and notes on targets that
     this machine cannot be held to."""
     failures, notes = [], []
     by_set = dict(results)
     if kind != "Release":
         failures.append("the program is a %s build, not Release" % kind)
+    speed_failures = []
     for (shape, size), r in results:
         name = set_name(shape, size)
         if r["differing"]:
             failures.append("%s: -j 1 and all cores differ in %s" % (
                 name, ", ".join(r["differing"])))
-        rss_limit = 4 if shape == "record-dense" else 2.5
         for threads in (1, None):
             check_at_most(failures, "%s %s peak RSS / input" % (name, threads_label(threads)),
-                          r[threads]["rss"] / r["input"], rss_limit)
-
-    speed_failures = []
-    middle = by_set.get(("standard", 100))
-    if middle is not None:
-        check_at_most(speed_failures, "100mb all cores / floor",
-                      middle[None]["wall"] / middle["floor"], 2.5)
-        rate = middle["input"] / MB / middle[None]["wall"]
+                          r[threads]["rss"] / r["input"], 2.5)
+        check_at_most(speed_failures, "%s all cores / floor" % name,
+                      r[None]["wall"] / r["floor"], 2.5)
+        rate = r["input"] / MB / r[None]["wall"]
         if rate < 300:
-            speed_failures.append("100mb all cores: %.1f MB/s, target at least 300 MB/s "
-                                  "(%.1f %% under)" % (rate, (1 - rate / 300) * 100))
+            speed_failures.append("%s all cores: %.1f MB/s, target at least 300 MB/s "
+                                  "(%.1f %% under)" % (name, rate, (1 - rate / 300) * 100))
+    # The output-heavy set must gain past four threads.
+    for name, rows in scaling:
+        if not name.endswith("output-heavy"):
+            continue
+        walls = {threads: medians["wall"] for threads, medians in rows}
+        if 4 in walls and 8 in walls:
+            gain = walls[4] / walls[8]
+            if gain < 1.3:
+                speed_failures.append("%s: -j 8 %.2f times as fast as -j 4, target at "
+                                      "least 1.3" % (name, gain))
     if CORES >= TARGET_CORES:
         failures += speed_failures
     elif speed_failures:
@@ -311,6 +317,7 @@ def check_targets(results, kind):
                      "for %d or more, so these are not counted: %s"
                      % (CORES, TARGET_CORES, "; ".join(speed_failures)))
 
+    middle = by_set.get(("standard", 100))
     large = by_set.get(("standard", 400))
     if middle is not None and large is not None:
         ratio_100 = middle[None]["wall"] / middle["floor"]
@@ -369,6 +376,8 @@ def main():
         standard = [size for shape, size in sets if shape == "standard"]
         scaled = ["100mb" if 100 in standard else set_name("standard", max(standard))] \
             if standard else []
+        # The output-heavy set is held to gaining past four threads.
+        scaled += [set_name(shape, size) for shape, size in sets if shape == "output-heavy"]
     elif args.scaling == "none":
         scaled = []
     else:
@@ -407,7 +416,7 @@ def main():
         print("output digest %s: %s (-j 1 and all cores: %s)" % (
             set_name(shape, size), r["digest"], same))
 
-    failures, notes = check_targets(results, kind)
+    failures, notes = check_targets(results, scaling, kind)
     print()
     for note in notes:
         print("note: " + note)
