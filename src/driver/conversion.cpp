@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -153,6 +154,13 @@ Loaded loadAll(const InputFiles& inputs, const RunOptions& options,
     }
   }
   buffers.resize(workerCount(options.threads, tasks.size()));
+  // The memory pools grow in steps sized to the seven files, which hold
+  // nearly all of a run's input, before the threads begin to allocate.
+  std::uintmax_t expectedBytes = 0;
+  for (const FileKindId id : kLoadingOrder) {
+    expectedBytes += inputs.sizeOf(fileKind(id).inputName);
+  }
+  growPoolsFor(static_cast<std::size_t>(expectedBytes));
   Loaded loaded;
   loaded.ended = runPhase(console, options.threads, tasks) < tasks.size();
   loaded.bytesRead = bytesRead.load();

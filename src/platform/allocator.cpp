@@ -1,5 +1,7 @@
 #include "platform/allocator.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
@@ -14,20 +16,29 @@ namespace {
 // four, the output-heavy benchmark set ran some 15 % slower.
 constexpr int kAllocatorPools = 8;
 
-// How far a pool grows past what an allocation needs. Each growth of a
-// thread's pool changes the process's memory map, which stalls every other
-// thread's page faults meanwhile; the default of 128 KiB makes a run on
-// every core spend a third of its time in the kernel. Growing 32 MiB at a
-// time costs no memory (untouched pages are not resident) and takes the
-// 100 MB benchmark set on all cores from about 0.21 s to 0.15 s.
-constexpr int kPoolGrowthBytes = 32 << 20;
+// How far a pool grows past what an allocation needs, at most. Each growth
+// of a thread's pool changes the process's memory map, which stalls every
+// other thread's page faults meanwhile; glibc's default of 128 KiB makes a
+// run on every core spend a third of its time in the kernel. A pool also
+// keeps that much of what it frees, so the step is a quarter of the input.
+constexpr std::size_t kLeastPoolGrowth = std::size_t{128} << 10;
+constexpr std::size_t kMostPoolGrowth = std::size_t{32} << 20;
 
 } // namespace
 
 void shareAllocatorPools() {
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, kAllocatorPools);
-  mallopt(M_TOP_PAD, kPoolGrowthBytes);
+#endif
+}
+
+void growPoolsFor(std::size_t inputBytes) {
+#if defined(__GLIBC__)
+  const std::size_t step =
+      std::clamp(inputBytes / 4, kLeastPoolGrowth, kMostPoolGrowth);
+  mallopt(M_TOP_PAD, static_cast<int>(step));
+#else
+  (void)inputBytes;
 #endif
 }
 
