@@ -18,8 +18,10 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,16 +54,11 @@ public:
       return false;
     }
     // Nearly every token is short (the longest number, a tagged operand,
-    // has 20 bytes): its first bytes are looked at one by one, and only a
+    // has 20 bytes): its bytes are looked at eight at a time, and only a
     // longer one is scanned for its end.
     const char* const start = at;
-    const char* const near =
-        start + std::min<std::size_t>(kShortToken,
-                                      static_cast<std::size_t>(end - start));
-    while (at != near && *at != ' ') {
-      ++at;
-    }
-    if (at == near && at != end) {
+    at = shortTokenEnd(at, end);
+    if (at != end && *at != ' ') {
       at = findBlank(at, end);
     }
     token = std::string_view(start, static_cast<std::size_t>(at - start));
@@ -86,6 +83,37 @@ public:
 
 private:
   static constexpr std::size_t kShortToken = 24;
+
+  // The first blank among the first kShortToken bytes from `at` on, else
+  // the end of those bytes (or `end`, where it comes first). Eight bytes are
+  // one word: its bytes that are blanks become zero, and the lowest zero
+  // byte, which the borrow of the subtraction cannot fake, is the first
+  // blank.
+  static const char* shortTokenEnd(const char* at, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    const char* const near =
+        at +
+        std::min<std::size_t>(kShortToken, static_cast<std::size_t>(end - at));
+    if constexpr (std::endian::native == std::endian::little) {
+      while (near - at >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t blanksZero = word ^ kBlanks;
+        const std::uint64_t zeros =
+            (blanksZero - kOnes) & ~blanksZero & kHighBits;
+        if (zeros != 0) {
+          return at + (std::countr_zero(zeros) / 8);
+        }
+        at += 8;
+      }
+    }
+    while (at != near && *at != ' ') {
+      ++at;
+    }
+    return at;
+  }
   // The first blank from `at` on, or `end`.
   static const char* findBlank(const char* at, const char* end);
 

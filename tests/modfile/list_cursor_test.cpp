@@ -83,6 +83,33 @@ TEST(TokenWalker, WalksTheTokensOfALineWithoutStoringThem) {
   EXPECT_EQ(countTokens("   "), 0u);
 }
 
+TEST(TokenWalker, FindsEveryTokensEndWhateverItsLengthAndBytes) {
+  // Tokens of every length around the word of eight bytes and the short
+  // token's bound, of bytes that differ from a blank by one bit or by the
+  // high bit (which a borrow between the bytes of a word could confuse),
+  // each followed by one or two blanks or by the line's end.
+  const std::string kBytes = {'!',    '0',    '\x21', '\x60', '\xa0',
+                              '\x1f', '\xe1', '\r',   'a'};
+  for (std::size_t length = 1; length <= 41; ++length) {
+    for (const char byte : kBytes) {
+      for (const std::string_view gap : {" ", "  "}) {
+        std::string token(length, byte);
+        token[length / 2] = 'x';
+        const std::string line = token + std::string(gap) + token;
+        SCOPED_TRACE(testing::Message()
+                     << length << " bytes of " << static_cast<int>(byte));
+        TokenWalker walker(line);
+        std::string_view got;
+        ASSERT_TRUE(walker.next(got));
+        EXPECT_EQ(got, token);
+        ASSERT_TRUE(walker.next(got));
+        EXPECT_EQ(got, token);
+        EXPECT_FALSE(walker.next(got));
+      }
+    }
+  }
+}
+
 TEST(ListCursor, ReadsAStreamOfTokensAcrossLines) {
   ListCursor cursor("x a\r\r\n b\rc \r\n\r\n  d\r");
   std::vector<std::string> tokens;
