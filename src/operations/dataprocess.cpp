@@ -239,6 +239,21 @@ void Decoder::appendStatements(std::string_view operations, TextBuilder& out) {
   }
 }
 
+bool Decoder::keeps(std::size_t bytes) {
+  if (bytes <= room_) {
+    room_ -= bytes;
+    return true;
+  }
+  const std::size_t asked = std::max(bytes, decoding_->roomAsked());
+  if (decoding_->keeps(asked)) {
+    room_ += asked - bytes;
+    return true;
+  }
+  // The budget is spent: this block and every later one are decoded again
+  // as they are written.
+  return false;
+}
+
 void Decoder::decodeBlock(OperationBlock& block) {
   if (block.count <= 0) {
     return;
@@ -249,7 +264,7 @@ void Decoder::decodeBlock(OperationBlock& block) {
   // operation is decoded.
   decoded_.clear();
   appendStatements(block.text, decoded_);
-  if (decoding_ != nullptr && !decoding_->keeps(decoded_.text().size())) {
+  if (decoding_ != nullptr && !keeps(decoded_.text().size())) {
     block.decodedWith = decoding_;
     return;
   }

@@ -9,6 +9,7 @@
 #include "operations/operation_block.h"
 #include "platform/console.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bitset>
 #include <cstddef>
@@ -55,11 +56,20 @@ public:
   BlockDecoding(const BlockDecoding&) = delete;
   BlockDecoding& operator=(const BlockDecoding&) = delete;
 
-  /// Whether a block's `bytes` of statements are kept in its text: true
-  /// while the texts kept so far, these with them, stay within the budget.
-  /// Any thread may ask.
+  /// Whether `bytes` more of statements may be kept: true while the texts
+  /// kept so far, these with them, stay within the budget. Any thread may
+  /// ask; a decoder asks for room for many blocks at a time (see
+  /// Decoder::keeps), since every thread asking for every block would wait
+  /// on this one counter.
   bool keeps(std::size_t bytes) {
     return kept_.fetch_add(bytes) + bytes <= budget_;
+  }
+
+  /// The room a decoder asks for at once: a 64th of the budget, at most
+  /// 256 KiB, so that the room left unused in the decoders at the end is
+  /// a small part of it.
+  std::size_t roomAsked() const {
+    return std::min<std::size_t>(budget_ / 64, std::size_t{1} << 18);
   }
 
   /// Appends the decoded statements of `block` to `out`, as decodeBlock
@@ -138,7 +148,10 @@ public:
 
   /// Makes the blocks that this decoder decodes from now on keep their
   /// statements as `decoding` says.
-  void keepDecodedWithin(BlockDecoding& decoding) { decoding_ = &decoding; }
+  void keepDecodedWithin(BlockDecoding& decoding) {
+    decoding_ = &decoding;
+    room_ = 0;
+  }
 
   /// The tags of the lists whose bare names this decoder has written, so
   /// that the module files it decoded for import their ID files.
@@ -157,6 +170,9 @@ private:
                                 std::int32_t operandCount, std::uint32_t opcode,
                                 TextBuilder& out);
   bool appendBareName(TextBuilder& out, PositionKind kind, std::int64_t value);
+  // Whether a block's `bytes` of statements are kept: from the room this
+  // decoder was given, else from more room asked of `decoding_`.
+  bool keeps(std::size_t bytes);
 
   const NameLists& names_;
   Console* console_;
@@ -170,6 +186,7 @@ private:
   TextBuilder opcode_;  // the opcode's text, which decides the statement's tabs
   TextBuilder decoded_; // a block's statements before the block takes them
   BlockDecoding* decoding_ = nullptr;
+  std::size_t room_ = 0; // of the budget of `decoding_`, not yet used
 };
 
 } // namespace morvane

@@ -282,6 +282,34 @@ TEST_F(DecodeBlock, WritesABlockPastTheBudgetAsItWouldHaveKeptIt) {
   }
 }
 
+// A decoder takes room for many blocks at once, and what it keeps in all
+// still stays within the budget: with room for 256 blocks, asked for four
+// blocks' worth at a time, exactly 256 are kept, and every later one is
+// decoded again as it is written.
+TEST_F(DecodeBlock, KeepsBlocksUpToTheBudgetFromTheRoomItTakes) {
+  const std::vector<Elements> operations = {{"2133", "1", "3"}};
+  OperationBlock first = makeBlock(1, operations);
+  decoder.decodeBlock(first);
+  const std::size_t size = first.text.size();
+  BlockDecoding decoding(names, nullptr, 256 * size);
+  ASSERT_EQ(decoding.roomAsked(), 4 * size);
+  Decoder budgeted(names, console);
+  budgeted.keepDecodedWithin(decoding);
+  std::size_t kept = 0;
+  for (int i = 0; i < 300; ++i) {
+    OperationBlock block = makeBlock(1, operations);
+    budgeted.decodeBlock(block);
+    if (!block.decoded) {
+      break;
+    }
+    ++kept;
+  }
+  EXPECT_EQ(kept, 256u);
+  OperationBlock later = makeBlock(1, operations);
+  budgeted.decodeBlock(later);
+  EXPECT_FALSE(later.decoded);
+}
+
 TEST_F(DecodeBlock, DecodesOnlyBlocksWithAPositiveCount) {
   struct Case {
     std::string_view line;
