@@ -32,42 +32,12 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
 import file_kinds  # noqa: E402
+import header_lines  # noqa: E402
 
 MB = 1000 * 1000
 
-# The header lines of each module text file, with no record after them; a
-# file that is not listed has none.
-HEADERS = {
-    "troops.txt": "troopsfile version 2\n0 \n",
-    "conversation.txt": "dialogsfile version 2\n0\n",
-    "scripts.txt": "scriptsfile version 1\n0\n",
-    "triggers.txt": "triggersfile version 1\n0\n",
-    "mission_templates.txt": "missionsfile version 1\n 0\n",
-    "menus.txt": "menusfile version 1\n 0\n",
-    "strings.txt": "stringsfile version 1\n0\n",
-    "simple_triggers.txt": "simple_triggers_file version 1\n0\n",
-    "presentations.txt": "presentationsfile version 1\n 0\n",
-    "scene_props.txt": "scene_propsfile version 1\n 0\n",
-    "item_kinds1.txt": "itemsfile version 3\n0\n",
-    "tableau_materials.txt": "0\n",
-    "map_icons.txt": "map_icons_file version 1\n0\n",
-    "factions.txt": "factionsfile version 1\n0\n",
-    "quests.txt": "questsfile version 1\n0\n",
-    "party_templates.txt": "partytemplatesfile version 1\n0\n",
-    "parties.txt": "partiesfile version 1\n0 0\n",
-    "sounds.txt": "soundsfile version 3\n0\n0\n",
-    "music.txt": "0\n",
-    "skills.txt": "0\n",
-    "meshes.txt": "0\n",
-    "particle_systems.txt": "particle_systemsfile version 1\n0\n",
-    "skins.txt": "skins_file version 1\n0\n",
-    "actions.txt": "0\n",
-    "info_pages.txt": "infopagesfile version 1\n0\n",
-    "postfx.txt": "postfx_paramsfile version 1\n0\n",
-    "scenes.txt": "scenesfile version 1\n 0\n",
-    "quick_strings.txt": "0\n",
-    "variables.txt": "",
-}
+# The header lines of each module text file, with no record after them.
+HEADERS = header_lines.HEADER_LINES
 
 
 def write_folder(folder, files):

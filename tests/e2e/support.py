@@ -15,6 +15,9 @@ import time
 import unittest
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from header_lines import HEADER_LINES  # noqa: E402
+
 MORVANE = None  # set by main() from the command line
 
 SAMPLE_MOD = Path(__file__).resolve().parents[2] / "examples" / "sample_mod"
@@ -117,16 +120,8 @@ WRITING_LINES = "".join(writing(progress) + DONE for progress, _ in WRITING_ORDE
 HEADERS_ONLY_TRANSCRIPT = loading_lines(LOADING_ORDER) + WRITING_LINES + CLOSING
 
 # Header lines of each module text file, with no record after them.
-HEADERS_ONLY = {
-    "variables.txt": "",
-    "troops.txt": "troopsfile version 2\n0 \n",
-    "conversation.txt": "dialogsfile version 2\n0\n",
-    "scripts.txt": "scriptsfile version 1\n0\n",
-    "triggers.txt": "triggersfile version 1\n0\n",
-    "mission_templates.txt": "missionsfile version 1\n 0\n",
-    "menus.txt": "menusfile version 1\n 0\n",
-    "strings.txt": "stringsfile version 1\n0\n",
-}
+HEADERS_ONLY = {"variables.txt": "",
+                **{name: HEADER_LINES[name] for name in LOADING_ORDER}}
 
 CONSTANTS_MODULE = crlf(
     "VAR             =  2<<56",
