@@ -11,8 +11,10 @@ printed as they are.
 import os
 import re
 import select
+import shutil
 import struct
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -160,17 +162,30 @@ class FolderWithoutSearchPermissionTest(MorvaneTest):
 
 def run_without_root(folder, args):
     """Runs the program in `folder`; as the user nobody when this is root,
-    whom no permission stops."""
+    whom no permission stops. That user runs a copy of the program in a
+    folder of its own, since the build's folder may lie where only root can
+    reach it (a checkout in a folder that mktemp made)."""
+    if os.geteuid() != 0:
+        done = subprocess.run(
+            [support.MORVANE, *args], cwd=folder, stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            timeout=support.RUN_TIMEOUT)
+        return support.Run(done.returncode, done.stdout, done.stderr)
+
     def drop_root():
         os.setgroups([])
         os.setgid(65534)
         os.setuid(65534)
 
-    done = subprocess.run(
-        [support.MORVANE, *args], cwd=folder, stdin=subprocess.DEVNULL,
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-        preexec_fn=drop_root if os.geteuid() == 0 else None,
-        timeout=support.RUN_TIMEOUT)
+    with tempfile.TemporaryDirectory() as place:
+        os.chmod(place, 0o755)
+        program = os.path.join(place, "morvane")
+        shutil.copy(support.MORVANE, program)
+        os.chmod(program, 0o755)
+        done = subprocess.run(
+            [program, *args], cwd=folder, stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            preexec_fn=drop_root, timeout=support.RUN_TIMEOUT)
     return support.Run(done.returncode, done.stdout, done.stderr)
 
 
