@@ -381,6 +381,14 @@ def run_morvane(folder, args=(), stdin=subprocess.DEVNULL, merge_streams=False):
     return Run(completed.returncode, completed.stdout, completed.stderr or b"")
 
 
+def shown(run):
+    """The end of a run's console and error stream, as text: the message of
+    an assertion on its status, so that a failure says why the run failed."""
+    return "console: %s\nerror stream: %s" % (
+        run.out[-2000:].decode("gbk", "replace"),
+        run.err[-2000:].decode("gbk", "replace"))
+
+
 def compile_module_files(folder):
     """Compiles every generated file as Python 3 source, whatever encoding
     its texts are in; raises SyntaxError on the first that fails."""

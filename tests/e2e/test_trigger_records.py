@@ -148,7 +148,7 @@ class TriggerRecordFilesTest(MorvaneTest):
 
     def test_names_where_a_build_gives_the_index_back(self):
         run = support.run_morvane(self.folder, ["--all", "--names"])
-        self.assertEqual(run.status, 0)
+        self.assertEqual(run.status, 0, support.shown(run))
         self.assertEqual(run.err, b"")
         expected = {
             # mesh_window shares its id ignoring case with mesh_Window: a

@@ -364,8 +364,7 @@ class UntaggedTest(MorvaneTest):
                 blocks = with_tagged_statement(where)
                 support.write_mod(folder, folder_files(blocks))
                 run = support.run_morvane(folder, ["--names"])
-                # The error stream tells why a run under Wine failed.
-                self.assertEqual(run.status, 0, run.err)
+                self.assertEqual(run.status, 0, support.shown(run))
                 self.assertModuleFiles(module_files(blocks, positional=False),
                                        folder)
                 self.assertReservedHolds(
